@@ -1,0 +1,69 @@
+#include "app/Canvas.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace quillet {
+
+Canvas::Canvas(int width, int height, Rgb background)
+    : width_(width), height_(height), background_(background),
+      pixels_(static_cast<size_t>(width) * static_cast<size_t>(height), background) {}
+
+void Canvas::SetBackground(Rgb color) {
+    background_ = color;
+    Clear();
+}
+
+void Canvas::Clear() {
+    std::fill(pixels_.begin(), pixels_.end(), background_);
+    ++generation_;
+}
+
+void Canvas::Pset(int x, int y, Rgb color) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return;
+    pixels_[static_cast<size_t>(y) * width_ + x] = color;
+    ++generation_;
+}
+
+Rgb Canvas::Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return background_;
+    return pixels_[static_cast<size_t>(y) * width_ + x];
+}
+
+void Canvas::Line(int x1, int y1, int x2, int y2, Rgb color) {
+    // Bresenham; both end points are drawn.
+    int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+    int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        Pset(x1, y1, color);
+        if (x1 == x2 && y1 == y2)
+            break;
+        int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x1 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y1 += sy;
+        }
+    }
+}
+
+void Canvas::Box(int x1, int y1, int x2, int y2, Rgb color) {
+    Line(x1, y1, x2, y1, color);
+    Line(x2, y1, x2, y2, color);
+    Line(x2, y2, x1, y2, color);
+    Line(x1, y2, x1, y1, color);
+}
+
+void Canvas::FilledBox(int x1, int y1, int x2, int y2, Rgb color) {
+    for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y)
+        for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x)
+            Pset(x, y, color);
+}
+
+} // namespace quillet

@@ -1,0 +1,52 @@
+#pragma once
+// A drawing area with its own persistent image: what a window shows is this
+// buffer, blitted as it stands, so tests can look at the pixels directly.
+#include <cstdint>
+#include <vector>
+
+namespace quillet {
+
+struct Rgb {
+    uint8_t r = 0, g = 0, b = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+namespace colors {
+inline constexpr Rgb White{255, 255, 255};
+inline constexpr Rgb Yellow{255, 255, 0};
+inline constexpr Rgb Cyan{0, 255, 255};
+inline constexpr Rgb Red{255, 0, 0};
+inline constexpr Rgb Blue{0, 0, 255};
+inline constexpr Rgb Black{0, 0, 0};
+} // namespace colors
+
+class Canvas {
+public:
+    Canvas(int width, int height, Rgb background = colors::White);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    Rgb Background() const { return background_; }
+
+    // Changing the background clears the image, as a picture box does.
+    void SetBackground(Rgb color);
+    void Clear();
+    void Pset(int x, int y, Rgb color);
+    void Line(int x1, int y1, int x2, int y2, Rgb color);
+    void Box(int x1, int y1, int x2, int y2, Rgb color);
+    void FilledBox(int x1, int y1, int x2, int y2, Rgb color);
+
+    Rgb Pixel(int x, int y) const;
+    const std::vector<Rgb>& Pixels() const { return pixels_; }
+    // Bumped on every change so a window repaints only what changed.
+    uint64_t Generation() const { return generation_; }
+
+private:
+    int width_;
+    int height_;
+    Rgb background_;
+    std::vector<Rgb> pixels_;
+    uint64_t generation_ = 0;
+};
+
+} // namespace quillet

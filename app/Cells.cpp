@@ -1,0 +1,39 @@
+#include "app/Cells.h"
+
+#include "app/Program.h"
+#include "app/Status.h"
+
+namespace quillet {
+
+Rgb CellBackground(const Program& p, int slot) {
+    if (slot == p.SelectedIndex)
+        return colors::Yellow;
+    return p.EditMark(slot, p.CurrentFont) == '1' ? colors::Cyan : colors::White;
+}
+
+void DrawCell(Program& p, int slot, int rows) {
+    Canvas& pic = p.Main.PicFont[slot].picture;
+    pic.SetBackground(CellBackground(p, slot));
+    const size_t offset = static_cast<size_t>(p.CurrentFont) * kFontCols;
+    for (int r = 1; r <= rows && r <= kFontRows; ++r) {
+        const std::string& row = p.FontData[slot][r];
+        for (int c = 1; c <= p.SizeW && c <= kFontCols; ++c)
+            if (offset + c - 1 < row.size() && row[offset + c - 1] == '1')
+                pic.Pset(c, r, colors::Red);
+    }
+}
+
+void RedrawAllCells(Program& p, Host& host) {
+    ShowStatus(p, host, "");
+    p.Main.progressWidth = 0;
+    p.Main.progressVisible = true;
+    for (int slot = 0; slot < kCellCount; ++slot) {
+        p.Main.progressWidth = 2 * slot;
+        DrawCell(p, slot, kFontRows);
+    }
+    WaitMs(host, 300);
+    p.Main.progressVisible = false;
+    ShowStatus(p, host, std::string("Font change to Font-") + (p.CurrentFont == 0 ? "A" : "B"));
+}
+
+} // namespace quillet

@@ -1,0 +1,122 @@
+#include "app/MainView.h"
+
+#include <stdexcept>
+
+namespace quillet {
+
+namespace {
+
+struct MenuBuilder {
+    std::vector<MenuItem>& items;
+    std::string parent;
+    int separators = 0;
+    std::string sepPrefix;
+
+    MenuBuilder& Item(std::string name, std::string caption, std::string shortcut = "") {
+        items.push_back(
+            {std::move(name), parent, MenuKind::Item, std::move(caption), std::move(shortcut)});
+        return *this;
+    }
+    MenuBuilder& Sub(std::string name, std::string caption) {
+        items.push_back({std::move(name), parent, MenuKind::Menu, std::move(caption), ""});
+        return *this;
+    }
+    MenuBuilder& Sep(std::string name = "") {
+        if (name.empty())
+            name = sepPrefix + std::to_string(++separators);
+        items.push_back({std::move(name), parent, MenuKind::Separator, "-", ""});
+        return *this;
+    }
+};
+
+} // namespace
+
+std::string MainView::Indexed(const std::string& name, int index) {
+    return name + "(" + std::to_string(index) + ")";
+}
+
+MainView::MainView() {
+    auto& m = menu_;
+    auto top = [&](const std::string& name, const std::string& caption) {
+        m.push_back({name, "", MenuKind::Menu, caption, ""});
+    };
+
+    top("MnuFile", "&File");
+    MenuBuilder f{m, "MnuFile", 0, "MnuFileSepa"};
+    f.Item("MnuFileNew", "&New", "Ctrl+N").Item("MnuFileOpen", "&Open ...", "Ctrl+O").Sep();
+    f.Item("MnuFileSave", "&Save", "Ctrl+S").Item("MnuFileSaveNew", "Save &as ...").Sep();
+    f.Item("MnuFileRead", "&Read data ...").Sep();
+    f.Item("MnuFileWrite", "&Write data ...").Item("MnuFileFMemClear", "NV &User memory clear ...");
+    f.Sep().Item("MnuFilePrint", "&Print font ...", "Ctrl+P").Sep();
+    for (int i = 0; i < 5; ++i)
+        f.Item(Indexed("MnuCareer", i), "&" + std::to_string(i + 1) + ") ");
+    f.Sep("MnuCareerSepa").Item("MnuFileExit", "E&xit", "Ctrl+Q");
+
+    top("MnuSet", "&Set");
+    MenuBuilder s{m, "MnuSet", 0, "MnuSetSepa"};
+    s.Item("MnuSetInterface", "&Interface ...").Sub("MnuSetSignalWait", "Signal &Wait time");
+    {
+        MenuBuilder w{m, "MnuSetSignalWait", 0, ""};
+        const char* waits[] = {" 3 sec.", " 5 sec.", "10 sec.", "15 sec.",
+                               "20 sec.", "30 sec.", "45 sec.", "60 sec."};
+        for (int i = 0; i < 8; ++i)
+            w.Item(Indexed("MnuSetWaitTime", i), waits[i]);
+    }
+    s.Sep().Item("MnuSetModel", "&Model ...").Sep().Sub("MnuSetFont", "&Font");
+    {
+        MenuBuilder fo{m, "MnuSetFont", 0, ""};
+        fo.Item(Indexed("MnuSetFontFont", 0), "Font &A")
+            .Item(Indexed("MnuSetFontFont", 1), "Font &B");
+    }
+    s.Sep("MnuSetModelEditSepa").Item("MnuSetModelEdit", "Model &Registration ...");
+    s.Item("MnuSetCareerClr", "&Career clear").Sep();
+    s.Item("MnuSetRowScan", "Row &scan type").Item("MnuSetOldVer", "&Old Version");
+
+    top("MnuEdit", "&Edit");
+    MenuBuilder e{m, "MnuEdit", 0, "MnuEditSepa"};
+    e.Item("MnuEditEdit", "&Edit ...", "Ctrl+E").Sep().Item("MnuEditCut", "Cu&t", "Ctrl+X").Sep();
+    e.Item("MnuEditCopy", "&Copy", "Ctrl+C").Sep().Item("MnuEditPaste", "&Paste", "Ctrl+V").Sep();
+    e.Item("MnuEditClear", "Clea&r", "Ctrl+D");
+
+    top("MnuView", "&View");
+    MenuBuilder v{m, "MnuView", 0, "MnuViewSepa"};
+    v.Item("MnuViewIFSignal", "Interface &Signal").Sub("MnuViewSignalInterval", "Signal &Interval");
+    {
+        MenuBuilder iv{m, "MnuViewSignalInterval", 0, ""};
+        const char* intervals[] = {"200ms", "300ms", "500ms", "700ms", "1000ms"};
+        for (int i = 0; i < 5; ++i)
+            iv.Item(Indexed("MnuViewInterval", i), intervals[i]);
+    }
+    v.Sep().Item("MnuViewReview", "&Re-view").Sep().Item("MnuViewFontSize", "&Font Information");
+
+    top("MnuHelp", "&Help");
+    MenuBuilder h{m, "MnuHelp", 0, ""};
+    h.Item("MnuHelpVersion", "&Version information ...");
+
+    // Design-time states.
+    Menu("MnuFilePrint").enabled = false;
+    for (int i = 0; i < 5; ++i)
+        Menu("MnuCareer", i).visible = false;
+    Menu("MnuCareerSepa").visible = false;
+    Menu("MnuSetModelEditSepa").visible = false;
+    Menu("MnuSetModelEdit").visible = false;
+    Menu("MnuSetCareerClr").visible = false;
+    Menu("MnuEditPaste").enabled = false;
+    Menu("MnuSetFontFont", 0).checked = true;
+    Menu("MnuViewIFSignal").checked = true;
+
+    PicFont[kDummySlot].toolTip = "Dummy";
+}
+
+MenuItem& MainView::Menu(const std::string& name) {
+    return const_cast<MenuItem&>(static_cast<const MainView&>(*this).Menu(name));
+}
+
+const MenuItem& MainView::Menu(const std::string& name) const {
+    for (const auto& item : menu_)
+        if (item.name == name)
+            return item;
+    throw std::out_of_range("no menu item " + name);
+}
+
+} // namespace quillet

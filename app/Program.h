@@ -1,0 +1,85 @@
+#pragma once
+// All program-wide state of one running program. Tests make their own.
+#include "app/MainView.h"
+#include "fontcore/Model.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace quillet {
+
+inline constexpr int kFontRows = 24;
+inline constexpr int kFontCols = 12;
+inline constexpr int kCareerSlots = 6;
+
+// The title box's observable state; its logic lives with start-up.
+struct TitleView {
+    std::string LblMessage;
+    std::string LblVersion = "Version x.xx";
+    bool CmdRETVisible = true;
+    Rgb background{192, 192, 192};
+};
+
+struct Program {
+    std::string ProgramFolder;
+
+    // FontData: 129 slots x 25 rows; row 0 holds the two EditMarks.
+    std::array<std::array<std::string, 25>, kCellCount> FontData;
+    int SelectedIndex = kDummySlot;
+    int CurrentFont = 0;
+    bool ModifiedFlag = false;
+
+    // Model state in force.
+    FontGeometry FontAGeometry, FontBGeometry;
+    bool HasFontB = true;
+    bool RowScanFlag = false;
+    bool MsbFirst = true;
+    std::array<uint8_t, 4> StartAddress{0x00, 0x60, 0x00, 0x00};
+    std::array<uint8_t, 2> DataLength{0x80, 0x1F};
+    int SizeW = 12, SizeH = 24, StdW = 10, StdH = 21;
+    int BytesW = 12, BytesH = 3;
+
+    std::string CurrentFilePath;
+
+    // Model table: entries 1..16 (index 0 unused).
+    std::array<std::string, kModelTableSize + 1> ModelTable;
+    int ModelCount = 0;
+    int CurrentModel = 1;
+
+    std::string DialogText;
+    bool CancelFlag = false;
+
+    // Interface configuration and settings.
+    int Interface = 1; // 1 = serial, 2 = parallel
+    int COMPort = 1;
+    int LPTPort = 1;
+    int LptBase = 888;
+    int COMBaud = 192;
+    int COMParity = 0;
+    int COMComm = 0;
+    bool DTRSignal = true, BUSYSignal = true, PESignal = true, FAULTSignal = true;
+    bool SELECTSignal = false, LPTBidirection = false;
+    bool SigDtrBusy = true, SigBusy = true, SigPE = true, SigFault = true, SigNotSelect = true;
+    int WaitTime = 5;
+
+    std::array<std::string, kCareerSlots> CareerList;
+    int CareerCount = 0;
+
+    // Transfer flags shared by the links and the transfer dialogs.
+    bool SendError = false;
+    bool StopRequested = false;
+
+    MainView Main;
+    TitleView Title;
+
+    const FontGeometry& Geometry(int font) const {
+        return font == 0 ? FontAGeometry : FontBGeometry;
+    }
+    char EditMark(int slot, int font) const;
+    void SetEditMark(int slot, int font, char mark);
+};
+
+inline constexpr const char* kCrLf = "\r\n";
+
+} // namespace quillet

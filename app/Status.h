@@ -1,0 +1,17 @@
+#pragma once
+#include "app/Host.h"
+
+#include <string_view>
+
+namespace quillet {
+
+struct Program;
+
+// The status line shows one blank before the text; the window repaints once.
+void ShowStatus(Program& program, Host& host, std::string_view text);
+
+// ms is a signed 16-bit count: lets events run once, then blocks until the
+// deadline without processing further events.
+void WaitMs(Host& host, int ms);
+
+} // namespace quillet

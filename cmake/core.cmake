@@ -1,0 +1,25 @@
+# quillet_core: every algorithm and all program state, standard C++ only.
+# Sources are gathered per subsystem folder; the Qt halves under */ui/ are left out.
+set(QUILLET_CORE_SOURCES "")
+foreach(sub fontcore app link nvmem editors)
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${sub}/*.cpp)
+  list(APPEND QUILLET_CORE_SOURCES ${_src})
+endforeach()
+
+add_library(quillet_core STATIC ${QUILLET_CORE_SOURCES})
+target_include_directories(quillet_core PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(quillet_core PUBLIC ${CMAKE_DL_LIBS})
+quillet_sanitize(quillet_core)
+if(QUILLET_SANITIZE)
+  target_link_options(quillet_core INTERFACE ${QUILLET_SAN_FLAGS})
+endif()
+
+# A model table holding the header alone, so that a fresh start is not locked.
+# An existing table (models registered in the build folder) is never replaced.
+set(QUILLET_EMPTY_MODELS ${CMAKE_BINARY_DIR}/Models.Dat.empty)
+string(TIMESTAMP _models_stamp "%m-%d-%Y   %H:%M:%S")
+file(WRITE ${QUILLET_EMPTY_MODELS} "QL    Model data for Quillet   ${_models_stamp}\r\n")
+if(NOT EXISTS ${QUILLET_BIN_DIR}/Models.Dat)
+  file(COPY_FILE ${QUILLET_EMPTY_MODELS} ${QUILLET_BIN_DIR}/Models.Dat)
+endif()
+install(FILES ${QUILLET_EMPTY_MODELS} DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME Models.Dat)

@@ -1,0 +1,178 @@
+#include "fontcore/FontData.h"
+
+#include "app/Cells.h"
+#include "app/Program.h"
+#include "app/Status.h"
+
+#include <cstdio>
+
+namespace quillet {
+
+void InitDefaults(Program& p) {
+    p.CurrentFilePath.clear();
+    p.ModelCount = 0;
+    p.CurrentModel = 1;
+    for (auto& entry : p.ModelTable)
+        entry.clear();
+    p.DialogText.clear();
+    p.CancelFlag = false;
+    p.Interface = 1;
+    p.COMPort = 1;
+    p.LPTPort = 1;
+    p.LptBase = 888;
+    p.COMBaud = 192;
+    p.COMParity = 0;
+    p.COMComm = 0;
+    p.DTRSignal = p.BUSYSignal = p.PESignal = p.FAULTSignal = true;
+    p.SELECTSignal = p.LPTBidirection = false;
+    p.SigDtrBusy = p.SigBusy = p.SigPE = p.SigFault = p.SigNotSelect = true;
+    p.WaitTime = 5;
+    for (auto& entry : p.CareerList)
+        entry.clear();
+    p.CareerCount = 0;
+
+    // The Standard model's Font-A.
+    p.SizeW = 12;
+    p.SizeH = 24;
+    p.StdW = 10;
+    p.StdH = 21;
+    p.BytesW = 12;
+    p.BytesH = 3;
+    p.RowScanFlag = false;
+    p.MsbFirst = true;
+    p.HasFontB = true;
+    p.StartAddress = {0x00, 0x60, 0x00, 0x00};
+    p.DataLength = {0x80, 0x1F};
+    p.CurrentFont = 0;
+    p.SelectedIndex = kDummySlot;
+    p.ModifiedFlag = false;
+
+    for (int i = 0; i < 5; ++i)
+        p.Main.Menu("MnuCareer", i).visible = false;
+    p.Main.Menu("MnuCareerSepa").visible = false;
+    p.Main.Menu("MnuEditPaste").enabled = false;
+
+    char tip[8];
+    for (int slot = 0; slot < 128; ++slot) {
+        std::snprintf(tip, sizeof tip, "%02Xh", 0x80 + slot);
+        p.Main.PicFont[slot].toolTip = tip;
+    }
+    p.Main.PicFont[kDummySlot].toolTip = "Dummy";
+}
+
+void NewFontSet(Program& p, Host& host) {
+    if (p.ModifiedFlag) {
+        MsgAnswer answer = host.MessageBox(
+            {std::string("Font data which was edited is cleared.") + kCrLf + "Delete the data?",
+             "New creating", MsgIcon::None, MsgButtons::YesNo, MsgAnswer::No});
+        if (answer != MsgAnswer::Yes)
+            return;
+    }
+    p.Main.Menu("MnuFileSave").enabled = false;
+    p.Main.LblFileName.text = "- - -";
+    p.CurrentFilePath.clear();
+
+    p.Main.PicFont[p.SelectedIndex].picture.SetBackground(colors::White);
+    for (int slot = 0; slot < kCellCount; ++slot) {
+        p.Main.PicFont[slot].picture.SetBackground(colors::White);
+        p.FontData[slot][0] = "00";
+        for (int r = 1; r <= kFontRows; ++r)
+            p.FontData[slot][r] = kEmptyDotRow;
+    }
+    ShowStatus(p, host, "");
+    p.SelectedIndex = kDummySlot;
+    p.Main.PicFont[kDummySlot].picture.SetBackground(colors::Yellow);
+
+    p.ModifiedFlag = false;
+    p.Main.Menu("MnuSetModel").enabled = true;
+    ShowStatus(p, host, "End of Initialize");
+}
+
+std::string FontNameLabel(const Program& p) {
+    return std::string(p.CurrentFont == 0 ? "Font-A" : "Font-B") + "  (" + std::to_string(p.SizeW) +
+           "x" + std::to_string(p.SizeH) + ")";
+}
+
+void SelectFont(Program& p, Host& host, int index) {
+    if (index == p.CurrentFont)
+        return;
+    p.CurrentFont = index;
+    p.Main.Menu("MnuSetFontFont", index).checked = true;
+    p.Main.Menu("MnuSetFontFont", 1 - index).checked = false;
+
+    ApplyModel(p, host);
+
+    p.Main.Menu("MnuFileSave").enabled = false;
+    p.CurrentFilePath.clear();
+    p.Main.LblFileName.text = "- - -";
+
+    host.SetHourglass(true);
+    RedrawAllCells(p, host);
+    host.SetHourglass(false);
+    ShowStatus(p, host, "Font data was set to " + p.Main.LblFontName.text);
+}
+
+namespace {
+
+// Tests each field in record order and stores it as soon as it passes.
+bool TakeGeometry(const FontGeometry& from, FontGeometry& into) {
+    for (const auto& range : kGeometryRanges) {
+        int v = from.*range.field;
+        if (v < range.low || v > range.high)
+            return false;
+        into.*range.field = v;
+    }
+    return true;
+}
+
+} // namespace
+
+void ApplyModel(Program& p, Host&) {
+    p.CancelFlag = true;
+    const std::string entry = p.CurrentModel >= 1 && p.CurrentModel <= kModelTableSize
+                                  ? p.ModelTable[p.CurrentModel]
+                                  : std::string();
+    const std::string name = TrimBlanks(Utf8Substr(entry, 0, 10));
+    if (name.empty())
+        return;
+    p.Main.LblModelName.text = name;
+
+    const ModelFields f = ParseModelRecord(entry);
+    p.RowScanFlag = f.RowScan;
+    p.Main.LblRowScan.visible = p.RowScanFlag;
+    p.Main.Menu("MnuSetRowScan").checked = p.RowScanFlag;
+    p.MsbFirst = f.MsbFirst;
+
+    if (!TakeGeometry(f.FontA, p.FontAGeometry))
+        return;
+    if (f.FontB.SizeW == 0) {
+        p.HasFontB = false;
+        p.Main.Menu("MnuSetFont").enabled = false;
+        p.CurrentFont = 0;
+        // Keep the ticks telling the truth about the font in force.
+        p.Main.Menu("MnuSetFontFont", 0).checked = true;
+        p.Main.Menu("MnuSetFontFont", 1).checked = false;
+    } else {
+        p.HasFontB = true;
+        p.Main.Menu("MnuSetFont").enabled = true;
+        if (!TakeGeometry(f.FontB, p.FontBGeometry))
+            return;
+    }
+    if (f.StartAddress[3] > 2)
+        return;
+    p.StartAddress = f.StartAddress;
+    p.DataLength = f.DataLength;
+
+    const FontGeometry& g = p.Geometry(p.CurrentFont);
+    p.SizeW = g.SizeW;
+    p.SizeH = g.SizeH;
+    p.StdW = g.StdW;
+    p.StdH = g.StdH;
+    p.BytesW = p.RowScanFlag ? g.BytesRowW : g.BytesColW;
+    p.BytesH = p.RowScanFlag ? g.BytesRowH : g.BytesColH;
+
+    p.Main.LblFontName.text = FontNameLabel(p);
+    p.CancelFlag = false;
+}
+
+} // namespace quillet

@@ -1,0 +1,19 @@
+#pragma once
+#include "app/Host.h"
+
+namespace quillet {
+
+struct Program;
+
+inline constexpr const char* kEmptyDotRow = "000000000000000000000000";
+
+void InitDefaults(Program& program);
+void NewFontSet(Program& program, Host& host);
+void SelectFont(Program& program, Host& host, int index);
+// Applies ModelTable[CurrentModel]; CancelFlag false when applied.
+void ApplyModel(Program& program, Host& host);
+
+// "Font-A  (12x24)" for the current font and geometry.
+std::string FontNameLabel(const Program& program);
+
+} // namespace quillet

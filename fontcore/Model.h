@@ -1,0 +1,59 @@
+#pragma once
+// Printer models: the 72-character model record and its fields.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quillet {
+
+struct FontGeometry {
+    int SizeW = 0, SizeH = 0, StdW = 0, StdH = 0;
+    int BytesColW = 0, BytesColH = 0, BytesRowW = 0, BytesRowH = 0;
+    friend bool operator==(const FontGeometry&, const FontGeometry&) = default;
+};
+
+struct ModelFields {
+    std::string Name; // trimmed of blanks
+    bool RowScan = false;
+    bool MsbFirst = false;
+    FontGeometry FontA, FontB;
+    // a1 least significant, as the NV commands send them
+    std::array<uint8_t, 4> StartAddress{};
+    // low byte first
+    std::array<uint8_t, 2> DataLength{};
+
+    uint32_t StartAddressValue() const;
+    uint16_t DataLengthValue() const;
+};
+
+inline constexpr std::string_view kStandardRecord =
+    "Standard  CT012024010021012003002024009024007021009003002024000060001F80";
+inline constexpr int kModelRecordLength = 72;
+inline constexpr int kModelTableSize = 16;
+
+// Lenient readings: blanks are skipped, reading stops at the first other
+// character that is not a digit, no digits read as 0.
+int LenientDecimal(std::string_view text);
+int LenientHex(std::string_view text);
+
+// Records are counted in characters, not bytes, so that a model name with
+// non-ASCII letters still makes a 72-character record.
+size_t Utf8Length(std::string_view text);
+std::string Utf8Substr(std::string_view text, size_t firstChar, size_t count);
+
+std::string TrimBlanks(std::string_view text);
+std::string ToUpperAscii(std::string_view text);
+
+ModelFields ParseModelRecord(std::string_view record);
+std::string FormatModelRecord(const ModelFields& fields);
+bool ModelRecordIsValid(std::string_view record);
+
+// Range checks shared by the validity test and ApplyModel, in record order.
+struct GeometryRange {
+    int FontGeometry::*field;
+    int low, high;
+};
+extern const std::array<GeometryRange, 8> kGeometryRanges;
+
+} // namespace quillet

@@ -1,0 +1,64 @@
+#include "fontcore/ModelTable.h"
+
+#include "app/Files.h"
+#include "app/Program.h"
+#include "app/Status.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace quillet {
+
+std::string ModelTableHeader(const LocalDateTime& t) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d   %02d:%02d:%02d", t.month % 100, t.day % 100,
+                  t.year % 10000, t.hour % 100, t.minute % 100, t.second % 100);
+    return std::string(kModelTableHeader) + buf;
+}
+
+bool ReadModelTable(Program& p, Host& host) {
+    p.Title.LblMessage = "Get model data...";
+    host.DoEvents();
+
+    std::string content;
+    if (!ReadWholeFile(JoinPath(p.ProgramFolder, kModelTableFile), content))
+        return false;
+    const std::vector<std::string> lines = SplitLines(content);
+    const std::string header = lines.empty() ? std::string() : lines[0];
+    if ((ToUpperAscii(header) + "  ").substr(0, 2) != "QL")
+        return false;
+
+    p.ModelCount = 1;
+    p.ModelTable[1] = std::string(kStandardRecord);
+    for (size_t next = 1;; ++next) {
+        if (next >= lines.size() || p.ModelCount == kModelTableSize) {
+            p.Title.LblMessage = "Models=  " + std::to_string(p.ModelCount) + " ";
+            WaitMs(host, 300);
+            return true;
+        }
+        if (Utf8Length(lines[next]) != kModelRecordLength)
+            return false;
+        p.ModelTable[++p.ModelCount] = lines[next];
+    }
+}
+
+bool WriteModelTable(Program& p, Host& host, const std::vector<std::string>& list) {
+    const size_t n = std::min<size_t>(list.size(), kModelTableSize);
+    std::string content = ModelTableHeader(host.LocalTime()) + kCrLf;
+    for (size_t i = 1; i < n; ++i)
+        content += list[i] + kCrLf;
+
+    if (n == 0 || !WriteFileAtomically(JoinPath(p.ProgramFolder, kModelTableFile), content)) {
+        host.MessageBox({"It failed in the registration of the model.", "Error!!", MsgIcon::Warning,
+                         MsgButtons::Ok, MsgAnswer::Ok});
+        return false;
+    }
+    for (int i = 1; i <= kModelTableSize; ++i)
+        p.ModelTable[i] = static_cast<size_t>(i) <= n ? list[i - 1] : std::string();
+    p.ModelCount = static_cast<int>(n);
+    host.MessageBox({"Model data was stored.", "Registration of Model", MsgIcon::Information,
+                     MsgButtons::Ok, MsgAnswer::Ok});
+    return true;
+}
+
+} // namespace quillet

@@ -1,0 +1,100 @@
+#include "fontcore/Model.h"
+
+#include <gtest/gtest.h>
+
+using namespace quillet;
+
+namespace {
+
+// A record built from the Standard one with a few columns replaced (1-based).
+std::string Patched(std::initializer_list<std::pair<int, std::string>> patches) {
+    std::string r(kStandardRecord);
+    for (const auto& [column, text] : patches)
+        r.replace(static_cast<size_t>(column - 1), text.size(), text);
+    return r;
+}
+
+} // namespace
+
+TEST(LenientReading, SkipsBlanksAndStopsAtOtherCharacters) {
+    struct Case {
+        const char* text;
+        int dec, hex;
+    } cases[] = {
+        {"012", 12, 0x12}, {" 12", 12, 0x12}, {"12 ", 12, 0x12}, {"1 2", 12, 0x12}, {"0x5", 0, 0},
+        {"", 0, 0},        {"   ", 0, 0},     {"7a", 7, 0x7A},   {"fF", 0, 0xFF},   {"-3", 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LenientDecimal(c.text), c.dec) << c.text;
+        EXPECT_EQ(LenientHex(c.text), c.hex) << c.text;
+    }
+}
+
+TEST(ModelRecord, StandardParsesToItsDocumentedFields) {
+    ModelFields f = ParseModelRecord(kStandardRecord);
+    EXPECT_EQ(f.Name, "Standard");
+    EXPECT_FALSE(f.RowScan);
+    EXPECT_TRUE(f.MsbFirst);
+    EXPECT_EQ(f.FontA, (FontGeometry{12, 24, 10, 21, 12, 3, 2, 24}));
+    EXPECT_EQ(f.FontB, (FontGeometry{9, 24, 7, 21, 9, 3, 2, 24}));
+    EXPECT_EQ(f.StartAddressValue(), 0x6000u);
+    EXPECT_EQ(f.DataLengthValue(), 0x1F80u);
+    EXPECT_EQ(f.DataLengthValue(), 128 * (12 * 3 + 9 * 3));
+    EXPECT_EQ(FormatModelRecord(f), kStandardRecord);
+}
+
+TEST(ModelRecord, FormatPadsAndRoundTrips) {
+    ModelFields f;
+    f.Name = "TM-1";
+    f.RowScan = true;
+    f.MsbFirst = false;
+    f.FontA = {8, 16, 7, 15, 8, 2, 1, 16};
+    f.StartAddress = {0x34, 0x12, 0xCD, 0x02};
+    f.DataLength = {0x00, 0x08};
+    const std::string r = FormatModelRecord(f);
+    EXPECT_EQ(r, "TM-1      RF008016007015008002001016000000000000000000000000"
+                 "02CD12340800");
+    EXPECT_EQ(r.size(), 72u);
+    ModelFields back = ParseModelRecord(r);
+    EXPECT_EQ(back.Name, "TM-1");
+    EXPECT_EQ(back.FontA, f.FontA);
+    EXPECT_EQ(back.StartAddress, f.StartAddress);
+    EXPECT_EQ(back.DataLength, f.DataLength);
+}
+
+TEST(ModelRecord, NonAsciiNameCountsCharacters) {
+    ModelFields f = ParseModelRecord(kStandardRecord);
+    f.Name = "Küchen-Drü"; // 10 characters, 12 bytes
+    const std::string r = FormatModelRecord(f);
+    EXPECT_EQ(Utf8Length(r), 72u);
+    EXPECT_EQ(r.size(), 74u);
+    ModelFields back = ParseModelRecord(r);
+    EXPECT_EQ(back.Name, "Küchen-Drü");
+    EXPECT_EQ(back.FontA, f.FontA);
+    EXPECT_TRUE(ModelRecordIsValid(r));
+}
+
+TEST(ModelRecord, ValidityRules) {
+    struct Case {
+        const char* what;
+        std::string record;
+        bool valid;
+    } cases[] = {
+        {"standard", std::string(kStandardRecord), true},
+        {"blank name", Patched({{1, "          "}}), false},
+        {"Font-A SizeW ' 12'", Patched({{13, " 12"}}), true},
+        {"Font-A SizeW '0x5'", Patched({{13, "0x5"}}), false},
+        {"Font-A SizeW 4", Patched({{13, "004"}}), false},
+        {"Font-A SizeH 25", Patched({{16, "025"}}), false},
+        {"Font-A BytesColH 4", Patched({{28, "004"}}), false},
+        {"Font-A BytesRowW 3", Patched({{31, "003"}}), false},
+        {"Font-A BytesRowH 4", Patched({{34, "004"}}), false},
+        {"no Font-B, rest garbage", Patched({{37, "000999999999999999999999"}}), true},
+        {"Font-B StdW 13", Patched({{43, "013"}}), false},
+        {"address MSB 02", Patched({{61, "02"}}), true},
+        {"address MSB 03", Patched({{61, "03"}}), false},
+        {"other address bytes unchecked", Patched({{63, "FFFFFF"}, {69, "FFFF"}}), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ModelRecordIsValid(c.record), c.valid) << c.what;
+}
