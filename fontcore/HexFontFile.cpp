@@ -70,7 +70,8 @@ void DecodeGlyph(Program& p, int slot, std::string_view hex) {
             for (int b = 0; b < perColumn; ++b)
                 AppendDots(dots, HexByteAt(hex, static_cast<size_t>(c * perColumn + b)),
                            p.MsbFirst);
-            dots.resize(static_cast<size_t>(std::clamp(g.SizeH, 0, kFontRows)));
+            dots.resize(
+                std::min(dots.size(), static_cast<size_t>(std::clamp(g.SizeH, 0, kFontRows))));
             dots = FitTo(dots, kFontRows);
             for (int r = 0; r < kFontRows; ++r)
                 rows[static_cast<size_t>(r)] += dots[static_cast<size_t>(r)];

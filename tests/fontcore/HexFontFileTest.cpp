@@ -238,6 +238,17 @@ TEST_F(HexFontFileTest, ColumnScanClearsDotsBelowTheCellHeight) {
         EXPECT_EQ(Row(0, r), "000000000000") << r;
 }
 
+TEST_F(HexFontFileTest, ColumnScanClearsRowsTheBytesDoNotReach) {
+    std::string record = StandardWith('C', 'T', "021");
+    record[29] = '2'; // Font-A BytesColH: 16 dots per column
+    UseModel(record);
+    FillRandomDots(2);
+    ASSERT_TRUE(Load("short.cgh", "HD " + std::string(48, 'F') + "\r\n"));
+    EXPECT_EQ(Row(0, 16), "111111111111");
+    for (int r = 17; r <= 24; ++r)
+        EXPECT_EQ(p.FontData[0][r].substr(0, 12), "000000000000") << r;
+}
+
 TEST_F(HexFontFileTest, RowScanFillsOnlyTheRowsSent) {
     std::string record = StandardWith('R', 'F');
     record.replace(33, 3, "010"); // Font-A BytesRowH
