@@ -115,7 +115,8 @@ void LptSendHex(Program& program, Host& host, std::string_view hex) {
             text += " Signal Error!!";
             text += kCrLf;
             text += "Continue the print?  ";
-            text += " " + std::to_string(i);
+            text += ' ';
+            text += std::to_string(i);
             MessageBoxRequest ask{text, "Terminal Error!", MsgIcon::Information, MsgButtons::YesNo,
                                   MsgAnswer::Yes};
             if (host.MessageBox(ask) != MsgAnswer::Yes) {
