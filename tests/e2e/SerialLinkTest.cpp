@@ -116,6 +116,18 @@ TEST_F(SerialLink, ReadsTheAnswerFromTheReceiveBuffer) {
     ComEndTransfer(program);
 }
 
+TEST_F(SerialLink, APrinterThatNeverAnswersLeavesTheReceiveBufferEmpty) {
+    EXPECT_EQ(printer.Command("silent 1"), "ok");
+    ComBeginTransfer(program);
+    ComSendHex(program, host, "1C673400006000002400");
+    printer.Sync();
+    EXPECT_EQ(printer.Command("received"), "ok 10");
+    EXPECT_EQ(Comm(program).InBufferCount(), 0);
+    EXPECT_EQ(Comm(program).Input(), -1);
+    EXPECT_FALSE(program.SendError);
+    ComEndTransfer(program);
+}
+
 TEST_F(SerialLink, BeginTransferDiscardsWhatThePrinterSaidBefore) {
     ComBeginTransfer(program);
     ComSendHex(program, host, "1C673400006000000200");
