@@ -66,7 +66,7 @@ constexpr int kDownloadBytes = 10 + 128 * (36 + 27);
 
 class PtyPrinter {
 public:
-    PtyPrinter() {
+    explicit PtyPrinter(const char* baud = nullptr) {
         int in[2], out[2];
         if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
             throw std::runtime_error("pipe");
@@ -74,16 +74,23 @@ public:
         if (pid_ == 0) {
             dup2(in[0], 0);
             dup2(out[1], 1);
-            execl(VPRINTER_PROGRAM, VPRINTER_PROGRAM, static_cast<char*>(nullptr));
+            if (baud)
+                execl(VPRINTER_PROGRAM, VPRINTER_PROGRAM, "--baud", baud,
+                      static_cast<char*>(nullptr));
+            else
+                execl(VPRINTER_PROGRAM, VPRINTER_PROGRAM, static_cast<char*>(nullptr));
             _exit(127);
         }
         close(in[0]);
         close(out[1]);
         toChild_ = in[1];
         fromChild_ = out[0];
-        char c;
-        while (read(fromChild_, &c, 1) == 1 && c != '\n')
-            device += c;
+        device = Line();
+    }
+    // Blocks until the printer has taken everything sent so far.
+    void Sync() {
+        if (write(toChild_, "sync\n", 5) != 5 || Line() != "ok")
+            throw std::runtime_error("virtual printer lost");
     }
     ~PtyPrinter() {
         close(toChild_);
@@ -93,6 +100,13 @@ public:
     std::string device;
 
 private:
+    std::string Line() {
+        std::string line;
+        char c;
+        while (read(fromChild_, &c, 1) == 1 && c != '\n')
+            line += c;
+        return line;
+    }
     pid_t pid_;
     int toChild_, fromChild_;
 };
@@ -120,6 +134,32 @@ void BM_SerialDownload(benchmark::State& state) {
                            benchmark::Counter::OneK::kIs1000);
 }
 BENCHMARK(BM_SerialDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same link against a printer that takes bytes at 38,400 bit/s: the
+// header and the first 20 glyphs, until the printer has them all. Shows the
+// line, not the link, sets the pace.
+void BM_SerialPacedLine(benchmark::State& state) {
+    PtyPrinter printer("38400");
+    Program program;
+    BenchHost host;
+    program.COMDevice[0] = printer.device;
+    program.COMBaud = 384;
+    ApplyInterfaceConfig(program, host);
+    const std::vector<std::string> all = Download();
+    const std::vector<std::string> texts(all.begin(), all.begin() + 21);
+    int64_t bytes = 0;
+    for (const std::string& t : texts)
+        bytes += static_cast<int64_t>(t.size() / 2);
+    for (auto _ : state) {
+        ComBeginTransfer(program);
+        for (const std::string& t : texts)
+            ComSendHex(program, host, t);
+        printer.Sync();
+        ComEndTransfer(program);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_SerialPacedLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 struct EmulatedPort {
     EmulatedPort() {
