@@ -95,27 +95,24 @@ class SystemSerial final : public SerialService {
 public:
     ~SystemSerial() override { Close(); }
 
+    // Values are taken as given and checked when they come into force (at the
+    // next open, or at once on an open port): a bad stored setting then makes
+    // the port fail to open instead of failing whoever configured it.
     void SetCommPort(int port) override {
         if (fd_ >= 0)
             throw SerialPortError("port number changed while the port is open");
-        if (port < 1 || port > 16)
-            throw SerialPortError("invalid port number " + std::to_string(port));
         commPort_ = port;
     }
     int CommPort() const override { return commPort_; }
 
     void SetSettings(const std::string& settings) override {
-        const LineSettings parsed = ParseSettings(settings);
         settingsText_ = settings;
-        line_ = parsed;
         if (fd_ >= 0)
             Configure();
     }
     std::string Settings() const override { return settingsText_; }
 
     void SetHandshaking(int mode) override {
-        if (mode != 0 && mode != 1)
-            throw SerialPortError("unsupported handshaking " + std::to_string(mode));
         handshaking_ = mode;
         if (fd_ >= 0)
             Configure();
@@ -218,6 +215,9 @@ public:
 
 private:
     void Open() {
+        if (commPort_ < 1)
+            throw SerialPortError("invalid port number " + std::to_string(commPort_));
+        ParseSettings(settingsText_);
         const std::string device = SerialDeviceFor(devices_, commPort_);
         sp_port* port = nullptr;
         if (sp_get_port_by_name(device.c_str(), &port) == SP_OK) {
@@ -256,14 +256,17 @@ private:
     }
 
     void Configure() {
+        const LineSettings line = ParseSettings(settingsText_);
+        if (handshaking_ != 0 && handshaking_ != 1)
+            throw SerialPortError("unsupported handshaking " + std::to_string(handshaking_));
         if (sp_) {
             sp_port_config* config = nullptr;
             if (sp_new_config(&config) != SP_OK)
                 throw SerialPortError("no memory for the port configuration");
-            sp_set_config_baudrate(config, line_.baud);
-            sp_set_config_bits(config, line_.dataBits);
-            sp_set_config_parity(config, SpParity(line_.parity));
-            sp_set_config_stopbits(config, line_.stopBits);
+            sp_set_config_baudrate(config, line.baud);
+            sp_set_config_bits(config, line.dataBits);
+            sp_set_config_parity(config, SpParity(line.parity));
+            sp_set_config_stopbits(config, line.stopBits);
             sp_set_config_flowcontrol(config, handshaking_ == 1 ? SP_FLOWCONTROL_XONXOFF
                                                                 : SP_FLOWCONTROL_NONE);
             const sp_return r = sp_set_config(sp_, config);
@@ -276,15 +279,15 @@ private:
         if (tcgetattr(fd_, &t) != 0)
             throw SerialPortError("cannot read the line settings");
         cfmakeraw(&t);
-        const speed_t speed = SpeedOf(line_.baud);
+        const speed_t speed = SpeedOf(line.baud);
         cfsetispeed(&t, speed);
         cfsetospeed(&t, speed);
         t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
         static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
-        t.c_cflag |= kSizes[line_.dataBits - 5] | CLOCAL | CREAD;
-        if (line_.parity == 'o' || line_.parity == 'e')
-            t.c_cflag |= PARENB | (line_.parity == 'o' ? PARODD : 0);
-        if (line_.stopBits == 2)
+        t.c_cflag |= kSizes[line.dataBits - 5] | CLOCAL | CREAD;
+        if (line.parity == 'o' || line.parity == 'e')
+            t.c_cflag |= PARENB | (line.parity == 'o' ? PARODD : 0);
+        if (line.stopBits == 2)
             t.c_cflag |= CSTOPB;
         t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
         if (handshaking_ == 1)
@@ -333,7 +336,6 @@ private:
 
     int commPort_ = 1;
     std::string settingsText_ = "9600,n,8,1";
-    LineSettings line_;
     int handshaking_ = 0;
     const std::array<std::string, 4>* devices_ = nullptr;
     sp_port* sp_ = nullptr;

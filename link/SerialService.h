@@ -15,6 +15,8 @@ class SerialService {
 public:
     virtual ~SerialService() = default;
 
+    // Settings take effect at the next open (at once on an open port); a bad
+    // value makes that open, or that change, throw.
     // Port number for the next open (1-based); refused while the port is open.
     virtual void SetCommPort(int port) = 0;
     virtual int CommPort() const = 0;

@@ -253,6 +253,24 @@ TEST_F(SerialLink, StopDuringTheDsrWaitEndsWithoutAQuestion) {
     EXPECT_EQ(printer.Command("received"), "ok 0");
 }
 
+TEST_F(SerialLink, SettingsOutsideTheirListsFailAtOpenNotWhenApplied) {
+    struct Case {
+        int port, baud, parity, comm;
+    };
+    for (Case c : {Case{0, 192, 0, 0}, Case{2, 0, 0, 0}, Case{2, 192, 3, 0}, Case{2, 192, 0, 2}}) {
+        SCOPED_TRACE(c.port * 1000 + c.baud + c.parity * 10 + c.comm);
+        program.COMPort = c.port;
+        program.COMBaud = c.baud;
+        program.COMParity = c.parity;
+        program.COMComm = c.comm;
+        ApplyInterfaceConfig(program, host);
+        EXPECT_EQ(program.Main.LblMessage.text, " Interface was set.");
+        program.SendError = false;
+        EXPECT_THROW(ComBeginTransfer(program), SerialPortError);
+        EXPECT_TRUE(program.SendError);
+    }
+}
+
 TEST_F(SerialLink, ClearCommandReachesThePrinter) {
     printer.LoadNv(0x6000, {9, 9, 9});
     ComBeginTransfer(program);
@@ -264,17 +282,31 @@ TEST_F(SerialLink, ClearCommandReachesThePrinter) {
     EXPECT_EQ(printer.Nv(0x6000, 3), (std::vector<uint8_t>{0, 0, 0}));
 }
 
-TEST(SerialService, LineSettingsAreCheckedAndThePortNumberIsFixedWhileOpen) {
+TEST(SerialService, BadLineSettingsFailTheOpenAndThePortNumberIsFixedWhileOpen) {
     SerialPrinter printer;
     auto comm = MakeSerialService();
     std::array<std::string, 4> devices{printer.Device(), "", "", ""};
     comm->UseDevices(&devices);
-    for (const char* bad :
-         {"19200,,8,1", "abc", "9600,x,8,1", "9600,n,9,1", "9600,n,8,3", "9600,n,8,1,"})
-        EXPECT_THROW(comm->SetSettings(bad), SerialPortError) << bad;
-    EXPECT_THROW(comm->SetHandshaking(2), SerialPortError);
-    for (const char* good : {"2400,n,8,1", "38400,e,8,1", "9600,O,8,1"})
-        EXPECT_NO_THROW(comm->SetSettings(good)) << good;
+    comm->SetCommPort(1);
+    for (const char* bad : {"19200,,8,1", "abc", "9600,x,8,1", "9600,n,9,1", "9600,n,8,3",
+                            "9600,n,8,1,", "000,n,8,1", "12345,n,8,1"}) {
+        comm->SetSettings(bad);
+        EXPECT_THROW(comm->SetPortOpen(true), SerialPortError) << bad;
+        EXPECT_FALSE(comm->PortOpen());
+    }
+    comm->SetSettings("9600,n,8,1");
+    comm->SetHandshaking(2);
+    EXPECT_THROW(comm->SetPortOpen(true), SerialPortError);
+    comm->SetCommPort(0);
+    comm->SetHandshaking(0);
+    EXPECT_THROW(comm->SetPortOpen(true), SerialPortError);
+    comm->SetCommPort(1);
+    for (const char* good : {"2400,n,8,1", "38400,e,8,1", "9600,O,8,1"}) {
+        comm->SetSettings(good);
+        comm->SetPortOpen(true);
+        EXPECT_TRUE(comm->PortOpen()) << good;
+        comm->SetPortOpen(false);
+    }
     comm->SetHandshaking(1);
     comm->SetCommPort(1);
     comm->SetPortOpen(true);
@@ -282,6 +314,7 @@ TEST(SerialService, LineSettingsAreCheckedAndThePortNumberIsFixedWhileOpen) {
     EXPECT_EQ(comm->OutBufferCount(), 0);
     EXPECT_THROW(comm->SetCommPort(2), SerialPortError);
     EXPECT_NO_THROW(comm->SetSettings("19200,n,8,1"));
+    EXPECT_THROW(comm->SetSettings("19200,q,8,1"), SerialPortError); // open: at once
     comm->SetPortOpen(false);
     EXPECT_THROW(comm->Input(), SerialPortError);
     EXPECT_EQ(SerialDeviceFor(&devices, 3), "/dev/ttyS2");
