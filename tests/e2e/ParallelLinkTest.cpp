@@ -291,6 +291,7 @@ TEST(PortLibrary, BindsTheLibraryInTheProgramFolderAndNowhereElse) {
     TempDir folder;
     std::filesystem::copy_file(VPRINTER_PORT_LIBRARY, folder.File("libvelport.so"));
     EXPECT_EQ(PortLibraryPath(folder.path()), folder.File("libvelport.so"));
+    EXPECT_EQ(PortLibraryPath("/opt/quillet/"), "/opt/quillet/libvelport.so");
     Program program;
     program.PortLibrary = BindPortLibrary(PortLibraryPath(folder.path()),
                                           [](unsigned long, unsigned long, bool) { return 0; });
