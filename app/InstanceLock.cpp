@@ -56,11 +56,10 @@ bool InstanceLock::Acquire(const std::string& folder) {
 bool InstanceLock::OthersRunning() {
     if (fd_ < 0)
         return false;
-    if (LockNow(fd_, LOCK_EX)) {
-        LockShared(fd_);
-        return false;
-    }
-    return true;
+    // A refused upgrade may drop the lock held so far: take it again.
+    const bool alone = LockNow(fd_, LOCK_EX);
+    LockShared(fd_);
+    return !alone;
 }
 
 void InstanceLock::Release() {
