@@ -63,6 +63,9 @@ struct Program {
     bool SELECTSignal = false, LPTBidirection = false;
     bool SigDtrBusy = true, SigBusy = true, SigPE = true, SigFault = true, SigNotSelect = true;
     int WaitTime = 5;
+    // The signal display's rate is the main window's timer interval itself.
+    int& SignalInterval() { return Main.TmrIFSignal.intervalMs; }
+    int SignalInterval() const { return Main.TmrIFSignal.intervalMs; }
 
     std::array<std::string, kCareerSlots> CareerList;
     int CareerCount = 0;

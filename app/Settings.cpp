@@ -1,0 +1,207 @@
+#include "app/Settings.h"
+
+#include "app/Files.h"
+#include "app/Program.h"
+#include "fontcore/Model.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace quillet {
+
+namespace {
+
+constexpr size_t kMaxValueLength = 60;
+// Paths are longer than the other values on this platform; a recent file must
+// not drop off the list just because its folder is deep.
+constexpr size_t kMaxCareerLength = 4096;
+constexpr int kMaxCareerEntries = 5;
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+bool IsTrue(const std::string& v) {
+    return v == "1" || v == "TRUE";
+}
+bool IsFalse(const std::string& v) {
+    return v == "0" || v == "FALSE";
+}
+
+void ApplyBaud(Program& p, std::string value) {
+    if (EndsWith(value, "BPS"))
+        value = TrimBlanks(value.substr(0, value.size() - 3));
+    struct Rate {
+        const char* names[3];
+        int code;
+    };
+    static const Rate rates[] = {
+        {{"2400", "2,400", "24"}, 24},     {{"4800", "4,800", "48"}, 48},
+        {{"9600", "9,600", "96"}, 96},     {{"19200", "19,200", "192"}, 192},
+        {{"38400", "38,400", "384"}, 384},
+    };
+    for (const Rate& r : rates)
+        for (const char* name : r.names)
+            if (value == name) {
+                p.COMBaud = r.code;
+                return;
+            }
+}
+
+void ApplyLine(Program& p, std::string_view line) {
+    const std::string upper = ToUpperAscii(line);
+    if (upper.empty() || upper[0] == ';')
+        return;
+    const size_t eq = upper.find('=');
+    if (eq == std::string::npos || eq < 2)
+        return;
+    const std::string key = TrimBlanks(std::string_view(upper).substr(0, eq));
+    const std::string value = TrimBlanks(std::string_view(upper).substr(eq + 1));
+    if (value.empty())
+        return;
+
+    if (key == "CAREER") {
+        // The path keeps the case it was written with: it is opened again later.
+        const std::string path = TrimBlanks(line.substr(eq + 1));
+        if (Utf8Length(path) <= kMaxCareerLength && IsStorableCareerPath(path) &&
+            p.CareerCount < kMaxCareerEntries)
+            p.CareerList[static_cast<size_t>(p.CareerCount++)] = path;
+        return;
+    }
+    if (Utf8Length(value) > kMaxValueLength)
+        return;
+
+    const int number = LenientDecimal(value);
+    if (key == "INTERFACE") {
+        if (value[0] == 'P')
+            p.Interface = 0;
+    } else if (key == "COMPORT") {
+        if (value.size() == 1 && number >= 1 && number <= 4)
+            p.COMPort = number;
+    } else if (key == "LPTPORT") {
+        if (value.size() == 1 && number >= 1 && number <= 3)
+            p.LPTPort = number;
+    } else if (key == "LPTBIDIRECTION" || key == "BIDIRECT") {
+        if (IsTrue(value))
+            p.LPTBidirection = true;
+    } else if (key == "COMBAUD") {
+        ApplyBaud(p, value);
+    } else if (key == "COMPARITY") {
+        if (value == "NON" || value == "NONE" || value == "0")
+            p.COMParity = 0;
+        else if (value == "ODD" || value == "1")
+            p.COMParity = 1;
+        else if (value == "EVEN" || value == "2")
+            p.COMParity = 2;
+    } else if (key == "COMCOMM") {
+        if (value == "XON/XOFF" || value == "1")
+            p.COMComm = 1;
+    } else if (key == "DTRSIGNAL") {
+        if (IsFalse(value))
+            p.DTRSignal = false;
+    } else if (key == "BUSYSIGNAL") {
+        if (IsFalse(value))
+            p.BUSYSignal = false;
+    } else if (key == "PESIGNAL") {
+        if (IsFalse(value))
+            p.PESignal = false;
+    } else if (key == "FAULTSIGNAL" || key == "FLTSIGNAL") {
+        if (IsFalse(value))
+            p.FAULTSignal = false;
+    } else if (key == "SELECTSIGNAL" || key == "SELSIGNAL") {
+        if (IsTrue(value))
+            p.SELECTSignal = true;
+    } else if (key == "TIMERINTERVAL") {
+        p.SignalInterval() = std::clamp(number, 200, 1000);
+    } else if (key == "WAITTIME") {
+        static const int waits[] = {3, 5, 10, 15, 20, 30, 45, 60};
+        p.WaitTime =
+            std::find(std::begin(waits), std::end(waits), number) != std::end(waits) ? number : 5;
+    }
+}
+
+} // namespace
+
+bool IsStorableCareerPath(std::string_view path) {
+    const std::string upper = ToUpperAscii(path);
+    if (!EndsWith(upper, ".CGH"))
+        return false;
+    for (char ch : path)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F)
+            return false;
+    const bool absolute = !path.empty() && path[0] == '/';
+    const bool drive = path.size() >= 3 && path.substr(1, 2) == ":\\";
+    return absolute || drive;
+}
+
+void ApplySettingsText(Program& p, std::string_view content) {
+    for (const std::string& line : SplitLines(content))
+        ApplyLine(p, line);
+}
+
+void LoadSettings(Program& p) {
+    std::string content;
+    if (!ReadWholeFile(JoinPath(p.ProgramFolder, kSettingsFile), content))
+        return;
+    ApplySettingsText(p, content);
+}
+
+std::string SettingsText(const Program& p, const LocalDateTime& t) {
+    char date[32];
+    std::snprintf(date, sizeof date, "%02d-%02d-%04d", t.month % 100, t.day % 100, t.year % 10000);
+    std::string out;
+    auto line = [&out](const std::string& text) { out += text + kCrLf; };
+    line("; Quillet for Orvane Printers (Initial data)");
+    line(";" + std::string(24, ' ') + date);
+    line("");
+
+    char hex[16];
+    if (p.Interface == 0)
+        line("Interface = Parallel");
+    if (p.COMPort != 1) {
+        std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(p.COMPort));
+        line(std::string("COMPort = ") + hex);
+    }
+    if (p.LPTPort != 1) {
+        std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(p.LPTPort));
+        line(std::string("LPTPort = ") + hex);
+    }
+    if (p.LPTBidirection)
+        line("LPTBidirection = TRUE");
+    if (p.COMBaud != 192)
+        line("COMBaud = " + std::to_string(p.COMBaud) + "00bps");
+    if (p.COMParity != 0)
+        line(std::string("COMParity = ") + (p.COMParity == 1 ? "Odd" : "Even"));
+    if (p.COMComm == 1)
+        line("COMComm = Xon/Xoff");
+    if (!p.DTRSignal)
+        line("DTRSignal = FALSE");
+    if (!p.BUSYSignal)
+        line("BUSYSignal = FALSE");
+    if (!p.PESignal)
+        line("PESignal = FALSE");
+    if (!p.FAULTSignal)
+        line("FAULTSignal = FALSE");
+    if (p.SELECTSignal)
+        line("SELECTSignal = TRUE");
+    if (p.SignalInterval() != 300)
+        line("TIMERINTERVAL =  " + std::to_string(p.SignalInterval()));
+    if (p.WaitTime != 5)
+        line("WaitTime =  " + std::to_string(p.WaitTime));
+
+    const int count = std::clamp(p.CareerCount, 0, kMaxCareerEntries);
+    for (int i = 0; i < count; ++i) {
+        const std::string& path = p.CareerList[static_cast<size_t>(i)];
+        // A line break inside a path would inject lines of its own.
+        if (path.find_first_of("\r\n") == std::string::npos)
+            line("Career = " + path);
+    }
+    return out;
+}
+
+bool SaveSettings(Program& p, Host& host) {
+    return WriteFileAtomically(JoinPath(p.ProgramFolder, kSettingsFile),
+                               SettingsText(p, host.LocalTime()));
+}
+
+} // namespace quillet

@@ -1,0 +1,255 @@
+#include "app/Settings.h"
+
+#include "app/Program.h"
+#include "fontcore/FontData.h"
+#include "support/TempDir.h"
+#include "support/TestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace quillet;
+using quillet::test::FileSizeLimit;
+using quillet::test::TempDir;
+using quillet::test::TestHost;
+using namespace std::string_literals;
+
+namespace {
+
+const std::string kHead = "; Quillet for Orvane Printers (Initial data)\r\n"
+                          ";                        12-15-2026\r\n"
+                          "\r\n";
+
+struct SettingsTest : ::testing::Test {
+    TempDir dir;
+    Program p;
+    TestHost host;
+    SettingsTest() {
+        p.ProgramFolder = dir.path();
+        InitDefaults(p);
+    }
+    void Load(const std::string& content) {
+        dir.Write(kSettingsFile, content);
+        LoadSettings(p);
+    }
+};
+
+// Every stored field, for comparing a program with another.
+auto Fields(const Program& p) {
+    return std::make_tuple(p.Interface, p.COMPort, p.LPTPort, p.LPTBidirection, p.COMBaud,
+                           p.COMParity, p.COMComm, p.DTRSignal, p.BUSYSignal, p.PESignal,
+                           p.FAULTSignal, p.SELECTSignal, p.SignalInterval(), p.WaitTime,
+                           p.CareerCount, p.CareerList);
+}
+
+void ChangeEveryField(Program& p) {
+    p.Interface = 0;
+    p.COMPort = 3;
+    p.LPTPort = 2;
+    p.LPTBidirection = true;
+    p.COMBaud = 96;
+    p.COMParity = 2;
+    p.COMComm = 1;
+    p.DTRSignal = p.BUSYSignal = p.PESignal = p.FAULTSignal = false;
+    p.SELECTSignal = true;
+    p.SignalInterval() = 700;
+    p.WaitTime = 45;
+    p.CareerList[0] = "/home/Ann/Fonts/Shop.cgh";
+    p.CareerList[1] = "C:\\FONTS\\OLD.CGH";
+    p.CareerCount = 2;
+}
+
+} // namespace
+
+TEST_F(SettingsTest, DefaultsWriteOnlyTheHeadLines) {
+    ASSERT_TRUE(SaveSettings(p, host));
+    EXPECT_EQ(dir.Read(kSettingsFile), kHead);
+}
+
+TEST_F(SettingsTest, EveryFieldChangedWritesEveryLineInOrder) {
+    ChangeEveryField(p);
+    ASSERT_TRUE(SaveSettings(p, host));
+    EXPECT_EQ(dir.Read(kSettingsFile), kHead + "Interface = Parallel\r\n"
+                                               "COMPort = 3\r\n"
+                                               "LPTPort = 2\r\n"
+                                               "LPTBidirection = TRUE\r\n"
+                                               "COMBaud = 9600bps\r\n"
+                                               "COMParity = Even\r\n"
+                                               "COMComm = Xon/Xoff\r\n"
+                                               "DTRSignal = FALSE\r\n"
+                                               "BUSYSignal = FALSE\r\n"
+                                               "PESignal = FALSE\r\n"
+                                               "FAULTSignal = FALSE\r\n"
+                                               "SELECTSignal = TRUE\r\n"
+                                               "TIMERINTERVAL =  700\r\n"
+                                               "WaitTime =  45\r\n"
+                                               "Career = /home/Ann/Fonts/Shop.cgh\r\n"
+                                               "Career = C:\\FONTS\\OLD.CGH\r\n");
+    p.COMParity = 1;
+    EXPECT_NE(SettingsText(p, host.LocalTime()).find("COMParity = Odd\r\n"), std::string::npos);
+}
+
+TEST_F(SettingsTest, WriteThenReadRestoresEveryField) {
+    ChangeEveryField(p);
+    ASSERT_TRUE(SaveSettings(p, host));
+
+    Program again;
+    again.ProgramFolder = dir.path();
+    InitDefaults(again);
+    ASSERT_NE(Fields(again), Fields(p));
+    LoadSettings(again);
+    EXPECT_EQ(Fields(again), Fields(p));
+}
+
+TEST_F(SettingsTest, MissingFileKeepsDefaults) {
+    Program fresh;
+    InitDefaults(fresh);
+    LoadSettings(p);
+    EXPECT_EQ(Fields(p), Fields(fresh));
+}
+
+TEST_F(SettingsTest, ValuesAreReadByTheirRules) {
+    struct Case {
+        std::string line;
+        std::function<bool(const Program&)> holds;
+    };
+    const Case cases[] = {
+        {"comport=2", [](auto& q) { return q.COMPort == 2; }},
+        {"COMPort = 10", [](auto& q) { return q.COMPort == 1; }},
+        {"COMPort = 5", [](auto& q) { return q.COMPort == 1; }},
+        {"LPTPort = 3", [](auto& q) { return q.LPTPort == 3; }},
+        {"LPTPort = 4", [](auto& q) { return q.LPTPort == 1; }},
+        {"Interface = parallel", [](auto& q) { return q.Interface == 0; }},
+        {"Interface = Serial", [](auto& q) { return q.Interface == 1; }},
+        {"BiDirect = 1", [](auto& q) { return q.LPTBidirection; }},
+        {"LPTBidirection = yes", [](auto& q) { return !q.LPTBidirection; }},
+        {"COMBaud = 9,600 bps", [](auto& q) { return q.COMBaud == 96; }},
+        {"COMBaud = 9600BPS", [](auto& q) { return q.COMBaud == 96; }},
+        {"COMBaud = 96", [](auto& q) { return q.COMBaud == 96; }},
+        {"COMBaud = 38,400", [](auto& q) { return q.COMBaud == 384; }},
+        {"COMBaud = 2400bps", [](auto& q) { return q.COMBaud == 24; }},
+        {"COMBaud = 14400bps", [](auto& q) { return q.COMBaud == 192; }},
+        {"COMParity = odd", [](auto& q) { return q.COMParity == 1; }},
+        {"COMParity = 2", [](auto& q) { return q.COMParity == 2; }},
+        {"COMParity = mark", [](auto& q) { return q.COMParity == 0; }},
+        {"COMComm = xon/xoff", [](auto& q) { return q.COMComm == 1; }},
+        {"DTRSignal = 0", [](auto& q) { return !q.DTRSignal; }},
+        {"BUSYSignal = false", [](auto& q) { return !q.BUSYSignal; }},
+        {"PESignal = no", [](auto& q) { return q.PESignal; }},
+        {"FLTSignal = FALSE", [](auto& q) { return !q.FAULTSignal; }},
+        {"SELSignal = true", [](auto& q) { return q.SELECTSignal; }},
+        {"TIMERINTERVAL = 50", [](auto& q) { return q.SignalInterval() == 200; }},
+        {"TIMERINTERVAL = 5000", [](auto& q) { return q.SignalInterval() == 1000; }},
+        {"TIMERINTERVAL =  250", [](auto& q) { return q.SignalInterval() == 250; }},
+        {"TIMERINTERVAL = 99999999999999999999",
+         [](auto& q) { return q.SignalInterval() == 1000; }},
+        {"TIMERINTERVAL = fast", [](auto& q) { return q.SignalInterval() == 200; }},
+        {"WaitTime = 7", [](auto& q) { return q.WaitTime == 5; }},
+        {"WaitTime = 60", [](auto& q) { return q.WaitTime == 60; }},
+        {"TIMERINTERVAL = 500" + std::string(60, 'x'),
+         [](auto& q) { return q.SignalInterval() == 300; }},
+        {"WaitTime = ", [](auto& q) { return q.WaitTime == 5; }},
+        {"; WaitTime = 10", [](auto& q) { return q.WaitTime == 5; }},
+        {"WaitTime 10", [](auto& q) { return q.WaitTime == 5; }},
+        {"Unknown = 10", [](auto& q) { return q.WaitTime == 5 && q.COMPort == 1; }},
+    };
+    for (const Case& c : cases) {
+        Program q;
+        q.ProgramFolder = dir.path();
+        InitDefaults(q);
+        dir.Write(kSettingsFile, "\r\n" + c.line + "\r\n");
+        LoadSettings(q);
+        EXPECT_TRUE(c.holds(q)) << c.line;
+    }
+}
+
+TEST_F(SettingsTest, LaterLinesOverrideEarlierOnes) {
+    Load("WaitTime = 10\nCOMBaud = 48\nWaitTime = 30\nCOMBaud = 4800bps\nCOMBaud = 1\n");
+    EXPECT_EQ(p.WaitTime, 30);
+    EXPECT_EQ(p.COMBaud, 48);
+}
+
+TEST_F(SettingsTest, CareerPathsKeepTheirCaseAndOnlyFiveAbsoluteHexFontPathsAreTaken) {
+    Load("Career = /home/ann/Lower.cgh\r\n"
+         "career=C:\\Fonts\\Drive.CGH\r\n"
+         "Career = \\\\server\\share\\net.cgh\r\n"
+         "Career = /home/ann/notes.txt\r\n"
+         "Career = relative/dir/x.cgh\r\n"
+         "Career = /a/3.cgh\r\n"
+         "Career = /a/4.cgh\r\n"
+         "Career = /a/5.Cgh\r\n"
+         "Career = /a/6.cgh\r\n");
+    ASSERT_EQ(p.CareerCount, 5);
+    EXPECT_EQ(p.CareerList[0], "/home/ann/Lower.cgh");
+    EXPECT_EQ(p.CareerList[1], "C:\\Fonts\\Drive.CGH");
+    EXPECT_EQ(p.CareerList[2], "/a/3.cgh");
+    EXPECT_EQ(p.CareerList[4], "/a/5.Cgh");
+    EXPECT_EQ(p.CareerList[5], "");
+}
+
+TEST_F(SettingsTest, DeepCareerPathSurvivesARestart) {
+    const std::string deep = "/home/ann/" + std::string(80, 'd') + "/Deep Folder/Glyphs.cgh";
+    p.CareerList[0] = deep;
+    p.CareerCount = 1;
+    ASSERT_TRUE(SaveSettings(p, host));
+    Program again;
+    again.ProgramFolder = dir.path();
+    InitDefaults(again);
+    LoadSettings(again);
+    ASSERT_EQ(again.CareerCount, 1);
+    EXPECT_EQ(again.CareerList[0], deep);
+}
+
+TEST_F(SettingsTest, PathWithLineBreakIsNotWrittenAsLines) {
+    p.CareerList[0] = "/tmp/a\nInterface = Parallel\n.cgh";
+    p.CareerList[1] = "/tmp/b.cgh";
+    p.CareerCount = 2;
+    ASSERT_TRUE(SaveSettings(p, host));
+    EXPECT_EQ(dir.Read(kSettingsFile), kHead + "Career = /tmp/b.cgh\r\n");
+}
+
+TEST_F(SettingsTest, BadInputIsSkippedLineByLine) {
+    std::string garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage += static_cast<char>((i * 131 + 7) & 0xFF);
+    const std::string cases[] = {
+        garbage,
+        "COMPort = 2\0\r\nWaitTime\0 = 10\r\n"s,
+        "Career = " + std::string(1 << 20, 'x') + ".cgh\r\n",
+        std::string(1 << 20, '='),
+        "WaitTime = " + std::string(1 << 20, '9') + "\r\n",
+        "Career = /a/b\0c.cgh\r\n"s,
+    };
+    for (const std::string& content : cases) {
+        Program q;
+        q.ProgramFolder = dir.path();
+        InitDefaults(q);
+        dir.Write(kSettingsFile, content);
+        LoadSettings(q);
+        EXPECT_EQ(q.CareerCount, 0);
+        EXPECT_EQ(q.COMPort, 1);
+        EXPECT_EQ(q.WaitTime, 5);
+    }
+}
+
+TEST_F(SettingsTest, TruncatedFileKeepsWhatWasRead) {
+    Load("COMPort = 4\r\nWaitTime = 10\r\nCOMBa");
+    EXPECT_EQ(p.COMPort, 4);
+    EXPECT_EQ(p.WaitTime, 10);
+    EXPECT_EQ(p.COMBaud, 192);
+}
+
+TEST_F(SettingsTest, FailedSaveLeavesTheOldFileIntact) {
+    const std::string old = kHead + "WaitTime =  10\r\n";
+    dir.Write(kSettingsFile, old);
+    ChangeEveryField(p);
+    {
+        FileSizeLimit limit(64);
+        EXPECT_FALSE(SaveSettings(p, host));
+    }
+    EXPECT_EQ(dir.Read(kSettingsFile), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
