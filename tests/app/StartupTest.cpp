@@ -119,6 +119,46 @@ TEST_F(StartupTest, BadRecordLineKeepsStandardAndStartsNormally) {
     EXPECT_TRUE(p.Main.TmrIFSignal.enabled);
 }
 
+TEST_F(StartupTest, SettingsDecideTicksCareerItemsAndInterface) {
+    struct Case {
+        const char* settings;
+        int interval;     // the timer's interval after start-up
+        int intervalItem; // the ticked MnuViewInterval item
+        int waitItem;     // the ticked MnuSetWaitTime item
+        int careers;
+    } cases[] = {
+        {"", 300, 1, 1, 0},
+        {"TIMERINTERVAL = 250\r\n", 300, 1, 1, 0},
+        {"TIMERINTERVAL = 1000\r\nWaitTime = 60\r\n", 1000, 4, 7, 0},
+        {"TIMERINTERVAL = 700\r\nWaitTime = 3\r\nCareer = /tmp/a.cgh\r\n"
+         "Career = /tmp/b.cgh\r\n",
+         700, 3, 0, 2},
+    };
+    for (const Case& c : cases) {
+        TempDir folder;
+        folder.Write("Models.Dat", kModelsHeader);
+        if (*c.settings)
+            folder.Write("Quillet.INI", std::string("; c\r\n;\r\n\r\n") + c.settings);
+        Program program;
+        TestHost h;
+        MainForm f(program, h);
+        f.Form_Load({folder.File("quillet"), ""});
+        EXPECT_EQ(program.Main.TmrIFSignal.intervalMs, c.interval) << c.settings;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(program.Main.Menu("MnuViewInterval", i).checked, i == c.intervalItem)
+                << c.settings << i;
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(program.Main.Menu("MnuSetWaitTime", i).checked, i == c.waitItem)
+                << c.settings << i;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(program.Main.Menu("MnuCareer", i).visible, i < c.careers) << c.settings;
+        EXPECT_EQ(program.Main.Menu("MnuCareerSepa").visible, c.careers > 0);
+        if (c.careers > 0) {
+            EXPECT_EQ(program.Main.Menu("MnuCareer", 1).caption, "&2) /tmp/b.cgh");
+        }
+    }
+}
+
 TEST_F(StartupTest, AdministratorSwitch) {
     struct Case {
         const char* commandLine;
