@@ -1,0 +1,17 @@
+#include "app/ui/Registry.h"
+
+#include "app/ui/DlgTitle.h"
+
+#include <QFont>
+
+namespace quillet::ui {
+
+void UseLookOfTheProgram() {
+    QFont::insertSubstitutions("Times New Roman", {"Liberation Serif", "Tinos", "DejaVu Serif"});
+}
+
+void RegisterWindows() {
+    DlgTitleWindow::Register();
+}
+
+} // namespace quillet::ui
