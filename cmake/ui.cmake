@@ -1,7 +1,10 @@
 # The Qt program: thin windows over quillet_core. Every */ui/ folder adds its
 # windows; app/ui/main.cpp is the program's entry.
-file(GLOB QUILLET_UI_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/*/ui/*.cpp ${CMAKE_SOURCE_DIR}/*/ui/*.h)
+set(QUILLET_UI_SOURCES "")
+foreach(sub fontcore app link nvmem editors)
+  file(GLOB _ui CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${sub}/ui/*.cpp ${CMAKE_SOURCE_DIR}/${sub}/ui/*.h)
+  list(APPEND QUILLET_UI_SOURCES ${_ui})
+endforeach()
 list(REMOVE_ITEM QUILLET_UI_SOURCES ${CMAKE_SOURCE_DIR}/app/ui/main.cpp)
 
 add_library(quillet_ui STATIC ${QUILLET_UI_SOURCES})
