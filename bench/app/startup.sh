@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Start-up cost of the program: time from process start until the main window
+# is mapped, less the title box's fixed 4.0 s of pauses, and the resident
+# memory once the window is up. Goals: under 300 ms and under 60 MB.
+# Usage: bench/app/startup.sh [build-dir] [runs]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "${1:-$top/build}" && pwd)
+runs=${2:-3}
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" "$runs"
+fi
+program="$build/bin/quillet"
+[ -x "$program" ] || { echo "no $program: build it first" >&2; exit 1; }
+
+title="Quillet for Orvane Printers having NV user memory"
+pauses_ms=4000
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+cp "$program" "$folder/quillet"
+printf 'QL    Model data for Quillet   01-01-2026   00:00:00\r\n' >"$folder/Models.Dat"
+
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+
+costs=() rss=()
+for run in $(seq "$runs"); do
+  start=$(now_ms)
+  "$folder/quillet" >/dev/null 2>&1 &
+  pid=$!
+  shown=""
+  while kill -0 "$pid" 2>/dev/null; do
+    if xwininfo -name "$title" 2>/dev/null | grep -q 'IsViewable'; then
+      shown=$(now_ms)
+      break
+    fi
+    sleep 0.005
+    (( $(now_ms) - start > 30000 )) && break
+  done
+  [ -n "$shown" ] || { echo "run $run: the main window never appeared" >&2; kill "$pid" 2>/dev/null; exit 1; }
+  sleep 0.3
+  kb=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+  cost=$(( shown - start - pauses_ms ))
+  costs+=("$cost") rss+=("$kb")
+  printf 'run %d: shown after %d ms, start-up cost %d ms, resident %d KB\n' \
+    "$run" $(( shown - start )) "$cost" "$kb"
+done
+
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+m_cost=$(median "${costs[@]}")
+m_rss=$(median "${rss[@]}")
+printf 'median start-up cost: %d ms (goal < 300 ms)\n' "$m_cost"
+printf 'median resident memory: %.1f MB (goal < 60 MB)\n' "$(echo "$m_rss / 1024" | bc -l)"
