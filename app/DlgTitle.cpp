@@ -1,7 +1,7 @@
 #include "app/DlgTitle.h"
 
 #include "app/Program.h"
-#include "app/StartupDeps.h"
+#include "app/Settings.h"
 #include "app/Status.h"
 #include "app/VersionInfo.h"
 #include "fontcore/ModelTable.h"

@@ -1,12 +1,14 @@
 #include "app/MainForm.h"
 
+#include "app/Career.h"
 #include "app/Cells.h"
 #include "app/Clipboard.h"
 #include "app/DlgTitle.h"
 #include "app/Program.h"
-#include "app/StartupDeps.h"
+#include "app/Settings.h"
 #include "app/Status.h"
 #include "fontcore/FontData.h"
+#include "fontcore/HexFontFile.h"
 #include "fontcore/Model.h"
 
 #if __has_include("link/Common.h")

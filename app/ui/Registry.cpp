@@ -1,6 +1,7 @@
 #include "app/ui/Registry.h"
 
 #include "app/ui/DlgTitle.h"
+#include "fontcore/ui/DlgSave.h"
 
 #include <QFont>
 
@@ -12,6 +13,7 @@ void UseLookOfTheProgram() {
 
 void RegisterWindows() {
     DlgTitleWindow::Register();
+    DlgSaveWindow::Register();
 }
 
 } // namespace quillet::ui

@@ -5,15 +5,19 @@
 #include "app/ui/Main.h"
 #include "app/ui/QtHost.h"
 #include "app/ui/Registry.h"
+#include "fontcore/DlgSave.h"
 #include "fontcore/FontData.h"
+#include "fontcore/ui/DlgSave.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -22,12 +26,20 @@ using namespace quillet::ui;
 
 namespace {
 
+// Real windows on a virtual clock: the program's fixed pauses pass at once.
+class VirtualClockHost : public QtHost {
+public:
+    int64_t now = 1'000'000;
+    int64_t NowMs() override { return now; }
+    void WaitUntil(int64_t deadlineMs) override { now = std::max(now, deadlineMs); }
+};
+
 // The main window over a program that is started on the Standard model, the
 // title box left out (its pauses are covered by the core's tests).
 struct Fixture {
     QTemporaryDir dir;
     Program p;
-    QtHost host;
+    VirtualClockHost host;
     MainForm form{p, host};
     std::unique_ptr<MainWindow> window;
 
@@ -191,9 +203,49 @@ private slots:
         QCOMPARE(text.count("\r\n"), 3);
     }
 
+    void fileFilterAndMessageText() {
+        QCOMPARE(QtFilter("*.cgh (Hex Font File)|*.cgh"), QString("*.cgh (Hex Font File) (*.cgh)"));
+        QCOMPARE(QtFilter("A|*.a;*.b|All|*.*"), QString("A (*.a *.b);;All (*.*)"));
+        QCOMPARE(QtText("one\r\ntwo"), QString("one\ntwo"));
+    }
+
+    void saveRunsTheCommentsDialog() {
+        Fixture f;
+        const std::string path = f.dir.filePath("glyphs.cgh").toStdString();
+        f.p.CurrentFilePath = path;
+        f.p.Main.Menu("MnuFileSave").enabled = true;
+        f.window->Render();
+        f.p.FontData[0][1] = "111111111111000000000000";
+
+        QStringList seen;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto* dialog = dynamic_cast<DlgSaveWindow*>(f.host.CurrentModal());
+            if (!dialog)
+                return;
+            user.stop();
+            for (int i = 0; i < 3; ++i)
+                seen << dialog->findChild<QLineEdit*>(QString("TxtComment(%1)").arg(i))->text();
+            auto* box = dialog->findChild<QLineEdit*>("TxtComment(2)");
+            box->setText("  my glyphs   ");
+            QTest::mouseClick(dialog->findChild<QPushButton*>("CmdSave"), Qt::LeftButton);
+        });
+        user.start(10);
+        f.window->Action("MnuFileSave")->trigger();
+
+        QCOMPARE(seen.size(), 3);
+        QCOMPARE(seen[0], QString("  Standard"));
+        QVERIFY(seen[1].startsWith("===== Codepage CP***   Font-A =====   "));
+        QFile file(QString::fromStdString(path));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.startsWith(";   Standard\r\n; ===== Codepage CP***   Font-A"));
+        QVERIFY(text.contains("\r\n;   my glyphs\r\n;\r\n"));
+    }
+
     void versionBoxClosesOnRetOnly() {
         Program p;
-        QtHost host;
+        VirtualClockHost host;
         {
             p.DialogText = "T";
             DlgTitle logic(p);
