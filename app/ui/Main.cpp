@@ -57,7 +57,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRe
     label->setFont(f);
     label->setAlignment(style.align);
     if (style.framed) {
-        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
         label->setLineWidth(2);
     }
     SetTextColor(label, style.text);

@@ -234,6 +234,9 @@ void QtHost::RunModal(ModalDialog& dialog) {
     RemoveRenderer(window);
     modals_.pop_back();
     delete window.data();
+    // Without a window manager nobody hands the focus back.
+    if (QWidget* back = DialogParent())
+        back->activateWindow();
 }
 
 } // namespace quillet::ui

@@ -203,6 +203,16 @@ private slots:
         QCOMPARE(text.count("\r\n"), 3);
     }
 
+    void ctrlQClosesTheWindow() {
+        Fixture f;
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        QTest::keyClick(f.window.get(), Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(!f.window->isVisible());
+        QVERIFY(f.form.Closed());
+        QVERIFY(QFile::exists(f.dir.filePath("Quillet.INI")));
+    }
+
     void fileFilterAndMessageText() {
         QCOMPARE(QtFilter("*.cgh (Hex Font File)|*.cgh"), QString("*.cgh (Hex Font File) (*.cgh)"));
         QCOMPARE(QtFilter("A|*.a;*.b|All|*.*"), QString("A (*.a *.b);;All (*.*)"));
