@@ -61,7 +61,8 @@ QLabel* Text(QWidget* parent, const char* name, const QString& text, QRect place
 DlgTitleWindow::DlgTitleWindow(DlgTitle& logic, QtHost& host, QWidget* parent)
     : ModalWindow(parent), logic_(logic), host_(host) {
     setObjectName("DlgTitle");
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    // No frame, no window buttons, no task-bar entry of its own.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setModal(true);
     QFont f("Times New Roman");
     f.setPointSizeF(11.25);
