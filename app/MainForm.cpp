@@ -10,12 +10,7 @@
 #include "fontcore/FontData.h"
 #include "fontcore/HexFontFile.h"
 #include "fontcore/Model.h"
-
-#if __has_include("link/Common.h")
 #include "link/Common.h"
-#else
-#include "app/InterfaceStandIn.h"
-#endif
 
 #include <cstdio>
 #include <filesystem>

@@ -4,10 +4,14 @@
 #include "fontcore/Model.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace quillet {
+
+class PortIo;
+class SerialService;
 
 inline constexpr int kFontRows = 24;
 inline constexpr int kFontCols = 12;
@@ -79,6 +83,12 @@ struct Program {
 
     // Another copy of the program from the same folder was running at start.
     bool PrevInstance = false;
+
+    // Printer link services, made on first use (tests put their own here).
+    std::shared_ptr<PortIo> PortLibrary;
+    std::shared_ptr<SerialService> MSComm;
+    // Device of serial port n at index n - 1.
+    std::array<std::string, 4> COMDevice{"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
 
     MainView Main;
     TitleView Title;

@@ -1,0 +1,165 @@
+#include "link/Common.h"
+
+#include "app/Program.h"
+#include "app/Status.h"
+#include "fontcore/GlyphImage.h"
+#include "link/SerialService.h"
+
+namespace quillet {
+
+namespace {
+
+// A fixed-width field of a word list, blanks trimmed; out of range gives "".
+std::string Field(std::string_view words, int width, int index) {
+    if (index < 0 || static_cast<size_t>(index) * width >= words.size())
+        return {};
+    std::string_view f = words.substr(static_cast<size_t>(index) * width, width);
+    while (!f.empty() && f.back() == ' ')
+        f.remove_suffix(1);
+    while (!f.empty() && f.front() == ' ')
+        f.remove_prefix(1);
+    return std::string(f);
+}
+
+std::string HexDigit(int n) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    if (n < 0)
+        return "-" + HexDigit(-n);
+    std::string out;
+    do {
+        out.insert(out.begin(), kDigits[n % 16]);
+        n /= 16;
+    } while (n);
+    return out;
+}
+
+} // namespace
+
+SerialService& Comm(Program& program) {
+    if (!program.MSComm)
+        program.MSComm = MakeSerialService();
+    program.MSComm->UseDevices(&program.COMDevice);
+    return *program.MSComm;
+}
+
+void ApplyInterfaceConfig(Program& program, Host& host) {
+    MainView& main = program.Main;
+    std::string detail;
+    if (program.Interface != 2) {
+        main.LblInterface.text = "Serial I/F";
+        detail = "COM" + HexDigit(program.COMPort) + ":   " + std::to_string(program.COMBaud) +
+                 "00bps" + kCrLf;
+        detail += Field("Non Odd Even", 4, program.COMParity) + "-parity   8bits" + kCrLf;
+        detail += "1Stopbit  " + Field("DTR/DSR Xon/Xoff", 8, program.COMComm);
+        program.SigDtrBusy = program.DTRSignal;
+        main.Menu("MnuFileRead").enabled = true;
+        main.LblSigBusy.visible = false;
+        main.LblSigPE.visible = false;
+        main.LblSigFault.visible = false;
+        main.LblSigSelect.visible = false;
+        main.LblSigDTR.visible = program.SigDtrBusy;
+
+        SerialService& comm = Comm(program);
+        comm.SetCommPort(program.COMPort);
+        const std::string parity = Field("noe", 1, program.COMParity);
+        comm.SetSettings(std::to_string(program.COMBaud) + "00," + parity + ",8,1");
+        comm.SetHandshaking(program.COMComm);
+        comm.SetOutBufferCount(0);
+        comm.SetInBufferCount(0);
+    } else {
+        main.LblInterface.text = "Parallel I/F";
+        detail = std::string(kCrLf) + "LPT" + HexDigit(program.LPTPort) + ":";
+        if (program.LPTBidirection)
+            detail += "  (Nibble)";
+        program.SigBusy = program.BUSYSignal;
+        program.SigPE = program.PESignal;
+        program.SigFault = program.FAULTSignal;
+        program.SigNotSelect = program.SELECTSignal;
+        main.Menu("MnuFileRead").enabled = program.LPTBidirection;
+        main.LblSigBusy.visible = program.SigBusy;
+        main.LblSigPE.visible = program.SigPE;
+        main.LblSigFault.visible = program.SigFault;
+        main.LblSigSelect.visible = program.SigNotSelect;
+        main.LblSigDTR.visible = false;
+        static constexpr int kBases[] = {0x378, 0x278, 0x3BC};
+        if (program.LPTPort >= 1 && program.LPTPort <= 3)
+            program.LptBase = kBases[program.LPTPort - 1];
+    }
+    main.LblInterfaceDetail.text = detail;
+    ShowStatus(program, host, "Interface was set.");
+}
+
+void ComSendByte(Program& program, Host& host, uint8_t byte) {
+    SerialService& comm = Comm(program);
+    comm.Output(std::span<const uint8_t>(&byte, 1));
+    host.DoEvents();
+    const int64_t deadline = host.NowMs() + int64_t{program.WaitTime} * 1000;
+    bool pending = true;
+    while (pending && host.NowMs() < deadline && !program.StopRequested) {
+        if (program.DTRSignal)
+            program.SigDtrBusy = !comm.DSRHolding();
+        const int queued = comm.OutBufferCount();
+        host.DoEvents();
+        if (queued == 0 && !program.SigDtrBusy)
+            pending = false;
+    }
+    program.SendError = pending;
+}
+
+void ComSendHex(Program& program, Host& host, std::string_view hex) {
+    SerialService& comm = Comm(program);
+    const size_t n = hex.size() / 2;
+    for (size_t i = 0; i < n; ++i) {
+        const int64_t deadline = host.NowMs() + int64_t{program.WaitTime} * 1000;
+        if (program.DTRSignal)
+            program.SigDtrBusy = !comm.DSRHolding();
+        while (host.NowMs() < deadline && (comm.OutBufferCount() != 0 || program.SigDtrBusy) &&
+               !program.StopRequested) {
+            if (program.DTRSignal)
+                program.SigDtrBusy = !comm.DSRHolding();
+            host.DoEvents();
+        }
+        const bool stuck = comm.OutBufferCount() != 0;
+        if ((stuck || program.SendError || program.SigDtrBusy) && !program.StopRequested) {
+            std::string text;
+            if (program.SigDtrBusy)
+                text += "Busy(DTR) ";
+            if (program.SendError)
+                text += "Offline ";
+            if (stuck)
+                text += "(Send) ";
+            text += " Error!!";
+            text += kCrLf;
+            text += "Continue the print?";
+            program.SendError = false;
+            MessageBoxRequest ask{text, "Terminal Error!", MsgIcon::Information, MsgButtons::YesNo,
+                                  MsgAnswer::Yes};
+            if (host.MessageBox(ask) != MsgAnswer::Yes) {
+                program.SendError = true;
+                break;
+            }
+        }
+        if (!program.SendError && !program.StopRequested)
+            ComSendByte(program, host, HexByteAt(hex, i));
+        if (program.StopRequested)
+            break;
+    }
+}
+
+void ComBeginTransfer(Program& program) {
+    SerialService& comm = Comm(program);
+    program.SendError = true;
+    if (!comm.PortOpen())
+        comm.SetPortOpen(true);
+    program.SendError = false;
+    comm.SetInBufferCount(0);
+    comm.SetOutBufferCount(0);
+}
+
+void ComEndTransfer(Program& program) {
+    SerialService& comm = Comm(program);
+    if (comm.PortOpen())
+        comm.SetPortOpen(false);
+}
+
+} // namespace quillet

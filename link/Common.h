@@ -1,0 +1,23 @@
+#pragma once
+// Puts the interface configuration into effect and moves bytes over the
+// serial link. A serial port that cannot be opened raises SerialPortError.
+#include "app/Host.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace quillet {
+
+struct Program;
+class SerialService;
+
+void ApplyInterfaceConfig(Program& program, Host& host);
+void ComSendHex(Program& program, Host& host, std::string_view hex);
+void ComSendByte(Program& program, Host& host, uint8_t byte);
+void ComBeginTransfer(Program& program);
+void ComEndTransfer(Program& program);
+
+// The program's serial service (made on first use), bound to its device table.
+SerialService& Comm(Program& program);
+
+} // namespace quillet

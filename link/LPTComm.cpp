@@ -1,0 +1,195 @@
+#include "link/LPTComm.h"
+
+#include "app/Program.h"
+#include "app/Status.h"
+#include "fontcore/GlyphImage.h"
+#include "link/PortIo.h"
+
+namespace quillet {
+
+namespace {
+
+// The settling pauses are counted, never slept.
+void CountDown(int passes) {
+    volatile int n = passes;
+    while (n > 0)
+        n = n - 1;
+}
+
+int Data(const Program& p) {
+    return p.LptBase;
+}
+int Status(const Program& p) {
+    return p.LptBase + 1;
+}
+int Control(const Program& p) {
+    return p.LptBase + 2;
+}
+
+int ReadStatus(Program& p) {
+    return LptPorts(p).InpB(Status(p));
+}
+void WriteControl(Program& p, int value) {
+    LptPorts(p).OutB(Control(p), value);
+}
+
+// Nibble bits 3..0 come in on BUSY (inverted by the register), PE, SELECT, nFault.
+int NibbleOf(int status) {
+    return ((status & 0x80) ? 0 : 8) | ((status >> 3) & 7);
+}
+
+bool AckHigh(Program& p) {
+    return (ReadStatus(p) & 0x40) != 0;
+}
+
+// Polls at most `count` times until the acknowledge line is `high`.
+bool PollAck(Program& p, bool high, int count) {
+    for (int i = 0; i < count; ++i)
+        if (AckHigh(p) == high)
+            return true;
+    return false;
+}
+
+bool PollPattern(Program& p, int pattern, int count) {
+    for (int i = 0; i < count; ++i)
+        if ((ReadStatus(p) & 0x78) == pattern)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void LptReadStatus(Program& program) {
+    const int s = ReadStatus(program);
+    if (program.BUSYSignal)
+        program.SigBusy = (s & 0x80) == 0;
+    if (program.PESignal)
+        program.SigPE = (s & 0x20) != 0;
+    if (program.FAULTSignal)
+        program.SigFault = (s & 0x08) == 0;
+    if (program.SELECTSignal)
+        program.SigNotSelect = (s & 0x10) == 0;
+}
+
+bool LptIsBusy(Program& program) {
+    return (ReadStatus(program) & 0x80) == 0;
+}
+
+bool LptIsAckLow(Program& program) {
+    return (ReadStatus(program) & 0x40) == 0;
+}
+
+void LptSendByte(Program& program, Host& host, uint8_t byte) {
+    PortIo& port = LptPorts(program);
+    port.OutB(Control(program), kCtlIdle);
+    port.OutB(Data(program), byte);
+    port.OutB(Control(program), kCtlStrobe);
+    CountDown(10);
+    port.OutB(Control(program), kCtlIdle);
+    host.DoEvents();
+
+    const int64_t deadline = host.NowMs() + int64_t{program.WaitTime} * 1000;
+    if (program.BUSYSignal)
+        while (host.NowMs() < deadline && LptIsBusy(program) && !program.StopRequested)
+            host.DoEvents();
+    while (host.NowMs() < deadline && LptIsAckLow(program) && !program.StopRequested)
+        host.DoEvents();
+    if (host.NowMs() >= deadline)
+        program.SendError = true;
+}
+
+void LptSendHex(Program& program, Host& host, std::string_view hex) {
+    const size_t n = hex.size() / 2;
+    for (size_t i = 0; i < n && !program.SendError; ++i) {
+        LptReadStatus(program);
+        if (program.SigBusy || program.SigPE || program.SigFault || program.SigNotSelect) {
+            std::string text;
+            if (program.SigBusy)
+                text += "Busy ";
+            if (program.SigPE)
+                text += "PE ";
+            if (program.SigFault)
+                text += "Fault ";
+            if (program.SigNotSelect)
+                text += "Select ";
+            text += " Signal Error!!";
+            text += kCrLf;
+            text += "Continue the print?  ";
+            text += " " + std::to_string(i);
+            MessageBoxRequest ask{text, "Terminal Error!", MsgIcon::Information, MsgButtons::YesNo,
+                                  MsgAnswer::Yes};
+            if (host.MessageBox(ask) != MsgAnswer::Yes) {
+                program.SendError = true;
+                break;
+            }
+        }
+        LptSendByte(program, host, HexByteAt(hex, i));
+        if (program.StopRequested)
+            break;
+    }
+}
+
+bool LptNegotiateNibble(Program& program) {
+    PortIo& port = LptPorts(program);
+    port.OutB(Control(program), kCtlIdle);
+    port.OutB(Data(program), 0x00);
+    CountDown(100);
+    port.OutB(Control(program), kCtlHostReady); // event 1
+    if (!PollPattern(program, 0x38, 100000))    // event 2
+        return false;
+    CountDown(2000);
+    port.OutB(Control(program), kCtlRequest);  // event 3
+    port.OutB(Control(program), kCtlHostBusy); // event 4
+    if (PollPattern(program, 0x50, 100000)) {  // events 5 and 6
+        port.OutB(Control(program), kCtlHostBusy);
+        CountDown(100);
+        port.OutB(Control(program), kCtlHostReady); // event 7
+    }
+    return PollAck(program, true, 30000);
+}
+
+std::string LptReadNibbleData(Program& program) {
+    std::string hex;
+    for (;;) {
+        WriteControl(program, kCtlHostReady);
+        if (!PollAck(program, false, 30000))
+            break;
+        const int low = NibbleOf(ReadStatus(program));
+        WriteControl(program, kCtlHostBusy);
+        if (!PollAck(program, true, 30000))
+            break;
+        WriteControl(program, kCtlHostReady);
+        if (!PollAck(program, false, 30000))
+            break;
+        const int high = NibbleOf(ReadStatus(program));
+        WriteControl(program, kCtlHostBusy);
+        PollAck(program, true, 30000);
+        const int status = ReadStatus(program);
+        const uint8_t byte = static_cast<uint8_t>(high << 4 | low);
+        hex += HexText(&byte, 1);
+        if ((status & 0x60) != 0x40)
+            break;
+    }
+    return hex;
+}
+
+void LptTerminateNibble(Program& program, Host& host) {
+    WaitMs(host, 100);
+    WriteControl(program, kCtlHostBusy);
+    WaitMs(host, 50);
+    if (LptIsAckLow(program))
+        WriteControl(program, kCtlHostReady);
+    WriteControl(program, kCtlHostBusy);
+    WriteControl(program, kCtlIdle);
+    WaitMs(host, 100);
+}
+
+std::string LptReverseRead(Program& program, Host& host) {
+    std::string hex;
+    if (LptNegotiateNibble(program))
+        hex = LptReadNibbleData(program);
+    LptTerminateNibble(program, host);
+    return hex;
+}
+
+} // namespace quillet

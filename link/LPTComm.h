@@ -1,0 +1,32 @@
+#pragma once
+// The parallel port link: status lines, the strobe/busy/acknowledge byte
+// handshake and the nibble-mode reverse channel, driven register by register.
+// A port library failure surfaces as PortLibraryError from any of these.
+#include "app/Host.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quillet {
+
+struct Program;
+
+// Control register values.
+inline constexpr int kCtlIdle = 0xCC;      // compatibility mode, idle
+inline constexpr int kCtlStrobe = 0xCD;    // strobe pulse
+inline constexpr int kCtlHostReady = 0xC6; // 1284 active, host ready
+inline constexpr int kCtlRequest = 0xC7;   // 1284 request strobe
+inline constexpr int kCtlHostBusy = 0xC4;  // 1284 active, host busy
+
+void LptReadStatus(Program& program);
+bool LptIsBusy(Program& program);
+bool LptIsAckLow(Program& program);
+void LptSendByte(Program& program, Host& host, uint8_t byte);
+void LptSendHex(Program& program, Host& host, std::string_view hex);
+bool LptNegotiateNibble(Program& program);
+std::string LptReadNibbleData(Program& program);
+void LptTerminateNibble(Program& program, Host& host);
+std::string LptReverseRead(Program& program, Host& host);
+
+} // namespace quillet

@@ -1,0 +1,343 @@
+#include "link/SerialService.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <libserialport.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace quillet {
+
+std::string SerialDeviceFor(const std::array<std::string, 4>* devices, int port) {
+    if (devices && port >= 1 && port <= 4 && !(*devices)[port - 1].empty())
+        return (*devices)[port - 1];
+    return "/dev/ttyS" + std::to_string(port - 1);
+}
+
+namespace {
+
+struct LineSettings {
+    int baud = 9600;
+    char parity = 'n';
+    int dataBits = 8;
+    int stopBits = 1;
+};
+
+LineSettings ParseSettings(const std::string& text) {
+    LineSettings s;
+    char parity = 0;
+    char tail = 0;
+    int consumed = 0;
+    if (std::sscanf(text.c_str(), "%d,%c,%d,%d%n%c", &s.baud, &parity, &s.dataBits, &s.stopBits,
+                    &consumed, &tail) != 4 ||
+        static_cast<size_t>(consumed) != text.size())
+        throw SerialPortError("invalid line settings '" + text + "'");
+    s.parity = static_cast<char>(parity | 0x20);
+    if (s.baud <= 0 || std::strchr("noems", s.parity) == nullptr || s.dataBits < 5 ||
+        s.dataBits > 8 || (s.stopBits != 1 && s.stopBits != 2))
+        throw SerialPortError("invalid line settings '" + text + "'");
+    return s;
+}
+
+speed_t SpeedOf(int baud) {
+    switch (baud) {
+    case 1200:
+        return B1200;
+    case 2400:
+        return B2400;
+    case 4800:
+        return B4800;
+    case 9600:
+        return B9600;
+    case 19200:
+        return B19200;
+    case 38400:
+        return B38400;
+    case 57600:
+        return B57600;
+    case 115200:
+        return B115200;
+    default:
+        throw SerialPortError("unsupported bit rate " + std::to_string(baud));
+    }
+}
+
+sp_parity SpParity(char p) {
+    switch (p) {
+    case 'o':
+        return SP_PARITY_ODD;
+    case 'e':
+        return SP_PARITY_EVEN;
+    case 'm':
+        return SP_PARITY_MARK;
+    case 's':
+        return SP_PARITY_SPACE;
+    default:
+        return SP_PARITY_NONE;
+    }
+}
+
+std::string LastError() {
+    char* msg = sp_last_error_message();
+    std::string text = msg ? msg : "";
+    sp_free_error_message(msg);
+    return text;
+}
+
+// libserialport drives the real ports; a device it does not list (a
+// pseudo-terminal, for one) is driven through termios directly.
+class SystemSerial final : public SerialService {
+public:
+    ~SystemSerial() override { Close(); }
+
+    void SetCommPort(int port) override {
+        if (fd_ >= 0)
+            throw SerialPortError("port number changed while the port is open");
+        if (port < 1 || port > 16)
+            throw SerialPortError("invalid port number " + std::to_string(port));
+        commPort_ = port;
+    }
+    int CommPort() const override { return commPort_; }
+
+    void SetSettings(const std::string& settings) override {
+        const LineSettings parsed = ParseSettings(settings);
+        settingsText_ = settings;
+        line_ = parsed;
+        if (fd_ >= 0)
+            Configure();
+    }
+    std::string Settings() const override { return settingsText_; }
+
+    void SetHandshaking(int mode) override {
+        if (mode != 0 && mode != 1)
+            throw SerialPortError("unsupported handshaking " + std::to_string(mode));
+        handshaking_ = mode;
+        if (fd_ >= 0)
+            Configure();
+    }
+    int Handshaking() const override { return handshaking_; }
+
+    bool PortOpen() const override { return fd_ >= 0; }
+
+    void SetPortOpen(bool open) override {
+        if (open && fd_ < 0)
+            Open();
+        else if (!open)
+            Close();
+    }
+
+    int InBufferCount() override {
+        if (fd_ < 0)
+            return 0;
+        int n = 0;
+        if (sp_)
+            n = sp_input_waiting(sp_);
+        else if (ioctl(fd_, FIONREAD, &n) != 0)
+            n = 0;
+        return n < 0 ? 0 : n;
+    }
+
+    void SetInBufferCount(int count) override {
+        if (count != 0)
+            throw SerialPortError("the input buffer can only be emptied");
+        if (fd_ < 0)
+            return;
+        if (sp_)
+            sp_flush(sp_, SP_BUF_INPUT);
+        else
+            tcflush(fd_, TCIFLUSH);
+    }
+
+    int OutBufferCount() override {
+        if (fd_ < 0)
+            return 0;
+        Push();
+        int n = 0;
+        if (sp_)
+            n = sp_output_waiting(sp_);
+        else if (ioctl(fd_, TIOCOUTQ, &n) != 0)
+            n = 0;
+        return (n < 0 ? 0 : n) + static_cast<int>(pending_.size());
+    }
+
+    void SetOutBufferCount(int count) override {
+        if (count != 0)
+            throw SerialPortError("the output buffer can only be emptied");
+        pending_.clear();
+        if (fd_ < 0)
+            return;
+        if (sp_)
+            sp_flush(sp_, SP_BUF_OUTPUT);
+        else
+            tcflush(fd_, TCOFLUSH);
+    }
+
+    void Output(std::span<const uint8_t> bytes) override {
+        if (fd_ < 0)
+            throw SerialPortError("output on a closed port");
+        pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+        Push();
+    }
+
+    int Input() override {
+        if (fd_ < 0)
+            throw SerialPortError("input from a closed port");
+        uint8_t byte = 0;
+        const ssize_t got =
+            sp_ ? static_cast<ssize_t>(sp_nonblocking_read(sp_, &byte, 1)) : read(fd_, &byte, 1);
+        return got == 1 ? byte : -1;
+    }
+
+    bool DSRHolding() override {
+        if (fd_ < 0)
+            throw SerialPortError("modem lines of a closed port");
+        if (sp_) {
+            sp_signal signals{};
+            if (sp_get_signals(sp_, &signals) == SP_OK)
+                return (signals & SP_SIG_DSR) != 0;
+            return true;
+        }
+        int lines = 0;
+        if (ioctl(fd_, TIOCMGET, &lines) != 0)
+            return true;
+        return (lines & TIOCM_DSR) != 0;
+    }
+
+    void UseDevices(const std::array<std::string, 4>* devices) override { devices_ = devices; }
+
+private:
+    void Open() {
+        const std::string device = SerialDeviceFor(devices_, commPort_);
+        sp_port* port = nullptr;
+        if (sp_get_port_by_name(device.c_str(), &port) == SP_OK) {
+            if (sp_open(port, SP_MODE_READ_WRITE) != SP_OK) {
+                const std::string why = LastError();
+                sp_free_port(port);
+                throw SerialPortError("cannot open " + device + ": " + why);
+            }
+            sp_ = port;
+            sp_get_port_handle(sp_, &fd_);
+        } else {
+            fd_ = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+            if (fd_ < 0)
+                throw SerialPortError("cannot open " + device + ": " + std::strerror(errno));
+            termios t{};
+            if (tcgetattr(fd_, &t) != 0) {
+                Release();
+                throw SerialPortError(device + " is not a serial port");
+            }
+        }
+        // Another program that holds the port keeps it: advisory lock for
+        // those that lock, exclusive mode against the rest.
+        if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            Release();
+            throw SerialPortError(device + " is already in use");
+        }
+        ioctl(fd_, TIOCEXCL);
+        try {
+            Configure();
+        } catch (...) {
+            Close();
+            throw;
+        }
+        SetInBufferCount(0);
+        SetOutBufferCount(0);
+    }
+
+    void Configure() {
+        if (sp_) {
+            sp_port_config* config = nullptr;
+            if (sp_new_config(&config) != SP_OK)
+                throw SerialPortError("no memory for the port configuration");
+            sp_set_config_baudrate(config, line_.baud);
+            sp_set_config_bits(config, line_.dataBits);
+            sp_set_config_parity(config, SpParity(line_.parity));
+            sp_set_config_stopbits(config, line_.stopBits);
+            sp_set_config_flowcontrol(config, handshaking_ == 1 ? SP_FLOWCONTROL_XONXOFF
+                                                                : SP_FLOWCONTROL_NONE);
+            const sp_return r = sp_set_config(sp_, config);
+            sp_free_config(config);
+            if (r != SP_OK)
+                throw SerialPortError("cannot set the line: " + LastError());
+            return;
+        }
+        termios t{};
+        if (tcgetattr(fd_, &t) != 0)
+            throw SerialPortError("cannot read the line settings");
+        cfmakeraw(&t);
+        const speed_t speed = SpeedOf(line_.baud);
+        cfsetispeed(&t, speed);
+        cfsetospeed(&t, speed);
+        t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+        static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
+        t.c_cflag |= kSizes[line_.dataBits - 5] | CLOCAL | CREAD;
+        if (line_.parity == 'o' || line_.parity == 'e')
+            t.c_cflag |= PARENB | (line_.parity == 'o' ? PARODD : 0);
+        if (line_.stopBits == 2)
+            t.c_cflag |= CSTOPB;
+        t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+        if (handshaking_ == 1)
+            t.c_iflag |= IXON | IXOFF;
+        t.c_cc[VMIN] = 0;
+        t.c_cc[VTIME] = 0;
+        if (tcsetattr(fd_, TCSANOW, &t) != 0)
+            throw SerialPortError("cannot set the line settings");
+    }
+
+    // Moves queued bytes into the kernel without blocking the caller.
+    void Push() {
+        while (!pending_.empty()) {
+            uint8_t chunk[256];
+            size_t n = 0;
+            for (; n < sizeof chunk && n < pending_.size(); ++n)
+                chunk[n] = pending_[n];
+            const ssize_t put = sp_ ? static_cast<ssize_t>(sp_nonblocking_write(sp_, chunk, n))
+                                    : write(fd_, chunk, n);
+            if (put <= 0)
+                return;
+            pending_.erase(pending_.begin(), pending_.begin() + put);
+        }
+    }
+
+    void Release() {
+        if (sp_) {
+            sp_close(sp_);
+            sp_free_port(sp_);
+            sp_ = nullptr;
+        } else if (fd_ >= 0) {
+            close(fd_);
+        }
+        fd_ = -1;
+    }
+
+    void Close() {
+        if (fd_ < 0)
+            return;
+        ioctl(fd_, TIOCNXCL);
+        flock(fd_, LOCK_UN);
+        pending_.clear();
+        Release();
+    }
+
+    int commPort_ = 1;
+    std::string settingsText_ = "9600,n,8,1";
+    LineSettings line_;
+    int handshaking_ = 0;
+    const std::array<std::string, 4>* devices_ = nullptr;
+    sp_port* sp_ = nullptr;
+    int fd_ = -1;
+    std::deque<uint8_t> pending_;
+};
+
+} // namespace
+
+std::shared_ptr<SerialService> MakeSerialService() {
+    return std::make_shared<SystemSerial>();
+}
+
+} // namespace quillet

@@ -1,0 +1,57 @@
+#pragma once
+// The serial port service the links talk to: the operations of a classic
+// communications control, one port at a time. Failures raise SerialPortError.
+#include "link/LinkFailure.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace quillet {
+
+class SerialService {
+public:
+    virtual ~SerialService() = default;
+
+    // Port number for the next open (1-based); refused while the port is open.
+    virtual void SetCommPort(int port) = 0;
+    virtual int CommPort() const = 0;
+    // "bitrate,parity,databits,stopbits", parity one of n o e m s.
+    virtual void SetSettings(const std::string& settings) = 0;
+    virtual std::string Settings() const = 0;
+    // 0 = none (the program watches DSR itself), 1 = Xon/Xoff by the service.
+    virtual void SetHandshaking(int mode) = 0;
+    virtual int Handshaking() const = 0;
+
+    virtual bool PortOpen() const = 0;
+    // Opening takes the port exclusively; a missing or busy port throws.
+    virtual void SetPortOpen(bool open) = 0;
+
+    // Received bytes waiting; writing 0 discards them.
+    virtual int InBufferCount() = 0;
+    virtual void SetInBufferCount(int count) = 0;
+    // Bytes not yet sent out of the PC; writing 0 discards them.
+    virtual int OutBufferCount() = 0;
+    virtual void SetOutBufferCount(int count) = 0;
+
+    // Queues the bytes for sending.
+    virtual void Output(std::span<const uint8_t> bytes) = 0;
+    // The next received byte, or -1 when none is waiting.
+    virtual int Input() = 0;
+    // True while the DSR line is active; a device without modem lines holds it.
+    virtual bool DSRHolding() = 0;
+
+    // The device of each port number (index = port - 1); numbers beyond the
+    // table use /dev/ttyS<port-1>. The table is the program's, set before use.
+    virtual void UseDevices(const std::array<std::string, 4>* devices) = 0;
+};
+
+// The device path serial port `port` stands for.
+std::string SerialDeviceFor(const std::array<std::string, 4>* devices, int port);
+
+// The service over the system's serial ports.
+std::shared_ptr<SerialService> MakeSerialService();
+
+} // namespace quillet

@@ -1,0 +1,277 @@
+// The serial link over the system serial service to the virtual printer on a
+// pseudo-terminal: what reaches NV memory, the receive buffer, and failures.
+#include "VirtualPrinters.h"
+
+#include "app/Program.h"
+#include "link/Common.h"
+#include "link/NvClear.h"
+#include "link/SerialService.h"
+#include "support/TestHost.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <poll.h>
+
+namespace quillet::test {
+namespace {
+
+std::string WriteCommand(uint32_t address, int length) {
+    return Hex({0x1C, 0x67, 0x33, 0x00, static_cast<uint8_t>(address),
+                static_cast<uint8_t>(address >> 8), static_cast<uint8_t>(address >> 16),
+                static_cast<uint8_t>(address >> 24), static_cast<uint8_t>(length),
+                static_cast<uint8_t>(length >> 8)});
+}
+
+// The system service with the printer's ready line under the test's control:
+// a pseudo-terminal has no modem lines of its own.
+class DsrScript final : public SerialService {
+public:
+    explicit DsrScript(std::shared_ptr<SerialService> inner) : inner_(std::move(inner)) {}
+    std::function<bool()> dsr = [] { return true; };
+    int dsrReads = 0;
+
+    void SetCommPort(int port) override { inner_->SetCommPort(port); }
+    int CommPort() const override { return inner_->CommPort(); }
+    void SetSettings(const std::string& s) override { inner_->SetSettings(s); }
+    std::string Settings() const override { return inner_->Settings(); }
+    void SetHandshaking(int mode) override { inner_->SetHandshaking(mode); }
+    int Handshaking() const override { return inner_->Handshaking(); }
+    bool PortOpen() const override { return inner_->PortOpen(); }
+    void SetPortOpen(bool open) override { inner_->SetPortOpen(open); }
+    int InBufferCount() override { return inner_->InBufferCount(); }
+    void SetInBufferCount(int n) override { inner_->SetInBufferCount(n); }
+    int OutBufferCount() override { return inner_->OutBufferCount(); }
+    void SetOutBufferCount(int n) override { inner_->SetOutBufferCount(n); }
+    void Output(std::span<const uint8_t> bytes) override { inner_->Output(bytes); }
+    int Input() override { return inner_->Input(); }
+    bool DSRHolding() override {
+        ++dsrReads;
+        EXPECT_TRUE(inner_->DSRHolding()); // the pseudo-terminal holds it
+        return dsr();
+    }
+    void UseDevices(const std::array<std::string, 4>* d) override { inner_->UseDevices(d); }
+
+private:
+    std::shared_ptr<SerialService> inner_;
+};
+
+class SerialLink : public ::testing::Test {
+protected:
+    void SetUp() override {
+        program.COMPort = 2;
+        program.COMDevice[1] = printer.Device();
+        ApplyInterfaceConfig(program, host);
+        host.onDoEvents = [this] { host.now += 1; };
+    }
+
+    // The printer's answer crosses the kernel on its own time: wait for it,
+    // bounded, before the program looks at its receive buffer.
+    void AwaitInput(int count) {
+        for (int i = 0; i < 2000 && Comm(program).InBufferCount() < count; ++i) {
+            pollfd none{};
+            poll(&none, 0, 1);
+        }
+    }
+
+    SerialPrinter printer;
+    Program program;
+    TestHost host;
+};
+
+TEST_F(SerialLink, WriteCommandAndGlyphsLandInNvMemoryByteForByte) {
+    std::vector<uint8_t> glyphs;
+    for (int i = 0; i < 63; ++i)
+        glyphs.push_back(static_cast<uint8_t>(255 - i * 11));
+    glyphs[3] = 0x11; // Xon/Xoff characters are data too in DTR/DSR mode
+    glyphs[4] = 0x13;
+    ComBeginTransfer(program);
+    EXPECT_TRUE(Comm(program).PortOpen());
+    EXPECT_FALSE(program.SendError);
+    ComSendHex(program, host, WriteCommand(0x6000, 63));
+    ComSendHex(program, host, Hex(glyphs));
+    EXPECT_FALSE(program.SendError);
+    EXPECT_TRUE(host.messages.empty());
+    ComEndTransfer(program);
+    EXPECT_FALSE(Comm(program).PortOpen());
+    printer.Sync();
+    EXPECT_EQ(printer.Nv(0x6000, 63), glyphs);
+    EXPECT_EQ(printer.Nv(0x603F, 2), (std::vector<uint8_t>{0, 0}));
+    EXPECT_EQ(printer.Command("received"), "ok 73");
+}
+
+TEST_F(SerialLink, ReadsTheAnswerFromTheReceiveBuffer) {
+    std::vector<uint8_t> stored;
+    for (int i = 0; i < 27; ++i)
+        stored.push_back(static_cast<uint8_t>(i * 9 + 3));
+    printer.LoadNv(0x7200, stored);
+    ComBeginTransfer(program);
+    ComSendHex(program, host, "1C673400007200001B00");
+    printer.Sync();
+    AwaitInput(29);
+    std::string answer;
+    while (Comm(program).InBufferCount() != 0)
+        answer += Hex({static_cast<uint8_t>(Comm(program).Input())});
+    EXPECT_EQ(answer, "5F" + Hex(stored) + "00");
+    EXPECT_EQ(Comm(program).Input(), -1);
+    ComEndTransfer(program);
+}
+
+TEST_F(SerialLink, BeginTransferDiscardsWhatThePrinterSaidBefore) {
+    ComBeginTransfer(program);
+    ComSendHex(program, host, "1C673400006000000200");
+    printer.Sync();
+    AwaitInput(4);
+    ComEndTransfer(program);
+    ComBeginTransfer(program);
+    EXPECT_EQ(Comm(program).InBufferCount(), 0);
+    ComEndTransfer(program);
+}
+
+TEST_F(SerialLink, APortThatCannotBeOpenedLeavesSendErrorSet) {
+    // Held by another service: open is exclusive.
+    auto other = MakeSerialService();
+    other->UseDevices(&program.COMDevice);
+    other->SetCommPort(2);
+    other->SetPortOpen(true);
+    EXPECT_THROW(ComBeginTransfer(program), SerialPortError);
+    EXPECT_TRUE(program.SendError);
+    EXPECT_FALSE(Comm(program).PortOpen());
+    other->SetPortOpen(false);
+    ComBeginTransfer(program);
+    EXPECT_FALSE(program.SendError);
+    ComEndTransfer(program);
+
+    // A port with no device behind it.
+    program.COMDevice[1] = "/dev/quillet-no-such-port";
+    program.SendError = false;
+    EXPECT_THROW(ComBeginTransfer(program), SerialPortError);
+    EXPECT_TRUE(program.SendError);
+    ComEndTransfer(program); // closing a port that never opened is harmless
+}
+
+TEST_F(SerialLink, DsrOffIsAskedAboutAndYesSendsTheByte) {
+    auto script = std::make_shared<DsrScript>(MakeSerialService());
+    program.MSComm = script;
+    ApplyInterfaceConfig(program, host);
+    bool ready = false;
+    script->dsr = [&] { return ready; };
+    host.answers = {MsgAnswer::Yes, MsgAnswer::No};
+    ComBeginTransfer(program);
+    const int64_t t0 = host.now;
+    ComSendHex(program, host, WriteCommand(0x6000, 1) + "5A");
+    ASSERT_GE(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Busy(DTR)  Error!!\r\nContinue the print?");
+    EXPECT_EQ(host.messages[0].title, "Terminal Error!");
+    EXPECT_EQ(host.messages[0].icon, MsgIcon::Information);
+    EXPECT_EQ(host.messages[0].buttons, MsgButtons::YesNo);
+    EXPECT_GE(host.now - t0, 5000);
+    // With DSR still off, every byte times out and the next asks "Offline".
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_TRUE(program.SendError);
+    EXPECT_EQ(host.messages[1].text, "Busy(DTR) Offline  Error!!\r\nContinue the print?");
+    ComEndTransfer(program);
+    printer.Sync();
+    EXPECT_EQ(printer.Command("received"), "ok 1");
+}
+
+TEST_F(SerialLink, PrinterReadyAgainAfterTheQuestionTakesTheRest) {
+    auto script = std::make_shared<DsrScript>(MakeSerialService());
+    program.MSComm = script;
+    ApplyInterfaceConfig(program, host);
+    bool ready = false;
+    script->dsr = [&] { return ready; };
+    host.answers = {MsgAnswer::Yes};
+    ComBeginTransfer(program);
+    // The user switches the printer on while the question is shown.
+    auto before = host.messages.size();
+    host.onDoEvents = [&] {
+        host.now += 1;
+        if (host.messages.size() > before)
+            ready = true;
+    };
+    ComSendHex(program, host, WriteCommand(0x6100, 2) + "C3D4");
+    EXPECT_EQ(host.messages.size(), 1u) << host.messages.back().text;
+    EXPECT_FALSE(program.SendError);
+    ComEndTransfer(program);
+    printer.Sync();
+    EXPECT_EQ(printer.Command("received"), "ok 12");
+    EXPECT_EQ(printer.Nv(0x6100, 2), (std::vector<uint8_t>{0xC3, 0xD4}));
+}
+
+TEST_F(SerialLink, UnwatchedDsrIsNeverWaitedFor) {
+    auto script = std::make_shared<DsrScript>(MakeSerialService());
+    program.MSComm = script;
+    program.DTRSignal = false;
+    ApplyInterfaceConfig(program, host);
+    EXPECT_FALSE(program.SigDtrBusy);
+    script->dsr = [] { return false; };
+    ComBeginTransfer(program);
+    const int64_t t0 = host.now;
+    ComSendHex(program, host, WriteCommand(0x6200, 1) + "77");
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_FALSE(program.SendError);
+    EXPECT_EQ(script->dsrReads, 0);
+    EXPECT_LT(host.now - t0, 100);
+    ComEndTransfer(program);
+    printer.Sync();
+    EXPECT_EQ(printer.Nv(0x6200, 1), (std::vector<uint8_t>{0x77}));
+}
+
+TEST_F(SerialLink, StopDuringTheDsrWaitEndsWithoutAQuestion) {
+    auto script = std::make_shared<DsrScript>(MakeSerialService());
+    program.MSComm = script;
+    ApplyInterfaceConfig(program, host);
+    script->dsr = [] { return false; };
+    ComBeginTransfer(program);
+    host.onDoEvents = [&] {
+        host.now += 1;
+        if (host.doEventsCount == 50)
+            program.StopRequested = true;
+    };
+    ComSendHex(program, host, WriteCommand(0x6000, 1) + "01");
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_FALSE(program.SendError);
+    EXPECT_EQ(host.doEventsCount, 50);
+    ComEndTransfer(program);
+    printer.Sync();
+    EXPECT_EQ(printer.Command("received"), "ok 0");
+}
+
+TEST_F(SerialLink, ClearCommandReachesThePrinter) {
+    printer.LoadNv(0x6000, {9, 9, 9});
+    ComBeginTransfer(program);
+    ComSendHex(program, host,
+               Hex({kNvClearCommand.begin(), kNvClearCommand.end()}) +
+                   Hex({kNvClearParameter.begin(), kNvClearParameter.end()}));
+    ComEndTransfer(program);
+    printer.Sync();
+    EXPECT_EQ(printer.Nv(0x6000, 3), (std::vector<uint8_t>{0, 0, 0}));
+}
+
+TEST(SerialService, LineSettingsAreCheckedAndThePortNumberIsFixedWhileOpen) {
+    SerialPrinter printer;
+    auto comm = MakeSerialService();
+    std::array<std::string, 4> devices{printer.Device(), "", "", ""};
+    comm->UseDevices(&devices);
+    for (const char* bad :
+         {"19200,,8,1", "abc", "9600,x,8,1", "9600,n,9,1", "9600,n,8,3", "9600,n,8,1,"})
+        EXPECT_THROW(comm->SetSettings(bad), SerialPortError) << bad;
+    EXPECT_THROW(comm->SetHandshaking(2), SerialPortError);
+    for (const char* good : {"2400,n,8,1", "38400,e,8,1", "9600,O,8,1"})
+        EXPECT_NO_THROW(comm->SetSettings(good)) << good;
+    comm->SetHandshaking(1);
+    comm->SetCommPort(1);
+    comm->SetPortOpen(true);
+    EXPECT_TRUE(comm->DSRHolding());
+    EXPECT_EQ(comm->OutBufferCount(), 0);
+    EXPECT_THROW(comm->SetCommPort(2), SerialPortError);
+    EXPECT_NO_THROW(comm->SetSettings("19200,n,8,1"));
+    comm->SetPortOpen(false);
+    EXPECT_THROW(comm->Input(), SerialPortError);
+    EXPECT_EQ(SerialDeviceFor(&devices, 3), "/dev/ttyS2");
+    EXPECT_EQ(SerialDeviceFor(&devices, 7), "/dev/ttyS6");
+    EXPECT_EQ(SerialDeviceFor(&devices, 1), printer.Device());
+}
+
+} // namespace
+} // namespace quillet::test

@@ -1,0 +1,192 @@
+#include "VirtualPrinters.h"
+
+#include "fontcore/GlyphImage.h"
+#include "link/PortIo.h"
+#include "support/TempDir.h"
+
+#include <cerrno>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <poll.h>
+#include <signal.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace quillet::test {
+
+ParallelPrinter::ParallelPrinter() {
+    handle_ = dlopen(VPRINTER_PORT_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!handle_)
+        throw std::runtime_error(std::string("cannot load the emulated port: ") + dlerror());
+    Fn<void (*)()>("vprinter_reset")();
+}
+
+ParallelPrinter::~ParallelPrinter() {
+    if (handle_)
+        dlclose(handle_);
+}
+
+template <typename F> F ParallelPrinter::Fn(const char* name) const {
+    void* f = dlsym(handle_, name);
+    if (!f)
+        throw std::runtime_error(std::string("emulated port lacks ") + name);
+    return reinterpret_cast<F>(f);
+}
+
+void ParallelPrinter::Attach(Program& program) const {
+    program.PortLibrary = BindPortLibrary(VPRINTER_PORT_LIBRARY,
+                                          [](unsigned long, unsigned long, bool) { return 0; });
+}
+
+void ParallelPrinter::SetBase(int base) const {
+    Fn<void (*)(int32_t)>("vprinter_set_base")(base);
+}
+void ParallelPrinter::SetFaults(int faults) const {
+    Fn<void (*)(int32_t)>("vprinter_set_faults")(faults);
+}
+void ParallelPrinter::SetDelays(int busyReads, int ackReads, int reverseReads) const {
+    Fn<void (*)(int32_t, int32_t, int32_t)>("vprinter_set_delays")(busyReads, ackReads,
+                                                                   reverseReads);
+}
+std::vector<uint8_t> ParallelPrinter::Nv(uint32_t address, size_t length) const {
+    std::vector<uint8_t> out(length);
+    const int32_t n = Fn<int32_t (*)(uint32_t, uint8_t*, int32_t)>("vprinter_nv_read")(
+        address, out.data(), static_cast<int32_t>(length));
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+void ParallelPrinter::LoadNv(uint32_t address, const std::vector<uint8_t>& bytes) const {
+    Fn<int32_t (*)(uint32_t, const uint8_t*, int32_t)>("vprinter_nv_write")(
+        address, bytes.data(), static_cast<int32_t>(bytes.size()));
+}
+void ParallelPrinter::QueueAnswer(const std::vector<uint8_t>& bytes) const {
+    Fn<void (*)(const uint8_t*, int32_t)>("vprinter_queue_answer")(
+        bytes.data(), static_cast<int32_t>(bytes.size()));
+}
+int64_t ParallelPrinter::BytesReceived() const {
+    return Fn<int64_t (*)()>("vprinter_bytes_received")();
+}
+int64_t ParallelPrinter::PortCalls() const {
+    return Fn<int64_t (*)()>("vprinter_port_calls")();
+}
+int64_t ParallelPrinter::StrayCalls() const {
+    return Fn<int64_t (*)()>("vprinter_stray_calls")();
+}
+int ParallelPrinter::Control() const {
+    return Fn<int32_t (*)()>("vprinter_control")();
+}
+bool ParallelPrinter::InCompatMode() const {
+    return Fn<int32_t (*)()>("vprinter_in_compat_mode")() != 0;
+}
+
+SerialPrinter::SerialPrinter(const std::vector<std::string>& args) {
+    int in[2], out[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe");
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(VPRINTER_PROGRAM));
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(VPRINTER_PROGRAM, argv.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    toChild_ = in[1];
+    fromChild_ = out[0];
+    device_ = ReadLine();
+    if (device_.rfind("/dev/", 0) != 0)
+        throw std::runtime_error("virtual printer gave no device: " + device_);
+}
+
+SerialPrinter::~SerialPrinter() {
+    if (toChild_ >= 0)
+        close(toChild_); // end of input ends the printer
+    if (pid_ > 0) {
+        int status = 0;
+        for (int i = 0; i < 500 && waitpid(pid_, &status, WNOHANG) == 0; ++i) {
+            pollfd none{};
+            poll(&none, 0, 10);
+            if (i == 499) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, &status, 0);
+            }
+        }
+    }
+    if (fromChild_ >= 0)
+        close(fromChild_);
+}
+
+// Bounded: a printer that stops talking fails the test instead of hanging it.
+std::string SerialPrinter::ReadLine() {
+    for (;;) {
+        const size_t eol = buffered_.find('\n');
+        if (eol != std::string::npos) {
+            std::string line = buffered_.substr(0, eol);
+            buffered_.erase(0, eol + 1);
+            return line;
+        }
+        pollfd p{fromChild_, POLLIN, 0};
+        if (poll(&p, 1, 10000) <= 0)
+            throw std::runtime_error("virtual printer does not answer");
+        char buf[256];
+        const ssize_t n = read(fromChild_, buf, sizeof buf);
+        if (n <= 0)
+            throw std::runtime_error("virtual printer has gone");
+        buffered_.append(buf, static_cast<size_t>(n));
+    }
+}
+
+std::string SerialPrinter::Command(const std::string& line) {
+    const std::string text = line + "\n";
+    if (write(toChild_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        throw std::runtime_error("cannot command the virtual printer");
+    return ReadLine();
+}
+
+void SerialPrinter::Sync() {
+    EXPECT_EQ(Command("sync"), "ok");
+}
+
+std::vector<uint8_t> SerialPrinter::Nv(uint32_t address, size_t length) {
+    TempDir dir;
+    const std::string file = dir.path() + "/nv.bin";
+    EXPECT_EQ(
+        Command("dump " + file + " " + std::to_string(address) + " " + std::to_string(length)),
+        "ok");
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+}
+
+void SerialPrinter::LoadNv(uint32_t address, const std::vector<uint8_t>& bytes) {
+    TempDir dir;
+    const std::string file = dir.path() + "/nv.bin";
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    EXPECT_EQ(Command("load " + file + " " + std::to_string(address)), "ok");
+}
+
+std::string Hex(const std::vector<uint8_t>& bytes) {
+    return HexText(bytes.data(), bytes.size());
+}
+
+std::vector<uint8_t> Bytes(const std::string& hex) {
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(HexByteAt(hex, i / 2));
+    return out;
+}
+
+} // namespace quillet::test

@@ -1,0 +1,7 @@
+/* A port library with the read export only. */
+#include <stdint.h>
+
+int32_t InpB(int32_t port) {
+    (void)port;
+    return 0xDF;
+}

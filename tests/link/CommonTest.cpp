@@ -1,0 +1,240 @@
+// Interface configuration and the serial link's byte loop against a scripted
+// serial service.
+#include "FakeLinks.h"
+
+#include "app/Program.h"
+#include "link/Common.h"
+#include "support/TestHost.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace quillet::test {
+namespace {
+
+struct SerialFixture : ::testing::Test {
+    void SetUp() override {
+        program.MSComm = comm;
+        host.onDoEvents = [this] { host.now += 1; };
+    }
+    std::shared_ptr<FakeSerial> comm = std::make_shared<FakeSerial>();
+    Program program;
+    TestHost host;
+};
+
+using InterfaceConfig = SerialFixture;
+
+TEST_F(InterfaceConfig, SerialBranchCaptionsAndLineSettings) {
+    struct Case {
+        int port, baud, parity, comm;
+        const char* detail;
+        const char* settings;
+    };
+    const Case cases[] = {
+        {1, 192, 0, 0, "COM1:   19200bps\r\nNon-parity   8bits\r\n1Stopbit  DTR/DSR",
+         "19200,n,8,1"},
+        {4, 384, 2, 0, "COM4:   38400bps\r\nEven-parity   8bits\r\n1Stopbit  DTR/DSR",
+         "38400,e,8,1"},
+        {2, 96, 1, 1, "COM2:   9600bps\r\nOdd-parity   8bits\r\n1Stopbit  Xon/Xoff", "9600,o,8,1"},
+        {3, 24, 2, 1, "COM3:   2400bps\r\nEven-parity   8bits\r\n1Stopbit  Xon/Xoff", "2400,e,8,1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        program.COMPort = c.port;
+        program.COMBaud = c.baud;
+        program.COMParity = c.parity;
+        program.COMComm = c.comm;
+        comm->calls.clear();
+        ApplyInterfaceConfig(program, host);
+        EXPECT_EQ(program.Main.LblInterface.text, "Serial I/F");
+        EXPECT_EQ(program.Main.LblInterfaceDetail.text, c.detail);
+        EXPECT_EQ(comm->settings, c.settings);
+        EXPECT_EQ(comm->commPort, c.port);
+        EXPECT_EQ(comm->handshaking, c.comm);
+        EXPECT_EQ(comm->calls, (std::vector<std::string>{"out=0", "in=0"}));
+        EXPECT_FALSE(comm->open); // the line settings wait for the next open
+        EXPECT_EQ(program.Main.LblMessage.text, " Interface was set.");
+    }
+}
+
+TEST_F(InterfaceConfig, ParallelBranchCaptionsBaseAndFlags) {
+    struct Case {
+        int port;
+        bool nibble;
+        const char* detail;
+        int base;
+    };
+    const Case cases[] = {
+        {1, true, "\r\nLPT1:  (Nibble)", 0x378},
+        {2, false, "\r\nLPT2:", 0x278},
+        {3, true, "\r\nLPT3:  (Nibble)", 0x3BC},
+        {4, false, "\r\nLPT4:", 0x3BC}, // unknown number keeps the base
+    };
+    program.Interface = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.port);
+        program.LPTPort = c.port;
+        program.LPTBidirection = c.nibble;
+        ApplyInterfaceConfig(program, host);
+        EXPECT_EQ(program.Main.LblInterface.text, "Parallel I/F");
+        EXPECT_EQ(program.Main.LblInterfaceDetail.text, c.detail);
+        EXPECT_EQ(program.LptBase, c.base);
+        EXPECT_EQ(program.Main.Menu("MnuFileRead").enabled, c.nibble);
+        EXPECT_EQ(program.Main.LblMessage.text, " Interface was set.");
+    }
+    EXPECT_TRUE(comm->calls.empty()); // the serial port is left alone
+}
+
+TEST_F(InterfaceConfig, SignalFlagsAndLabelsFollowTheWatchSettings) {
+    program.Interface = 2;
+    program.BUSYSignal = true;
+    program.PESignal = false;
+    program.FAULTSignal = true;
+    program.SELECTSignal = false;
+    program.SigPE = program.SigNotSelect = true; // as at program start
+    program.Main.LblSigDTR.visible = true;
+    ApplyInterfaceConfig(program, host);
+    EXPECT_TRUE(program.SigBusy);
+    EXPECT_FALSE(program.SigPE);
+    EXPECT_TRUE(program.SigFault);
+    EXPECT_FALSE(program.SigNotSelect);
+    EXPECT_TRUE(program.Main.LblSigBusy.visible);
+    EXPECT_FALSE(program.Main.LblSigPE.visible);
+    EXPECT_TRUE(program.Main.LblSigFault.visible);
+    EXPECT_FALSE(program.Main.LblSigSelect.visible);
+    EXPECT_FALSE(program.Main.LblSigDTR.visible);
+
+    // Back to serial: read enabled again, parallel labels hidden.
+    program.Interface = 1;
+    for (bool watched : {true, false}) {
+        program.DTRSignal = watched;
+        ApplyInterfaceConfig(program, host);
+        EXPECT_EQ(program.SigDtrBusy, watched);
+        EXPECT_EQ(program.Main.LblSigDTR.visible, watched);
+        EXPECT_TRUE(program.Main.Menu("MnuFileRead").enabled);
+        EXPECT_FALSE(program.Main.LblSigBusy.visible);
+        EXPECT_FALSE(program.Main.LblSigFault.visible);
+    }
+}
+
+using SerialSend = SerialFixture;
+
+TEST_F(SerialSend, SendsEveryCompletePairAndIgnoresAnOddDigit) {
+    ComSendHex(program, host, "1c67ff0");
+    EXPECT_EQ(comm->sent, (std::vector<uint8_t>{0x1C, 0x67, 0xFF}));
+    EXPECT_FALSE(program.SendError);
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(SerialSend, QuestionsNameWhatIsWrong) {
+    struct Case {
+        bool dsr;
+        int queue; // what the output queue shows during the first byte's check
+        bool previousTimeout;
+        const char* text;
+    };
+    const Case cases[] = {
+        {false, 0, false, "Busy(DTR)  Error!!\r\nContinue the print?"},
+        {true, 3, false, "(Send)  Error!!\r\nContinue the print?"},
+        {true, 0, true, "Offline  Error!!\r\nContinue the print?"},
+        {false, 1, true, "Busy(DTR) Offline (Send)  Error!!\r\nContinue the print?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        host.messages.clear();
+        comm->sent.clear();
+        bool asked = false;
+        comm->dsr = [&] { return c.dsr || asked; };
+        comm->outQueue = [&] { return asked ? 0 : c.queue; };
+        host.answers = {MsgAnswer::No};
+        program.SendError = c.previousTimeout;
+        const int64_t t0 = host.now;
+        ComSendHex(program, host, "41");
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text, c.text);
+        EXPECT_EQ(host.messages[0].title, "Terminal Error!");
+        EXPECT_EQ(host.messages[0].icon, MsgIcon::Information);
+        EXPECT_EQ(host.messages[0].buttons, MsgButtons::YesNo);
+        EXPECT_TRUE(program.SendError);
+        EXPECT_TRUE(comm->sent.empty());
+        // Only a previous time-out alone is asked about at once.
+        if (!c.dsr || c.queue)
+            EXPECT_GE(host.now - t0, 5000);
+        else
+            EXPECT_LT(host.now - t0, 10);
+    }
+}
+
+TEST_F(SerialSend, ATimedOutByteIsAskedAboutAtTheNextAndYesGoesOn) {
+    // The second byte stays queued a little longer than the wait time.
+    const int64_t t0 = host.now;
+    comm->outQueue = [&] { return comm->sent.size() == 2 && host.now < t0 + 5100 ? 1 : 0; };
+    host.answers = {MsgAnswer::Yes};
+    ComSendHex(program, host, "010203");
+    EXPECT_EQ(comm->sent, (std::vector<uint8_t>{1, 2, 3}));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Offline  Error!!\r\nContinue the print?");
+    EXPECT_FALSE(program.SendError);
+}
+
+TEST_F(SerialSend, ATimeOutOnTheLastByteEndsWithSendErrorAndNoQuestion) {
+    comm->outQueue = [&] { return comm->sent.size() == 2 ? 1 : 0; };
+    ComSendHex(program, host, "0102");
+    EXPECT_TRUE(program.SendError);
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(SerialSend, NoStopsTheRestOfTheText) {
+    comm->dsr = [&] { return comm->sent.size() != 1; };
+    host.answers = {MsgAnswer::No};
+    ComSendHex(program, host, "0A0B0C");
+    // The first byte timed out waiting for DSR; the question ends the text.
+    EXPECT_EQ(comm->sent, (std::vector<uint8_t>{0x0A}));
+    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_TRUE(program.SendError);
+}
+
+TEST_F(SerialSend, StopWhileTheByteIsQueuedSetsSendError) {
+    comm->outQueue = [] { return 1; };
+    host.onDoEvents = [&] {
+        host.now += 1;
+        if (!comm->sent.empty())
+            program.StopRequested = true;
+    };
+    ComSendByte(program, host, 0x55);
+    EXPECT_TRUE(program.SendError);
+    EXPECT_LT(host.now - 1'000'000, 10);
+}
+
+TEST_F(SerialSend, XonXoffStillWatchesDsrWhenAsked) {
+    program.COMComm = 1;
+    ApplyInterfaceConfig(program, host);
+    EXPECT_EQ(comm->handshaking, 1);
+    ComSendHex(program, host, "01");
+    EXPECT_GT(comm->dsrReads, 0);
+    program.DTRSignal = false;
+    comm->dsrReads = 0;
+    ComSendHex(program, host, "01");
+    EXPECT_EQ(comm->dsrReads, 0);
+}
+
+TEST_F(SerialSend, BeginAndEndTransfer) {
+    program.SendError = true;
+    ComBeginTransfer(program);
+    EXPECT_FALSE(program.SendError);
+    EXPECT_EQ(comm->calls, (std::vector<std::string>{"open", "in=0", "out=0"}));
+    ComBeginTransfer(program); // already open: not opened twice
+    EXPECT_EQ(comm->opens, 1);
+    ComEndTransfer(program);
+    ComEndTransfer(program);
+    EXPECT_FALSE(comm->open);
+    EXPECT_EQ(std::count(comm->calls.begin(), comm->calls.end(), "close"), 1);
+
+    comm->failOpen = true;
+    program.SendError = false;
+    EXPECT_THROW(ComBeginTransfer(program), SerialPortError);
+    EXPECT_TRUE(program.SendError);
+}
+
+} // namespace
+} // namespace quillet::test

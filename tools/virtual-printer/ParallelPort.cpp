@@ -1,0 +1,257 @@
+// Emulated PC parallel port with the printer on its far side. The printer
+// answers host events at once (after optional delays counted in status
+// reads), so the host's polling loops see the same line sequences as on a
+// real port, only faster.
+#include "PrinterModel.h"
+#include "VirtualPrinterPort.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace {
+
+enum class Mode { Compat, Ignored, Negotiating, ReverseIdle, LowNibble, LowAcked, HighNibble };
+
+struct Transient {
+    int status;
+    int reads;
+};
+
+struct Emulator {
+    vprinter::PrinterModel model;
+    int base = 0x378;
+    int faults = 0;
+    int busyReads = 0, ackReads = 0, reverseReads = 0;
+    int data = 0;
+    int control = 0xCC;
+    Mode mode = Mode::Compat;
+    std::deque<Transient> transients;
+    int64_t portCalls = 0, strayCalls = 0;
+
+    bool Has(int fault) const { return (faults & fault) != 0; }
+
+    // Compatibility-mode lines with the injected faults laid over them.
+    int CompatStatus(bool busy, bool ackLow) const {
+        busy = busy || Has(VPRINTER_BUSY);
+        ackLow = ackLow || Has(VPRINTER_ACK_STUCK);
+        return (busy ? 0 : 0x80) | (ackLow ? 0 : 0x40) | (Has(VPRINTER_PAPER_END) ? 0x20 : 0) |
+               (Has(VPRINTER_OFF_LINE) ? 0 : 0x10) | (Has(VPRINTER_FAULT) ? 0 : 0x08) | 0x07;
+    }
+
+    bool DataAvailable() const { return !model.Answer().empty(); }
+
+    // A nibble on BUSY (inverted in the register), PE, SELECT, nFault; nAck low.
+    static int NibbleStatus(int nibble) {
+        return ((nibble & 8) ? 0 : 0x80) | ((nibble & 7) << 3) | 0x07;
+    }
+
+    int Steady() const {
+        switch (mode) {
+        case Mode::Compat:
+        case Mode::Ignored:
+            return CompatStatus(false, false);
+        case Mode::Negotiating:
+            return 0x80 | 0x38 | 0x07; // nAck low, PE, SELECT, nFault high
+        case Mode::ReverseIdle: {
+            const bool more = DataAvailable();
+            return 0x80 | 0x40 | (more ? 0 : 0x20) | 0x10 | (more ? 0 : 0x08) | 0x07;
+        }
+        case Mode::LowNibble:
+            return NibbleStatus(model.Answer().front() & 15);
+        case Mode::LowAcked:
+            return NibbleStatus(model.Answer().front() & 15) | 0x40;
+        case Mode::HighNibble:
+            return NibbleStatus(model.Answer().front() >> 4);
+        }
+        return 0xFF;
+    }
+
+    int ReadStatus() {
+        if (transients.empty())
+            return Steady();
+        Transient& t = transients.front();
+        const int s = t.status;
+        if (--t.reads <= 0)
+            transients.pop_front();
+        return s;
+    }
+
+    void Hold(int status, int reads) {
+        if (reads > 0)
+            transients.push_back({status, reads});
+    }
+
+    // Switches mode; the lines of the old mode stay visible for `delay` reads.
+    void Enter(Mode next, int delay) {
+        const int before = transients.empty() ? Steady() : transients.back().status;
+        mode = next;
+        Hold(before, delay);
+    }
+
+    void WriteControl(int c) {
+        const int prev = control;
+        control = c & 0xFF;
+        const bool selectInLow = (c & 8) != 0;
+        const bool strobeLow = (c & 1) != 0, wasStrobeLow = (prev & 1) != 0;
+        const bool autoFdLow = (c & 2) != 0, wasAutoFdLow = (prev & 2) != 0;
+
+        if (selectInLow) {
+            if (mode != Mode::Compat) {
+                mode = Mode::Compat;
+                transients.clear();
+            }
+            if (wasStrobeLow && !strobeLow)
+                Latch();
+            return;
+        }
+        switch (mode) {
+        case Mode::Compat:
+            if (autoFdLow) { // event 1: a 1284 request
+                if (data == 0x00 && !Has(VPRINTER_SILENT))
+                    Enter(Mode::Negotiating, reverseReads);
+                else
+                    mode = Mode::Ignored;
+            }
+            break;
+        case Mode::Ignored:
+            break;
+        case Mode::Negotiating:
+            if (wasStrobeLow && !strobeLow && !autoFdLow) // event 4
+                Enter(Mode::ReverseIdle, reverseReads);
+            break;
+        case Mode::ReverseIdle:
+            // Event 7 or the next host-ready: the nibble follows nAck high
+            // seen at least once.
+            if (!wasAutoFdLow && autoFdLow && DataAvailable())
+                Enter(Mode::LowNibble, std::max(1, reverseReads));
+            break;
+        case Mode::LowNibble:
+            if (wasAutoFdLow && !autoFdLow)
+                Enter(Mode::LowAcked, reverseReads);
+            break;
+        case Mode::LowAcked:
+            if (!wasAutoFdLow && autoFdLow)
+                Enter(Mode::HighNibble, reverseReads);
+            break;
+        case Mode::HighNibble:
+            if (wasAutoFdLow && !autoFdLow) {
+                const int before = Steady();
+                model.Answer().pop_front();
+                mode = Mode::ReverseIdle;
+                Hold(before, reverseReads);
+            }
+            break;
+        }
+    }
+
+    void Latch() {
+        if (Has(VPRINTER_BUSY) || Has(VPRINTER_OFF_LINE))
+            return;
+        model.Feed(static_cast<uint8_t>(data));
+        Hold(CompatStatus(true, false), busyReads);
+        Hold(CompatStatus(false, true), ackReads);
+    }
+
+    void Reset() {
+        model.Reset();
+        base = 0x378;
+        faults = 0;
+        busyReads = ackReads = reverseReads = 0;
+        data = 0;
+        control = 0xCC;
+        mode = Mode::Compat;
+        transients.clear();
+        portCalls = strayCalls = 0;
+    }
+};
+
+Emulator& Port() {
+    static Emulator emulator;
+    return emulator;
+}
+
+} // namespace
+
+extern "C" {
+
+int32_t InpB(int32_t port) {
+    Emulator& e = Port();
+    ++e.portCalls;
+    switch ((port & 0xFFFF) - e.base) {
+    case 0:
+        return e.data;
+    case 1:
+        return e.ReadStatus();
+    case 2:
+        return e.control;
+    default:
+        ++e.strayCalls;
+        return 0xFF;
+    }
+}
+
+int32_t OutB(int32_t port, int32_t value) {
+    Emulator& e = Port();
+    ++e.portCalls;
+    const int v = value & 0xFF;
+    switch ((port & 0xFFFF) - e.base) {
+    case 0:
+        e.data = v;
+        break;
+    case 2:
+        e.WriteControl(v);
+        break;
+    case 1:
+        break; // read only
+    default:
+        ++e.strayCalls;
+        break;
+    }
+    return v;
+}
+
+void vprinter_reset(void) {
+    Port().Reset();
+}
+void vprinter_set_base(int32_t base) {
+    Port().base = base;
+}
+void vprinter_set_faults(int32_t faults) {
+    Port().faults = faults;
+    Port().model.silent = (faults & VPRINTER_SILENT) != 0;
+}
+void vprinter_set_delays(int32_t busyReads, int32_t ackReads, int32_t reverseReads) {
+    Port().busyReads = busyReads;
+    Port().ackReads = ackReads;
+    Port().reverseReads = reverseReads;
+}
+int32_t vprinter_nv_read(uint32_t address, uint8_t* out, int32_t len) {
+    return len <= 0 ? 0 : static_cast<int32_t>(Port().model.ReadNv(address, out, len));
+}
+int32_t vprinter_nv_write(uint32_t address, const uint8_t* in, int32_t len) {
+    return len <= 0 ? 0 : static_cast<int32_t>(Port().model.WriteNv(address, in, len));
+}
+void vprinter_queue_answer(const uint8_t* bytes, int32_t len) {
+    for (int32_t i = 0; i < len; ++i)
+        Port().model.Answer().push_back(bytes[i]);
+}
+int32_t vprinter_answer_left(void) {
+    return static_cast<int32_t>(Port().model.Answer().size());
+}
+int64_t vprinter_bytes_received(void) {
+    return static_cast<int64_t>(Port().model.bytesReceived);
+}
+int64_t vprinter_port_calls(void) {
+    return Port().portCalls;
+}
+int64_t vprinter_stray_calls(void) {
+    return Port().strayCalls;
+}
+int32_t vprinter_control(void) {
+    return Port().control;
+}
+int32_t vprinter_in_compat_mode(void) {
+    return Port().mode == Mode::Compat;
+}
+
+} // extern "C"

@@ -1,0 +1,131 @@
+#include "PrinterModel.h"
+
+#include "link/NvClear.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vprinter {
+
+PrinterModel::PrinterModel(size_t nvSize) : nv_(nvSize, 0) {}
+
+void PrinterModel::Reset() {
+    std::fill(nv_.begin(), nv_.end(), 0);
+    answer_.clear();
+    state_ = State::Idle;
+    silent = false;
+    bytesReceived = writeCommands = readCommands = clearCommands = refusedClears = lostBytes = 0;
+}
+
+size_t PrinterModel::ReadNv(uint32_t address, uint8_t* out, size_t len) const {
+    if (address >= nv_.size())
+        return 0;
+    const size_t n = std::min(len, nv_.size() - address);
+    std::memcpy(out, nv_.data() + address, n);
+    return n;
+}
+
+size_t PrinterModel::WriteNv(uint32_t address, const uint8_t* in, size_t len) {
+    if (address >= nv_.size())
+        return 0;
+    const size_t n = std::min(len, nv_.size() - address);
+    std::memcpy(nv_.data() + address, in, n);
+    return n;
+}
+
+void PrinterModel::Feed(uint8_t b) {
+    ++bytesReceived;
+    switch (state_) {
+    case State::Idle:
+        if (b == 0x1C)
+            state_ = State::Fs;
+        else if (b == 0x1B)
+            state_ = State::Esc;
+        return;
+    case State::Fs:
+        state_ = State::Idle;
+        if (b == 0x67)
+            state_ = State::FsG;
+        else
+            Refeed(b);
+        return;
+    case State::FsG:
+        state_ = State::Idle;
+        if (b >= 0x31 && b <= 0x34) {
+            function_ = b;
+            count_ = 0;
+            state_ = State::Params;
+        }
+        return;
+    case State::Params:
+        collected_[count_++] = b;
+        if (count_ == 7)
+            Command();
+        return;
+    case State::WriteData:
+        if (address_ < nv_.size())
+            nv_[address_] = b;
+        else
+            ++lostBytes;
+        ++address_;
+        if (--remaining_ == 0)
+            state_ = State::Idle;
+        return;
+    case State::Esc:
+        state_ = State::Idle;
+        if (b == 0x5A) {
+            count_ = 0;
+            state_ = State::ClearBlock;
+        } else {
+            Refeed(b);
+        }
+        return;
+    case State::ClearBlock:
+        collected_[count_++] = b;
+        if (count_ == quillet::kNvClearParameter.size()) {
+            state_ = State::Idle;
+            if (std::equal(quillet::kNvClearParameter.begin(), quillet::kNvClearParameter.end(),
+                           collected_)) {
+                std::fill(nv_.begin(), nv_.end(), 0);
+                ++clearCommands;
+            } else {
+                ++refusedClears;
+            }
+        }
+        return;
+    }
+}
+
+// A byte that broke off a prefix may itself start a command.
+void PrinterModel::Refeed(uint8_t b) {
+    --bytesReceived;
+    Feed(b);
+}
+
+// collected_: m, a1..a4 (low first), nL, nH.
+void PrinterModel::Command() {
+    state_ = State::Idle;
+    if (collected_[0] != 0x00)
+        return;
+    address_ = uint32_t{collected_[1]} | uint32_t{collected_[2]} << 8 |
+               uint32_t{collected_[3]} << 16 | uint32_t{collected_[4]} << 24;
+    const uint32_t length = uint32_t{collected_[5]} | uint32_t{collected_[6]} << 8;
+    if (function_ == 0x31 || function_ == 0x33) {
+        ++writeCommands;
+        remaining_ = length;
+        if (remaining_ > 0)
+            state_ = State::WriteData;
+        return;
+    }
+    ++readCommands;
+    if (silent)
+        return;
+    answer_.push_back(0x5F);
+    for (uint32_t i = 0; i < length; ++i) {
+        const uint64_t at = uint64_t{address_} + i;
+        answer_.push_back(at < nv_.size() ? nv_[at] : 0x00);
+    }
+    answer_.push_back(0x00);
+}
+
+} // namespace vprinter
