@@ -283,6 +283,28 @@ TEST_F(MainFormTest, PasteFallsBackOnTheBufferAndReadsShortFiles) {
     EXPECT_EQ(Dots(3, 1), "000000000001");
     EXPECT_EQ(Dots(3, 2), "100000000000"); // a short row replaces only its columns
     EXPECT_EQ(Dots(3, 3), std::string(12, '1'));
+
+    // The cell shows the glyph as it now stands, the kept columns too.
+    dir.Write("CCCCCCCC.$$$", "0\r\n");
+    p.FontData[4][1] = std::string(24, '1');
+    form.PicFont_Click(4);
+    form.MenuClick("MnuEditPaste");
+    EXPECT_EQ(Dots(4, 1), "011111111111");
+    const Canvas& cell = p.Main.PicFont[4].picture;
+    EXPECT_EQ(cell.Pixel(1, 1), colors::Yellow);
+    EXPECT_EQ(cell.Pixel(2, 1), colors::Red);
+    EXPECT_EQ(cell.Pixel(12, 1), colors::Red);
+}
+
+TEST_F(MainFormTest, ScratchFileLinesAreCutToTwelveDots) {
+    dir.Write("CCCCCCCC.$$$", std::string(5000, '1') + "\r\n");
+    EXPECT_EQ(ReadScratchFile(p), 1);
+    EXPECT_EQ(p.ClipBuffer[1], std::string(12, '1'));
+    p.ClipBuffer[2] = "1";
+    ASSERT_TRUE(WriteScratchFile(p));
+    const std::string file = dir.Read("CCCCCCCC.$$$");
+    ASSERT_EQ(file.size(), 336u);
+    EXPECT_EQ(file.substr(14, 14), "100000000000\r\n");
 }
 
 TEST_F(MainFormTest, PasteStateFollowsTheScratchFileWrite) {
