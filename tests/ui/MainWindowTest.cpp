@@ -10,6 +10,7 @@
 #include "fontcore/ui/DlgSave.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,6 +32,15 @@ class VirtualClockHost : public QtHost {
 public:
     int64_t now = 1'000'000;
     int64_t NowMs() override { return now; }
+    void WaitUntil(int64_t deadlineMs) override { now = std::max(now, deadlineMs); }
+};
+
+// A clock that moves on whenever it is read, so that the title box's timers
+// come due within a few polls instead of seconds.
+class RunningClockHost : public QtHost {
+public:
+    int64_t now = 1'000'000;
+    int64_t NowMs() override { return now += 50; }
     void WaitUntil(int64_t deadlineMs) override { now = std::max(now, deadlineMs); }
 };
 
@@ -211,6 +221,43 @@ private slots:
         QTRY_VERIFY(!f.window->isVisible());
         QVERIFY(f.form.Closed());
         QVERIFY(QFile::exists(f.dir.filePath("Quillet.INI")));
+    }
+
+    void startUpRunsTheTitleBoxThenLocksWithoutModels() {
+        QTemporaryDir dir;
+        Program p;
+        RunningClockHost host;
+        MainForm form(p, host);
+        MainWindow window(p, form, host);
+        QStringList titleMessages;
+        QColor titleBackground;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            ModalWindow* box = host.CurrentModal();
+            if (!box || box->objectName() != "DlgTitle")
+                return;
+            titleBackground = box->palette().color(QPalette::Window);
+            const QString text = box->findChild<QLabel*>("LblMessage")->text();
+            if (titleMessages.isEmpty() || titleMessages.last() != text)
+                titleMessages << text;
+        });
+        watch.start(1);
+        form.Form_Load({dir.filePath("quillet").toStdString(), ""});
+        watch.stop();
+        window.Render();
+
+        QCOMPARE(titleBackground, QColor(0, 255, 255));
+        QVERIFY(!titleMessages.isEmpty());
+        QCOMPARE(titleMessages.last(), QString("System Error!!  Code= 2"));
+        QVERIFY(form.Locked());
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QCOMPARE(window.findChild<QLabel*>("LblMessage")->text(),
+                 QString(" There is an Error in this program."));
+        for (const char* name : {"MnuSet", "MnuEdit", "MnuView", "MnuHelp", "MnuFileNew"})
+            QVERIFY2(!window.Action(name)->isEnabled(), name);
+        QVERIFY(window.Action("MnuFileExit")->isEnabled());
+        host.SetHourglass(false);
     }
 
     void fileFilterAndMessageText() {
