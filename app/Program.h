@@ -56,7 +56,7 @@ struct Program {
     bool CancelFlag = false;
 
     // Interface configuration and settings.
-    int Interface = 1; // 1 = serial, 2 = parallel
+    int Interface = 1; // 1 = serial, 0 = parallel
     int COMPort = 1;
     int LPTPort = 1;
     int LptBase = 888;

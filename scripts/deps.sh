@@ -2,7 +2,7 @@
 # Installs every Debian package the build, the tests and the tools need.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
+  build-essential binutils cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
   qt6-base-dev libqt6opengl6-dev libgl-dev
   libserialport-dev
