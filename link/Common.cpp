@@ -23,9 +23,12 @@ std::string Field(std::string_view words, int width, int index) {
 
 std::string HexDigit(int n) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    if (n < 0)
-        return "-" + HexDigit(-n);
     std::string out;
+    if (n < 0) {
+        out = HexDigit(-n);
+        out.insert(out.begin(), '-');
+        return out;
+    }
     do {
         out.insert(out.begin(), kDigits[n % 16]);
         n /= 16;
@@ -113,13 +116,22 @@ void ComSendHex(Program& program, Host& host, std::string_view hex) {
         const int64_t deadline = host.NowMs() + int64_t{program.WaitTime} * 1000;
         if (program.DTRSignal)
             program.SigDtrBusy = !comm.DSRHolding();
-        while (host.NowMs() < deadline && (comm.OutBufferCount() != 0 || program.SigDtrBusy) &&
-               !program.StopRequested) {
+        // The queue count read last by the wait is the one the check uses.
+        int queued = -1;
+        for (;;) {
+            if (host.NowMs() >= deadline)
+                break;
+            queued = comm.OutBufferCount();
+            if ((queued == 0 && !program.SigDtrBusy) || program.StopRequested)
+                break;
             if (program.DTRSignal)
                 program.SigDtrBusy = !comm.DSRHolding();
             host.DoEvents();
+            queued = -1;
         }
-        const bool stuck = comm.OutBufferCount() != 0;
+        if (queued < 0)
+            queued = comm.OutBufferCount();
+        const bool stuck = queued != 0;
         if ((stuck || program.SendError || program.SigDtrBusy) && !program.StopRequested) {
             std::string text;
             if (program.SigDtrBusy)

@@ -115,7 +115,8 @@ void LptSendHex(Program& program, Host& host, std::string_view hex) {
             text += " Signal Error!!";
             text += kCrLf;
             text += "Continue the print?  ";
-            text += " " + std::to_string(i);
+            text += ' ';
+            text += std::to_string(i);
             MessageBoxRequest ask{text, "Terminal Error!", MsgIcon::Information, MsgButtons::YesNo,
                                   MsgAnswer::Yes};
             if (host.MessageBox(ask) != MsgAnswer::Yes) {
@@ -150,7 +151,9 @@ bool LptNegotiateNibble(Program& program) {
 
 std::string LptReadNibbleData(Program& program) {
     std::string hex;
-    for (;;) {
+    // No answer is longer than 5Fh, 65 535 bytes and 00h; a printer that
+    // keeps offering more is cut off there instead of holding the program.
+    while (hex.size() < 2 * kMaxNibbleAnswer) {
         WriteControl(program, kCtlHostReady);
         if (!PollAck(program, false, 30000))
             break;

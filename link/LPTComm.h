@@ -4,6 +4,7 @@
 // A port library failure surfaces as PortLibraryError from any of these.
 #include "app/Host.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@ inline constexpr int kCtlStrobe = 0xCD;    // strobe pulse
 inline constexpr int kCtlHostReady = 0xC6; // 1284 active, host ready
 inline constexpr int kCtlRequest = 0xC7;   // 1284 request strobe
 inline constexpr int kCtlHostBusy = 0xC4;  // 1284 active, host busy
+
+// The longest answer the reverse channel takes in one read.
+inline constexpr size_t kMaxNibbleAnswer = 65537;
 
 void LptReadStatus(Program& program);
 bool LptIsBusy(Program& program);

@@ -36,9 +36,13 @@ public:
             return;
         if (base < 0 || base > 0xFFFF - 2)
             throw PortLibraryError("port base out of range");
-        if (grant_(static_cast<unsigned long>(base), 3, true) != 0)
-            throw PortLibraryError("no access to ports at " + std::to_string(base) + ": " +
-                                   std::strerror(errno));
+        if (grant_(static_cast<unsigned long>(base), 3, true) != 0) {
+            std::string why = "no access to ports at ";
+            why += std::to_string(base);
+            why += ": ";
+            why += std::strerror(errno);
+            throw PortLibraryError(why);
+        }
         if (granted_ >= 0)
             grant_(static_cast<unsigned long>(granted_), 3, false);
         granted_ = base;
@@ -63,7 +67,7 @@ private:
     // process; refuse it instead.
     void Check(int port) const {
         if (granted_ < 0 || static_cast<unsigned>(port - granted_) > 2u)
-            throw PortLibraryError("no access to port " + std::to_string(port));
+            throw PortLibraryError(std::string("no access to port ") += std::to_string(port));
     }
 
     void* Resolve(const char* name) {

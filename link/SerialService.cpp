@@ -202,9 +202,15 @@ public:
                 return (signals & SP_SIG_DSR) != 0;
             return true;
         }
-        int lines = 0;
-        if (ioctl(fd_, TIOCMGET, &lines) != 0)
+        if (noModemLines_)
             return true;
+        int lines = 0;
+        if (ioctl(fd_, TIOCMGET, &lines) != 0) {
+            // A line without modem control (a pseudo-terminal) never gains
+            // it while open: stop asking.
+            noModemLines_ = errno == ENOTTY || errno == EINVAL;
+            return true;
+        }
         return (lines & TIOCM_DSR) != 0;
     }
 
@@ -321,6 +327,7 @@ private:
         ioctl(fd_, TIOCNXCL);
         flock(fd_, LOCK_UN);
         pending_.clear();
+        noModemLines_ = false;
         Release();
     }
 
@@ -332,6 +339,7 @@ private:
     sp_port* sp_ = nullptr;
     int fd_ = -1;
     std::deque<uint8_t> pending_;
+    bool noModemLines_ = false;
 };
 
 } // namespace

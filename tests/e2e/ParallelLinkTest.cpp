@@ -111,6 +111,20 @@ TEST_F(ParallelLink, AnswerEndsWhenPaperEndStaysHighAfterAByte) {
     EXPECT_EQ(LptReverseRead(program, host), "0180FE");
 }
 
+TEST_F(ParallelLink, AnAnswerThatNeverEndsIsCutOffAtTheLongestAnswer) {
+    std::vector<uint8_t> flood(kMaxNibbleAnswer + 10);
+    for (size_t i = 0; i < flood.size(); ++i)
+        flood[i] = static_cast<uint8_t>(i * 13);
+    printer.QueueAnswer(flood);
+    const std::string answer = LptReverseRead(program, host);
+    ASSERT_EQ(answer.size(), 2 * kMaxNibbleAnswer);
+    EXPECT_EQ(answer.substr(answer.size() - 4),
+              Hex({flood[kMaxNibbleAnswer - 2], flood[kMaxNibbleAnswer - 1]}));
+    EXPECT_TRUE(printer.InCompatMode());
+    // What was left is offered at the next read.
+    EXPECT_EQ(LptReverseRead(program, host).size(), 20u);
+}
+
 TEST_F(ParallelLink, ReverseReadOfAPrinterThatNeverAnswersIsEmpty) {
     printer.SetFaults(VPRINTER_SILENT);
     LptSendHex(program, host, "1C673400006000002400");

@@ -6,10 +6,14 @@
 #include "link/Common.h"
 #include "link/NvClear.h"
 #include "link/SerialService.h"
+#include "support/TempDir.h"
 #include "support/TestHost.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <poll.h>
 
 namespace quillet::test {
@@ -113,6 +117,18 @@ TEST_F(SerialLink, ReadsTheAnswerFromTheReceiveBuffer) {
         answer += Hex({static_cast<uint8_t>(Comm(program).Input())});
     EXPECT_EQ(answer, "5F" + Hex(stored) + "00");
     EXPECT_EQ(Comm(program).Input(), -1);
+    ComEndTransfer(program);
+}
+
+TEST_F(SerialLink, APrinterThatNeverAnswersLeavesTheReceiveBufferEmpty) {
+    EXPECT_EQ(printer.Command("silent 1"), "ok");
+    ComBeginTransfer(program);
+    ComSendHex(program, host, "1C673400006000002400");
+    printer.Sync();
+    EXPECT_EQ(printer.Command("received"), "ok 10");
+    EXPECT_EQ(Comm(program).InBufferCount(), 0);
+    EXPECT_EQ(Comm(program).Input(), -1);
+    EXPECT_FALSE(program.SendError);
     ComEndTransfer(program);
 }
 
@@ -271,6 +287,56 @@ TEST(SerialService, LineSettingsAreCheckedAndThePortNumberIsFixedWhileOpen) {
     EXPECT_EQ(SerialDeviceFor(&devices, 3), "/dev/ttyS2");
     EXPECT_EQ(SerialDeviceFor(&devices, 7), "/dev/ttyS6");
     EXPECT_EQ(SerialDeviceFor(&devices, 1), printer.Device());
+}
+
+TEST(VirtualPrinterProgram, PreloadsAndDumpsItsMemoryAcrossARun) {
+    TempDir dir;
+    std::vector<uint8_t> image{0x5F, 0x01, 0x02, 0xFE};
+    std::ofstream(dir.File("in.bin"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), 4);
+    {
+        SerialPrinter printer(
+            {"--load", dir.File("in.bin") + "@0x6000", "--dump", dir.File("out.bin")});
+        EXPECT_EQ(printer.Nv(0x6000, 4), image);
+        Program program;
+        TestHost host;
+        program.COMDevice[0] = printer.Device();
+        ApplyInterfaceConfig(program, host);
+        ComBeginTransfer(program);
+        ComSendHex(program, host, WriteCommand(0x6002, 1) + "77");
+        ComEndTransfer(program);
+    } // closing its input ends the printer, which dumps its memory
+    std::ifstream in(dir.File("out.bin"), std::ios::binary);
+    const std::vector<uint8_t> dump((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    ASSERT_GE(dump.size(), 0x6004u);
+    EXPECT_EQ(std::vector<uint8_t>(dump.begin() + 0x6000, dump.begin() + 0x6004),
+              (std::vector<uint8_t>{0x5F, 0x01, 0x77, 0xFE}));
+}
+
+// A real serial device goes through libserialport. Only on request: setting
+// the line of a port in use (a console) would disturb it.
+TEST(SerialService, RealDeviceOpensExclusivelyWhenOneIsNamed) {
+    const char* device = std::getenv("QUILLET_TEST_SERIAL_DEVICE");
+    if (!device || !*device)
+        GTEST_SKIP() << "set QUILLET_TEST_SERIAL_DEVICE to a free serial port";
+    std::array<std::string, 4> devices{device, "", "", ""};
+    auto a = MakeSerialService();
+    auto b = MakeSerialService();
+    for (auto* s : {a.get(), b.get()}) {
+        s->UseDevices(&devices);
+        s->SetCommPort(1);
+        s->SetSettings("9600,e,8,1");
+    }
+    a->SetPortOpen(true);
+    EXPECT_THROW(b->SetPortOpen(true), SerialPortError);
+    a->DSRHolding(); // answers without failing
+    EXPECT_EQ(a->InBufferCount(), 0);
+    EXPECT_EQ(a->OutBufferCount(), 0);
+    a->SetPortOpen(false);
+    b->SetPortOpen(true);
+    EXPECT_TRUE(b->PortOpen());
+    b->SetPortOpen(false);
 }
 
 } // namespace

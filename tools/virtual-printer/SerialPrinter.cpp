@@ -22,6 +22,7 @@
 #include <poll.h>
 #include <sstream>
 #include <string>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -83,6 +84,7 @@ public:
                 continue;
             if (n <= 0)
                 return n == 0 || errno == EAGAIN || errno == EIO;
+            Arrived();
             for (ssize_t i = 0; i < n; ++i) {
                 Pace();
                 model_.Feed(buf[i]);
@@ -111,21 +113,27 @@ public:
     }
 
 private:
-    // A real line delivers one byte every ten bit times (8N1).
-    void Pace() {
+    // Bytes that arrive while the line is idle start a new run of bytes.
+    void Arrived() {
         if (baud_ <= 0)
             return;
-        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next_, nullptr);
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
         if (now.tv_sec > next_.tv_sec ||
             (now.tv_sec == next_.tv_sec && now.tv_nsec > next_.tv_nsec))
             next_ = now;
+    }
+
+    // A real line delivers one byte every ten bit times (8N1).
+    void Pace() {
+        if (baud_ <= 0)
+            return;
         next_.tv_nsec += 10'000'000'000L / baud_;
         while (next_.tv_nsec >= 1'000'000'000L) {
             next_.tv_nsec -= 1'000'000'000L;
             ++next_.tv_sec;
         }
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next_, nullptr);
     }
 
     int master_;
@@ -216,6 +224,8 @@ int main(int argc, char** argv) {
     tcsetattr(slave, TCSANOW, &t);
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
 
+    // Byte times at 38,400 bit/s are 260 us: keep the wake-ups close to them.
+    prctl(PR_SET_TIMERSLACK, 1UL);
     Server server(master, options);
     for (const auto& [file, address] : options.loads)
         if (!LoadFile(server.Model(), file, address)) {

@@ -1,0 +1,77 @@
+// The emulated printer's command parser: what a test can trust about it.
+#include "PrinterModel.h"
+
+#include "link/NvClear.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+void Feed(vprinter::PrinterModel& m, const std::vector<uint8_t>& bytes) {
+    for (uint8_t b : bytes)
+        m.Feed(b);
+}
+
+std::vector<uint8_t> Answer(vprinter::PrinterModel& m) {
+    std::vector<uint8_t> a(m.Answer().begin(), m.Answer().end());
+    m.Answer().clear();
+    return a;
+}
+
+TEST(PrinterModel, WritesAndReadsBackWithBothCommandPairs) {
+    for (uint8_t write : {0x31, 0x33}) {
+        vprinter::PrinterModel m;
+        Feed(m, {0x1C, 0x67, write, 0x00, 0x10, 0x20, 0x01, 0x00, 0x03, 0x00, 0xAA, 0xBB, 0xCC});
+        EXPECT_EQ(m.Nv()[0x12010], 0xAA);
+        EXPECT_EQ(m.Nv()[0x12012], 0xCC);
+        Feed(m, {0x1C, 0x67, static_cast<uint8_t>(write + 1), 0x00, 0x0F, 0x20, 0x01, 0x00, 0x05,
+                 0x00});
+        EXPECT_EQ(Answer(m), (std::vector<uint8_t>{0x5F, 0x00, 0xAA, 0xBB, 0xCC, 0x00, 0x00}));
+    }
+}
+
+TEST(PrinterModel, ABrokenPrefixStartsOverAndOddCommandsAreIgnored) {
+    vprinter::PrinterModel m;
+    // 1C 1C 67: the second FS starts the command; 1B 1C: ESC then FS.
+    Feed(m, {0x41, 0x1C, 0x1C, 0x67, 0x33, 0x00, 0x00, 0x01, 0x00, 0x00, 0x01, 0x00, 0x7E});
+    EXPECT_EQ(m.Nv()[0x100], 0x7E);
+    Feed(m, {0x1B, 0x1C, 0x67, 0x33, 0x00, 0x01, 0x01, 0x00, 0x00, 0x01, 0x00, 0x7F});
+    EXPECT_EQ(m.Nv()[0x101], 0x7F);
+    // m other than 0, or an unknown function: nothing is written.
+    Feed(m, {0x1C, 0x67, 0x33, 0x01, 0x02, 0x01, 0x00, 0x00, 0x01, 0x00, 0x55});
+    Feed(m, {0x1C, 0x67, 0x35, 0x00, 0x02, 0x01, 0x00, 0x00, 0x01, 0x00, 0x55});
+    EXPECT_EQ(m.Nv()[0x102], 0x00);
+    EXPECT_EQ(m.writeCommands, 2u);
+}
+
+TEST(PrinterModel, WritesBeyondTheMemoryAreCountedNotStored) {
+    vprinter::PrinterModel m(0x100);
+    Feed(m, {0x1C, 0x67, 0x33, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x02, 0x00, 0x11, 0x22});
+    EXPECT_EQ(m.Nv()[0xFF], 0x11);
+    EXPECT_EQ(m.lostBytes, 1u);
+    Feed(m, {0x1C, 0x67, 0x34, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00});
+    EXPECT_EQ(Answer(m), (std::vector<uint8_t>{0x5F, 0x00, 0x00}));
+}
+
+TEST(PrinterModel, ClearNeedsTheExactParameterBlockAndSilenceMeansNoAnswer) {
+    vprinter::PrinterModel m;
+    m.Nv()[5] = 9;
+    std::vector<uint8_t> clear{0x1B, 0x5A};
+    clear.insert(clear.end(), quillet::kNvClearParameter.begin(), quillet::kNvClearParameter.end());
+    clear[2] ^= 0x80;
+    Feed(m, clear);
+    EXPECT_EQ(m.Nv()[5], 9);
+    EXPECT_EQ(m.refusedClears, 1u);
+    clear[2] ^= 0x80;
+    Feed(m, clear);
+    EXPECT_EQ(m.Nv()[5], 0);
+    EXPECT_EQ(m.clearCommands, 1u);
+
+    m.silent = true;
+    Feed(m, {0x1C, 0x67, 0x32, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00});
+    EXPECT_TRUE(m.Answer().empty());
+    EXPECT_EQ(m.readCommands, 1u);
+}
+
+} // namespace
