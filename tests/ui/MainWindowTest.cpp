@@ -42,6 +42,12 @@ public:
     int64_t now = 1'000'000;
     int64_t NowMs() override { return now += 50; }
     void WaitUntil(int64_t deadlineMs) override { now = std::max(now, deadlineMs); }
+    void DoEvents() override {
+        QtHost::DoEvents();
+        if (afterEvents)
+            afterEvents();
+    }
+    std::function<void()> afterEvents;
 };
 
 // The main window over a program that is started on the Standard model, the
@@ -231,8 +237,8 @@ private slots:
         MainWindow window(p, form, host);
         QStringList titleMessages;
         QColor titleBackground;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
+        // What the title box shows each time the program lets it repaint.
+        host.afterEvents = [&] {
             ModalWindow* box = host.CurrentModal();
             if (!box || box->objectName() != "DlgTitle")
                 return;
@@ -240,15 +246,14 @@ private slots:
             const QString text = box->findChild<QLabel*>("LblMessage")->text();
             if (titleMessages.isEmpty() || titleMessages.last() != text)
                 titleMessages << text;
-        });
-        watch.start(1);
+        };
         form.Form_Load({dir.filePath("quillet").toStdString(), ""});
-        watch.stop();
+        host.afterEvents = nullptr;
         window.Render();
 
         QCOMPARE(titleBackground, QColor(0, 255, 255));
-        QVERIFY(!titleMessages.isEmpty());
-        QCOMPARE(titleMessages.last(), QString("System Error!!  Code= 2"));
+        QCOMPARE(titleMessages, QStringList({"Initialization...", "Reading initial data...",
+                                             "Get model data...", "System Error!!  Code= 2"}));
         QVERIFY(form.Locked());
         QVERIFY(QApplication::overrideCursor());
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
