@@ -23,6 +23,7 @@ struct TitleView {
     std::string LblVersion = "Version x.xx";
     bool CmdRETVisible = true;
     Rgb background{192, 192, 192};
+    std::string LblCopyright; // the legal notice line
 };
 
 struct Program {
@@ -76,6 +77,12 @@ struct Program {
     // Transfer flags shared by the links and the transfer dialogs.
     bool SendError = false;
     bool StopRequested = false;
+
+    // The cell clipboard: rows 1..24 (index 0 unused), shared with the glyph editor.
+    std::array<std::string, kFontRows + 1> ClipBuffer;
+
+    // Another copy of the program from the same folder was running at start.
+    bool PrevInstance = false;
 
     // Printer link services, made on first use (tests put their own here).
     std::shared_ptr<PortIo> PortLibrary;

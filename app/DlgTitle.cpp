@@ -1,0 +1,95 @@
+#include "app/DlgTitle.h"
+
+#include "app/Program.h"
+#include "app/Settings.h"
+#include "app/Status.h"
+#include "app/VersionInfo.h"
+#include "fontcore/ModelTable.h"
+
+#include <cstdio>
+
+namespace quillet {
+
+std::string VersionText(int major, int minor) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "Version %X.%02d", static_cast<unsigned>(major),
+                  (minor + 100) % 100);
+    return buf;
+}
+
+void DlgTitle::Form_Load(Host& host) {
+    Program& p = p_;
+    startupMode_ = p.DialogText == "T";
+    p.Title.LblVersion = VersionText(kVersionRecord.major, kVersionRecord.minor);
+    p.Title.LblCopyright = kVersionRecord.legalNotice;
+    p.Title.LblMessage = kVersionRecord.companyName;
+    TmrTitle.Stop();
+    TmrVersion.Stop();
+    if (startupMode_) {
+        p.Title.background = {0, 255, 255};
+        p.Title.CmdRETVisible = false;
+        TmrTitle.Start(host, 2000);
+    } else {
+        p.Title.background = {192, 192, 192};
+        p.Title.CmdRETVisible = true;
+        TmrVersion.Start(host, 2000);
+    }
+    lineCounter_ = 0;
+}
+
+void DlgTitle::OnTimer(Host& host, Timer& timer) {
+    if (&timer == &TmrTitle)
+        TmrTitle_Timer(host);
+    else if (&timer == &TmrVersion)
+        TmrVersion_Timer(host);
+}
+
+void DlgTitle::TmrTitle_Timer(Host& host) {
+    Program& p = p_;
+    p.CancelFlag = true;
+    TmrTitle.Stop();
+    p.Title.LblMessage = "Initialization...";
+    WaitMs(host, 500);
+
+    int stepCode = 1;
+    p.Title.LblMessage = "Reading initial data...";
+    host.DoEvents();
+    try {
+        LoadSettings(p);
+    } catch (...) {
+        // A settings problem is silent: the defaults stand.
+    }
+
+    WaitMs(host, 200);
+    stepCode = 2;
+    bool read = false;
+    try {
+        read = ReadModelTable(p, host);
+    } catch (...) {
+        read = false;
+    }
+    if (read)
+        p.CancelFlag = false;
+    if (p.CancelFlag)
+        p.Title.LblMessage = "System Error!!  Code= " + std::to_string(stepCode);
+    WaitMs(host, 1000);
+    RequestClose();
+}
+
+void DlgTitle::TmrVersion_Timer(Host&) {
+    ++lineCounter_;
+    if (lineCounter_ >= 1 && lineCounter_ <= 6)
+        p_.Title.LblMessage = std::string(kVersionRecord.makerLines[lineCounter_ - 1]) + " ";
+    if (lineCounter_ >= 6)
+        lineCounter_ = 0;
+}
+
+void DlgTitle::CmdRET_Click(Host&) {
+    // The box can only be closed by the user in version mode.
+    if (startupMode_)
+        return;
+    TmrVersion.Stop();
+    RequestClose();
+}
+
+} // namespace quillet

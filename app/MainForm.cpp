@@ -1,0 +1,295 @@
+#include "app/MainForm.h"
+
+#include "app/Career.h"
+#include "app/Cells.h"
+#include "app/Clipboard.h"
+#include "app/DlgTitle.h"
+#include "app/Program.h"
+#include "app/Settings.h"
+#include "app/Status.h"
+#include "fontcore/FontData.h"
+#include "fontcore/HexFontFile.h"
+#include "fontcore/Model.h"
+#include "link/Common.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace quillet {
+
+namespace {
+
+constexpr int kIntervals[] = {200, 300, 500, 700, 1000};
+constexpr int kWaitTimes[] = {3, 5, 10, 15, 20, 30, 45, 60};
+
+std::string FolderOf(const std::string& file) {
+    const size_t slash = file.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return file.substr(0, slash);
+}
+
+// "MnuCareer(2)" -> "MnuCareer", 2; a plain name gives -1.
+std::string SplitIndex(const std::string& name, int& index) {
+    index = -1;
+    const size_t open = name.find('(');
+    if (open == std::string::npos || name.back() != ')')
+        return name;
+    try {
+        index = std::stoi(name.substr(open + 1, name.size() - open - 2));
+    } catch (...) {
+        index = -1;
+    }
+    return name.substr(0, open);
+}
+
+} // namespace
+
+bool IsAdministratorSwitch(const std::string& commandLine) {
+    return ToUpperAscii(commandLine) == "-A";
+}
+
+void MainForm::Form_Load(const LaunchInfo& launch) {
+    Program& p = p_;
+    p.ProgramFolder = FolderOf(launch.programFile);
+    p.PrevInstance = instances_.Acquire(p.ProgramFolder);
+
+    if (IsAdministratorSwitch(launch.commandLine)) {
+        p.Main.Menu("MnuSetModelEdit").visible = true;
+        p.Main.Menu("MnuSetModelEditSepa").visible = true;
+        p.Main.Menu("MnuSetCareerClr").visible = true;
+    }
+
+    InitDefaults(p);
+
+    p.DialogText = "T";
+    {
+        DlgTitle title(p);
+        host_.RunModal(title);
+    }
+
+    ApplyInterfaceConfig(p, host_);
+
+    p.CurrentModel = 1;
+    ApplyModel(p, host_);
+
+    NewFontSet(p, host_);
+
+    if (p.CancelFlag) {
+        locked_ = true;
+        ShowStatus(p, host_, "There is an Error in this program.");
+        host_.SetHourglass(true);
+        p.Main.hourglass = true;
+        for (const char* menu : {"MnuSet", "MnuEdit", "MnuView", "MnuHelp"})
+            p.Main.Menu(menu).enabled = false;
+        for (const char* item : {"MnuFileNew", "MnuFileOpen", "MnuFileSaveNew", "MnuFileRead",
+                                 "MnuFileWrite", "MnuFilePrint", "MnuFileFMemClear"})
+            p.Main.Menu(item).enabled = false;
+        return;
+    }
+
+    ShowCareerList(p);
+
+    int interval = 1;
+    for (int i = 0; i < 5; ++i)
+        if (p.Main.TmrIFSignal.intervalMs == kIntervals[i])
+            interval = i;
+    if (p.Main.TmrIFSignal.intervalMs != kIntervals[interval])
+        p.Main.TmrIFSignal.intervalMs = 300;
+    for (int i = 0; i < 5; ++i)
+        p.Main.Menu("MnuViewInterval", i).checked = i == interval;
+
+    for (int i = 0; i < 8; ++i)
+        p.Main.Menu("MnuSetWaitTime", i).checked = p.WaitTime == kWaitTimes[i];
+
+    p.Main.TmrIFSignal.Start(host_);
+}
+
+bool MainForm::Form_Unload() {
+    Program& p = p_;
+    if (closed_)
+        return true;
+    NewFontSet(p, host_);
+    if (p.ModifiedFlag)
+        return false;
+    closed_ = true;
+    try {
+        p.Main.TmrIFSignal.Stop();
+        if (!SaveSettings(p, host_))
+            return true;
+        // The scratch file is shared with every copy running from this folder.
+        if (!p.PrevInstance && !instances_.OthersRunning()) {
+            std::error_code ignored;
+            std::filesystem::remove(ScratchFilePath(p), ignored);
+        }
+    } catch (...) {
+        // Nothing is reported on the way out.
+    }
+    instances_.Release();
+    return true;
+}
+
+void MainForm::PicFont_Click(int index) {
+    Program& p = p_;
+    if (index < 0 || index >= kCellCount || index == p.SelectedIndex)
+        return;
+    const int old = p.SelectedIndex;
+    p.SelectedIndex = index;
+    DrawCell(p, old, p.SizeH);
+    DrawCell(p, index, p.SizeH);
+    if (index == kDummySlot) {
+        ShowStatus(p, host_, "select font = Dummy");
+    } else {
+        char text[32];
+        std::snprintf(text, sizeof text, "select font = %02Xh", 0x80 + index);
+        ShowStatus(p, host_, text);
+    }
+}
+
+void MainForm::PicFont_DblClick(int) {
+    // The glyph editor opens here once it exists.
+}
+
+void MainForm::MnuFileNew_Click() {
+    NewFontSet(p_, host_);
+}
+void MainForm::MnuFileOpen_Click() {
+    quillet::MnuFileOpen_Click(p_, host_);
+}
+void MainForm::MnuFileSave_Click() {
+    quillet::MnuFileSave_Click(p_, host_);
+}
+void MainForm::MnuFileSaveNew_Click() {
+    quillet::MnuFileSaveNew_Click(p_, host_);
+}
+void MainForm::MnuCareer_Click(int index) {
+    if (index >= 0 && index < 5)
+        quillet::MnuCareer_Click(p_, host_, index);
+}
+
+void MainForm::MnuFileExit_Click() {
+    Form_Unload();
+}
+
+void MainForm::MnuSetFontFont_Click(int index) {
+    if (index == 0 || index == 1)
+        SelectFont(p_, host_, index);
+}
+
+void MainForm::MnuSetCareerClr_Click() {
+    ClearCareer(p_, host_);
+}
+
+void MainForm::MnuSetRowScan_Click() {
+    Program& p = p_;
+    MenuItem& item = p.Main.Menu("MnuSetRowScan");
+    item.checked = !item.checked;
+    p.RowScanFlag = item.checked;
+    p.Main.LblRowScan.visible = p.RowScanFlag;
+    const FontGeometry& g = p.Geometry(p.CurrentFont);
+    p.BytesW = p.RowScanFlag ? g.BytesRowW : g.BytesColW;
+    p.BytesH = p.RowScanFlag ? g.BytesRowH : g.BytesColH;
+    MnuViewFontSize_Click();
+}
+
+void MainForm::MnuEditCut_Click() {
+    CutCell(p_, host_);
+}
+void MainForm::MnuEditCopy_Click() {
+    CopyCell(p_, host_);
+}
+void MainForm::MnuEditPaste_Click() {
+    PasteCell(p_, host_);
+}
+void MainForm::MnuEditClear_Click() {
+    ClearCell(p_, host_);
+}
+
+void MainForm::MnuViewReview_Click() {
+    for (int slot = 0; slot < kCellCount; ++slot)
+        p_.SetEditMark(slot, p_.CurrentFont, '0');
+    RedrawAllCells(p_, host_);
+}
+
+std::string MainForm::FontInformation() const {
+    const Program& p = p_;
+    std::string text = p.CurrentFont == 0 ? "Font-A" : "Font-B";
+    if (p.RowScanFlag)
+        text += "(Row)";
+    text += "   " + std::to_string(p.SizeW) + "x" + std::to_string(p.SizeH);
+    text += "(" + std::to_string(p.StdW) + "x" + std::to_string(p.StdH) + ")";
+    text += "  " + std::to_string(p.BytesW) + "x" + std::to_string(p.BytesH) + "bytes";
+    return text;
+}
+
+void MainForm::MnuViewFontSize_Click() {
+    ShowStatus(p_, host_, FontInformation());
+}
+
+void MainForm::MnuHelpVersion_Click() {
+    p_.DialogText = "";
+    ShowStatus(p_, host_, "Version information");
+    DlgTitle box(p_);
+    host_.RunModal(box);
+}
+
+void MainForm::TmrIFSignal_Timer() {
+    // The signal monitor takes its ticks here once the links exist.
+}
+
+bool MainForm::MenuAvailable(const std::string& name) const {
+    const MainView& view = p_.Main;
+    for (std::string at = name; !at.empty();) {
+        const MenuItem* item = nullptr;
+        for (const MenuItem& candidate : view.MenuItems())
+            if (candidate.name == at)
+                item = &candidate;
+        if (!item || !item->enabled || !item->visible)
+            return false;
+        at = item->parent;
+    }
+    return true;
+}
+
+void MainForm::MenuClick(const std::string& name) {
+    if (!MenuAvailable(name))
+        return;
+    int index = -1;
+    const std::string base = SplitIndex(name, index);
+    if (base == "MnuFileNew")
+        MnuFileNew_Click();
+    else if (base == "MnuFileOpen")
+        MnuFileOpen_Click();
+    else if (base == "MnuFileSave")
+        MnuFileSave_Click();
+    else if (base == "MnuFileSaveNew")
+        MnuFileSaveNew_Click();
+    else if (base == "MnuCareer")
+        MnuCareer_Click(index);
+    else if (base == "MnuFileExit")
+        MnuFileExit_Click();
+    else if (base == "MnuSetFontFont")
+        MnuSetFontFont_Click(index);
+    else if (base == "MnuSetCareerClr")
+        MnuSetCareerClr_Click();
+    else if (base == "MnuSetRowScan")
+        MnuSetRowScan_Click();
+    else if (base == "MnuEditCut")
+        MnuEditCut_Click();
+    else if (base == "MnuEditCopy")
+        MnuEditCopy_Click();
+    else if (base == "MnuEditPaste")
+        MnuEditPaste_Click();
+    else if (base == "MnuEditClear")
+        MnuEditClear_Click();
+    else if (base == "MnuViewReview")
+        MnuViewReview_Click();
+    else if (base == "MnuViewFontSize")
+        MnuViewFontSize_Click();
+    else if (base == "MnuHelpVersion")
+        MnuHelpVersion_Click();
+}
+
+} // namespace quillet

@@ -1,0 +1,73 @@
+#pragma once
+// The logic of the main window: start-up and shutdown, the cells and the
+// menu commands. The window forwards its events here and renders MainView.
+#include "app/Host.h"
+#include "app/InstanceLock.h"
+
+#include <string>
+
+namespace quillet {
+
+struct Program;
+
+struct LaunchInfo {
+    std::string programFile; // full path of the running program file
+    std::string commandLine; // everything after the program name
+};
+
+// The command-line text, in upper case, is "-A" as a whole.
+bool IsAdministratorSwitch(const std::string& commandLine);
+
+class MainForm {
+public:
+    MainForm(Program& program, Host& host) : p_(program), host_(host) {}
+
+    void Form_Load(const LaunchInfo& launch);
+    // True when the window may close; false when the user kept the glyphs.
+    bool Form_Unload();
+
+    // Locked after a failed start-up: only Exit is left.
+    bool Locked() const { return locked_; }
+    // Set once the unload went ahead; the window then closes for good.
+    bool Closed() const { return closed_; }
+
+    void PicFont_Click(int index);
+    void PicFont_DblClick(int index);
+
+    void MnuFileNew_Click();
+    void MnuFileOpen_Click();
+    void MnuFileSave_Click();
+    void MnuFileSaveNew_Click();
+    void MnuCareer_Click(int index);
+    void MnuFileExit_Click();
+    void MnuSetFontFont_Click(int index);
+    void MnuSetCareerClr_Click();
+    void MnuSetRowScan_Click();
+    void MnuEditCut_Click();
+    void MnuEditCopy_Click();
+    void MnuEditPaste_Click();
+    void MnuEditClear_Click();
+    void MnuViewReview_Click();
+    void MnuViewFontSize_Click();
+    void MnuHelpVersion_Click();
+    void TmrIFSignal_Timer();
+
+    // Runs the Click event of a menu item by its control name ("MnuCareer(2)"
+    // for an indexed one). Items whose commands are not here do nothing.
+    void MenuClick(const std::string& name);
+
+    // The item and every menu above it are enabled and visible.
+    bool MenuAvailable(const std::string& name) const;
+
+    // The status text of the font information.
+    std::string FontInformation() const;
+
+private:
+    Program& p_;
+    Host& host_;
+    InstanceLock instances_;
+    bool locked_ = false;
+    bool closed_ = false;
+};
+
+} // namespace quillet

@@ -1,0 +1,365 @@
+#include "app/ui/Main.h"
+
+#include "app/MainForm.h"
+#include "app/Program.h"
+#include "app/ui/QtHost.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace quillet::ui {
+
+namespace {
+
+constexpr int kClientWidth = 617;
+constexpr int kClientHeight = 334;
+
+void Fill(QWidget* w, QColor color) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, color);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+void SetTextColor(QWidget* w, QColor color) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, color);
+    w->setPalette(pal);
+}
+
+struct LabelStyle {
+    double points = 11.25;
+    bool bold = false;
+    bool italic = false;
+    bool framed = false;
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
+    QColor text = Qt::black;
+    QColor background = QColor(); // invalid: the window's
+};
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRect place,
+                  const LabelStyle& style) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    QFont f = parent->font();
+    f.setPointSizeF(style.points);
+    f.setBold(style.bold);
+    f.setItalic(style.italic);
+    label->setFont(f);
+    label->setAlignment(style.align);
+    if (style.framed) {
+        label->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+        label->setLineWidth(2);
+    }
+    SetTextColor(label, style.text);
+    if (style.background.isValid())
+        Fill(label, style.background);
+    if (place.width() <= 0) {
+        label->adjustSize();
+        place.setSize(label->size());
+    }
+    label->setGeometry(place);
+    return label;
+}
+
+template <class F> void Guarded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        qWarning("event failed: %s", e.what());
+    } catch (...) {
+        qWarning("event failed");
+    }
+}
+
+} // namespace
+
+CanvasWidget::CanvasWidget(const Canvas& canvas, QWidget* parent)
+    : QWidget(parent), canvas_(canvas) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(canvas.Width(), canvas.Height());
+}
+
+void CanvasWidget::Sync() {
+    if (shown_ != canvas_.Generation())
+        update();
+}
+
+void CanvasWidget::paintEvent(QPaintEvent*) {
+    shown_ = canvas_.Generation();
+    QImage image(canvas_.Width(), canvas_.Height(), QImage::Format_RGB888);
+    const auto& pixels = canvas_.Pixels();
+    for (int y = 0; y < canvas_.Height(); ++y) {
+        uchar* line = image.scanLine(y);
+        for (int x = 0; x < canvas_.Width(); ++x) {
+            const Rgb& c = pixels[static_cast<size_t>(y) * canvas_.Width() + x];
+            line[3 * x] = c.r;
+            line[3 * x + 1] = c.g;
+            line[3 * x + 2] = c.b;
+        }
+    }
+    QPainter painter(this);
+    painter.drawImage(0, 0, image);
+}
+
+void CanvasWidget::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton || event->button() == Qt::RightButton;
+}
+
+void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
+    const bool inside = rect().contains(event->position().toPoint());
+    if (pressed_ && inside)
+        emit clicked();
+    pressed_ = false;
+}
+
+void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        emit doubleClicked();
+}
+
+MainWindow::MainWindow(Program& program, MainForm& form, QtHost& host)
+    : p_(program), form_(form), host_(host) {
+    setObjectName("Main");
+    setWindowTitle("Quillet for Orvane Printers having NV user memory");
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    QFont f("Times New Roman");
+    f.setPointSizeF(11.25);
+    setFont(f);
+
+    auto* area = new QWidget(this);
+    area->setObjectName("MainClientArea");
+    area->setFixedSize(kClientWidth, kClientHeight);
+    setCentralWidget(area);
+
+    BuildLabels(area);
+    BuildCells(area);
+    BuildMenus();
+
+    signalTimer_ = new QTimer(this);
+    connect(signalTimer_, &QTimer::timeout, this, [this] {
+        Timer& t = p_.Main.TmrIFSignal;
+        if (busy_ || !t.enabled || host_.NowMs() < t.dueMs)
+            return;
+        t.dueMs = host_.NowMs() + t.intervalMs;
+        Forward([this] { form_.TmrIFSignal_Timer(); });
+    });
+    signalTimer_->start(20);
+
+    host_.SetMainWindow(this);
+    host_.AddRenderer(this, [this] { Render(); });
+    Render();
+    adjustSize();
+    setFixedSize(sizeHint());
+}
+
+MainWindow::~MainWindow() {
+    host_.RemoveRenderer(this);
+    host_.SetMainWindow(nullptr);
+}
+
+void MainWindow::BuildLabels(QWidget* area) {
+    MainView& v = p_.Main;
+    LabelStyle title{12, true};
+    MakeLabel(area, "LblFileNameTTL", "File Name", {16, 16, 0, 0}, title);
+    MakeLabel(area, "LblModelNameTTL", "Model Name", {16, 80, 0, 0}, title);
+    MakeLabel(area, "LblInterfaceTTL", "Interface", {16, 184, 0, 0}, title);
+
+    const Qt::Alignment centred = Qt::AlignCenter;
+    LabelStyle name{12, true, false, true, centred, Qt::blue};
+    labels_[&v.LblFileName] = MakeLabel(area, "LblFileName", "", {16, 40, 137, 25}, name);
+    labels_[&v.LblModelName] = MakeLabel(area, "LblModelName", "", {16, 104, 137, 25}, name);
+    labels_[&v.LblFontName] =
+        MakeLabel(area, "LblFontName", "", {16, 136, 129, 25}, {12, false, true, true, centred});
+    labels_[&v.LblRowScan] = MakeLabel(area, "LblRowScan", "", {16, 160, 105, 17}, {});
+    labels_[&v.LblInterface] = MakeLabel(area, "LblInterface", "", {16, 208, 145, 25},
+                                         {12, true, true, true, centred, Qt::black, Qt::white});
+    labels_[&v.LblInterfaceDetail] =
+        MakeLabel(area, "LblInterfaceDetail", "", {16, 232, 145, 57},
+                  {11.25, false, false, true, centred, Qt::black, Qt::white});
+    labels_[&v.LblMessage] = MakeLabel(
+        area, "LblMessage", "", {0, 296, 265, 25},
+        {11.25, false, false, true, Qt::AlignLeft | Qt::AlignVCenter, Qt::black, Qt::white});
+
+    progress_ = new QWidget(area);
+    progress_->setObjectName("ShpProgress");
+    Fill(progress_, QColor(0, 0, 255));
+    progress_->setGeometry(3, 298, 0, 22);
+    progress_->hide();
+
+    auto* line = new QFrame(area);
+    line->setObjectName("Line1");
+    Fill(line, Qt::black);
+    line->setGeometry(272, 296, 608 - 272 + 1, 1);
+
+    LabelStyle sig{14.25, true, false, false, centred, Qt::red};
+    struct Sig {
+        Label* label;
+        const char* name;
+        int x, width;
+    } sigs[] = {{&v.LblSigDTR, "LblSigDTR", 280, 65},
+                {&v.LblSigBusy, "LblSigBusy", 360, 65},
+                {&v.LblSigPE, "LblSigPE", 432, 41},
+                {&v.LblSigFault, "LblSigFault", 480, 65},
+                {&v.LblSigSelect, "LblSigSelect", 560, 49}};
+    for (const Sig& s : sigs)
+        labels_[s.label] = MakeLabel(area, s.name, "", {s.x, 304, s.width, 25}, sig);
+
+    for (int col = 0; col < 16; ++col)
+        MakeLabel(area, QString("LblHexL(%1)").arg(col), QString::number(col, 16).toUpper() + "h",
+                  {224 + 24 * col, 8, 25, 17}, {11.25, false, false, false, Qt::AlignHCenter});
+    for (int row = 0; row < 8; ++row)
+        MakeLabel(area, QString("LblHexH(%1)").arg(row),
+                  QString::number(0x80 + 16 * row, 16).toUpper() + "h",
+                  {176, 40 + 32 * row, 33, 17},
+                  {11.25, false, false, false, Qt::AlignRight | Qt::AlignTop});
+}
+
+void MainWindow::BuildCells(QWidget* area) {
+    for (int k = 0; k < kCellCount; ++k) {
+        auto* cell = new CanvasWidget(p_.Main.PicFont[k].picture, area);
+        cell->setObjectName(QString::fromStdString(MainView::Indexed("PicFont", k)));
+        if (k == kDummySlot)
+            cell->move(152, 136);
+        else
+            cell->move(224 + 24 * (k % 16), 32 + 32 * (k / 16));
+        connect(cell, &CanvasWidget::clicked, this,
+                [this, k] { Forward([this, k] { form_.PicFont_Click(k); }); });
+        connect(cell, &CanvasWidget::doubleClicked, this,
+                [this, k] { Forward([this, k] { form_.PicFont_DblClick(k); }); });
+        cells_.push_back(cell);
+    }
+}
+
+void MainWindow::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName("MainMenuBar");
+    for (const MenuItem& item : p_.Main.MenuItems()) {
+        const QString caption = QString::fromStdString(item.caption);
+        QMenu* parent = item.parent.empty() ? nullptr : menus_.at(item.parent);
+        switch (item.kind) {
+        case MenuKind::Menu: {
+            QMenu* menu = parent ? parent->addMenu(caption) : bar->addMenu(caption);
+            menu->setObjectName(QString::fromStdString(item.name));
+            menu->menuAction()->setObjectName(QString::fromStdString(item.name));
+            menus_[item.name] = menu;
+            break;
+        }
+        case MenuKind::Separator: {
+            QAction* sep = parent->addSeparator();
+            sep->setObjectName(QString::fromStdString(item.name));
+            actions_[item.name] = sep;
+            break;
+        }
+        case MenuKind::Item: {
+            QAction* action = parent->addAction(caption);
+            action->setObjectName(QString::fromStdString(item.name));
+            if (!item.shortcut.empty())
+                action->setShortcut(QKeySequence(QString::fromStdString(item.shortcut)));
+            const std::string name = item.name;
+            connect(action, &QAction::triggered, this,
+                    [this, name] { Forward([this, name] { form_.MenuClick(name); }); });
+            actions_[item.name] = action;
+            break;
+        }
+        }
+    }
+}
+
+QAction* MainWindow::Action(const std::string& name) const {
+    const auto found = actions_.find(name);
+    if (found != actions_.end())
+        return found->second;
+    const auto menu = menus_.find(name);
+    return menu != menus_.end() ? menu->second->menuAction() : nullptr;
+}
+
+QMenu* MainWindow::MenuOf(const std::string& name) const {
+    const auto found = menus_.find(name);
+    return found != menus_.end() ? found->second : nullptr;
+}
+
+void MainWindow::Render() {
+    MainView& v = p_.Main;
+    for (auto& [label, widget] : labels_) {
+        const QString text = QtText(label->text);
+        if (widget->text() != text)
+            widget->setText(text);
+        if (widget->isVisibleTo(widget->parentWidget()) != label->visible)
+            widget->setVisible(label->visible);
+    }
+    for (int k = 0; k < kCellCount; ++k) {
+        CanvasWidget* cell = cells_[static_cast<size_t>(k)];
+        const QString tip = QString::fromStdString(v.PicFont[k].toolTip);
+        if (cell->toolTip() != tip)
+            cell->setToolTip(tip);
+        cell->Sync();
+    }
+    const bool bar = v.progressVisible && v.progressWidth > 0;
+    if (bar)
+        progress_->setGeometry(3, 298, v.progressWidth, 22);
+    if (progress_->isVisibleTo(progress_->parentWidget()) != bar) {
+        progress_->setVisible(bar);
+        progress_->raise();
+    }
+
+    for (const MenuItem& item : v.MenuItems()) {
+        QAction* action = Action(item.name);
+        if (!action)
+            continue;
+        if (item.kind != MenuKind::Separator) {
+            const QString caption = QString::fromStdString(item.caption);
+            if (action->text() != caption)
+                action->setText(caption);
+        }
+        if (action->isEnabled() != item.enabled)
+            action->setEnabled(item.enabled);
+        if (action->isVisible() != item.visible)
+            action->setVisible(item.visible);
+        if (item.kind == MenuKind::Item) {
+            if (item.checked && !action->isCheckable())
+                action->setCheckable(true);
+            if (action->isChecked() != item.checked)
+                action->setChecked(item.checked);
+        }
+    }
+}
+
+void MainWindow::Forward(const std::function<void()>& event) {
+    // A command that lets events run must not start another one.
+    if (busy_)
+        return;
+    busy_ = true;
+    Guarded(event);
+    busy_ = false;
+    Guarded([this] { Render(); });
+    CheckClosed();
+}
+
+void MainWindow::CheckClosed() {
+    if (form_.Closed())
+        QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (form_.Closed()) {
+        signalTimer_->stop();
+        event->accept();
+        return;
+    }
+    event->ignore();
+    Forward([this] { form_.Form_Unload(); });
+}
+
+} // namespace quillet::ui

@@ -1,0 +1,37 @@
+#pragma once
+#include "app/ui/QtHost.h"
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace quillet {
+class DlgSave;
+}
+
+namespace quillet::ui {
+
+// The comments dialog's window; the boxes write straight into the logic.
+class DlgSaveWindow : public ModalWindow {
+public:
+    DlgSaveWindow(DlgSave& logic, QtHost& host, QWidget* parent);
+    void Render() override;
+
+    static void Register();
+
+protected:
+    void reject() override;
+
+private:
+    void Finish(void (DlgSave::*click)(Host&));
+
+    DlgSave& logic_;
+    QtHost& host_;
+    QLabel* message_;
+    QLabel* fileName_;
+    std::array<QLineEdit*, 3> comments_{};
+};
+
+} // namespace quillet::ui

@@ -1,0 +1,342 @@
+#include "app/DlgTitle.h"
+#include "app/MainForm.h"
+#include "app/Program.h"
+#include "app/ui/DlgTitle.h"
+#include "app/ui/Main.h"
+#include "app/ui/QtHost.h"
+#include "app/ui/Registry.h"
+#include "fontcore/DlgSave.h"
+#include "fontcore/FontData.h"
+#include "fontcore/ui/DlgSave.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace quillet;
+using namespace quillet::ui;
+
+namespace {
+
+// Real windows on a virtual clock: the program's fixed pauses pass at once.
+class VirtualClockHost : public QtHost {
+public:
+    int64_t now = 1'000'000;
+    int64_t NowMs() override { return now; }
+    void WaitUntil(int64_t deadlineMs) override { now = std::max(now, deadlineMs); }
+};
+
+// A clock that moves on whenever it is read, so that the title box's timers
+// come due within a few polls instead of seconds.
+class RunningClockHost : public QtHost {
+public:
+    int64_t now = 1'000'000;
+    int64_t NowMs() override { return now += 50; }
+    void WaitUntil(int64_t deadlineMs) override { now = std::max(now, deadlineMs); }
+    void DoEvents() override {
+        QtHost::DoEvents();
+        if (afterEvents)
+            afterEvents();
+    }
+    std::function<void()> afterEvents;
+};
+
+// The main window over a program that is started on the Standard model, the
+// title box left out (its pauses are covered by the core's tests).
+struct Fixture {
+    QTemporaryDir dir;
+    Program p;
+    VirtualClockHost host;
+    MainForm form{p, host};
+    std::unique_ptr<MainWindow> window;
+
+    Fixture() {
+        p.ProgramFolder = dir.path().toStdString();
+        InitDefaults(p);
+        p.ModelCount = 1;
+        p.ModelTable[1] = std::string(kStandardRecord);
+        ApplyModel(p, host);
+        NewFontSet(p, host);
+        window = std::make_unique<MainWindow>(p, form, host);
+        window->Render();
+        window->show();
+    }
+    template <class T> T* Find(const char* name) const {
+        return window->findChild<T*>(QString::fromLatin1(name));
+    }
+};
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        UseLookOfTheProgram();
+        RegisterWindows();
+    }
+
+    void windowAndLayout() {
+        Fixture f;
+        QCOMPARE(f.window->objectName(), QString("Main"));
+        QCOMPARE(f.window->windowTitle(),
+                 QString("Quillet for Orvane Printers having NV user memory"));
+        QCOMPARE(f.window->centralWidget()->size(), QSize(617, 334));
+        QCOMPARE(f.window->minimumSize(), f.window->maximumSize());
+        QVERIFY(!(f.window->windowFlags() & Qt::WindowMaximizeButtonHint));
+
+        struct Place {
+            const char* name;
+            QRect rect;
+        } places[] = {
+            {"LblFileName", {16, 40, 137, 25}},   {"LblModelName", {16, 104, 137, 25}},
+            {"LblFontName", {16, 136, 129, 25}},  {"LblRowScan", {16, 160, 105, 17}},
+            {"LblInterface", {16, 208, 145, 25}}, {"LblInterfaceDetail", {16, 232, 145, 57}},
+            {"LblMessage", {0, 296, 265, 25}},    {"LblHexL(0)", {224, 8, 25, 17}},
+            {"LblHexL(15)", {584, 8, 25, 17}},    {"LblHexH(7)", {176, 264, 33, 17}},
+            {"PicFont(0)", {224, 32, 18, 30}},    {"PicFont(37)", {344, 96, 18, 30}},
+            {"PicFont(127)", {584, 256, 18, 30}}, {"PicFont(128)", {152, 136, 18, 30}},
+            {"Line1", {272, 296, 337, 1}},
+        };
+        for (const Place& place : places) {
+            auto* w = f.Find<QWidget>(place.name);
+            QVERIFY2(w, place.name);
+            QCOMPARE(w->geometry(), place.rect);
+        }
+        QCOMPARE(f.Find<QLabel>("LblHexL(15)")->text(), QString("Fh"));
+        QCOMPARE(f.Find<QLabel>("LblHexH(7)")->text(), QString("F0h"));
+        QCOMPARE(f.Find<QLabel>("LblFileNameTTL")->pos(), QPoint(16, 16));
+        QCOMPARE(f.Find<QLabel>("LblInterfaceTTL")->pos(), QPoint(16, 184));
+        QCOMPARE(f.Find<QLabel>("LblSigFault")->pos(), QPoint(480, 304));
+        QVERIFY(!f.Find<QLabel>("LblSigFault")->isVisible());
+        QVERIFY(!f.Find<QLabel>("LblRowScan")->isVisible());
+        QVERIFY(!f.Find<QWidget>("ShpProgress")->isVisible());
+        QCOMPARE(f.Find<QLabel>("LblModelName")->text(), QString("Standard"));
+        QCOMPARE(f.Find<QLabel>("LblFontName")->text(), QString("Font-A  (12x24)"));
+        QCOMPARE(f.Find<QLabel>("LblMessage")->text(), QString(" End of Initialize"));
+        QVERIFY(f.Find<QLabel>("LblFileName")->font().bold());
+        QCOMPARE(f.Find<QLabel>("LblFileName")->font().pointSizeF(), 12.0);
+        QCOMPARE(f.Find<QLabel>("LblFileName")->palette().color(QPalette::WindowText),
+                 QColor(Qt::blue));
+        QCOMPARE(f.Find<QWidget>("PicFont(37)")->toolTip(), QString("A5h"));
+        QCOMPARE(f.Find<QWidget>("PicFont(128)")->toolTip(), QString("Dummy"));
+        QCOMPARE(f.window->font().pointSizeF(), 11.25);
+    }
+
+    void menuItems() {
+        Fixture f;
+        struct Item {
+            const char* name;
+            const char* caption;
+            const char* shortcut;
+            bool enabled, visible, checked;
+        } items[] = {
+            {"MnuFileNew", "&New", "Ctrl+N", true, true, false},
+            {"MnuFileOpen", "&Open ...", "Ctrl+O", true, true, false},
+            {"MnuFileSave", "&Save", "Ctrl+S", false, true, false},
+            {"MnuFilePrint", "&Print font ...", "Ctrl+P", false, true, false},
+            {"MnuCareer(0)", "&1) ", "", true, false, false},
+            {"MnuFileExit", "E&xit", "Ctrl+Q", true, true, false},
+            {"MnuSetWaitTime(0)", " 3 sec.", "", true, true, false},
+            {"MnuSetFontFont(0)", "Font &A", "", true, true, true},
+            {"MnuSetModelEdit", "Model &Registration ...", "", true, false, false},
+            {"MnuSetCareerClr", "&Career clear", "", true, false, false},
+            {"MnuSetRowScan", "Row &scan type", "", true, true, false},
+            {"MnuEditEdit", "&Edit ...", "Ctrl+E", true, true, false},
+            {"MnuEditCut", "Cu&t", "Ctrl+X", true, true, false},
+            {"MnuEditCopy", "&Copy", "Ctrl+C", true, true, false},
+            {"MnuEditPaste", "&Paste", "Ctrl+V", false, true, false},
+            {"MnuEditClear", "Clea&r", "Ctrl+D", true, true, false},
+            {"MnuViewIFSignal", "Interface &Signal", "", true, true, true},
+            {"MnuViewInterval(4)", "1000ms", "", true, true, false},
+            {"MnuHelpVersion", "&Version information ...", "", true, true, false},
+        };
+        for (const Item& item : items) {
+            QAction* a = f.window->Action(item.name);
+            QVERIFY2(a, item.name);
+            QCOMPARE(a->objectName(), QString(item.name));
+            QCOMPARE(a->text(), QString(item.caption));
+            QCOMPARE(a->shortcut(), QKeySequence(QString(item.shortcut)));
+            // Qt reports a hidden action as disabled.
+            QVERIFY2(a->isEnabled() == (item.enabled && item.visible), item.name);
+            QVERIFY2(a->isVisible() == item.visible, item.name);
+            QVERIFY2(a->isChecked() == item.checked, item.name);
+        }
+        QStringList top;
+        for (QAction* a : f.window->menuBar()->actions())
+            top << a->text();
+        QCOMPARE(top, QStringList({"&File", "&Set", "&Edit", "&View", "&Help"}));
+        int separators = 0;
+        for (QAction* a : f.window->MenuOf("MnuEdit")->actions())
+            separators += a->isSeparator();
+        QCOMPARE(separators, 4);
+        QVERIFY(f.window->MenuOf("MnuSetSignalWait"));
+        QCOMPARE(f.window->MenuOf("MnuSetSignalWait")->actions().size(), 8);
+    }
+
+    void cellSelectionAndCopyPaste() {
+        Fixture f;
+        auto* cell = f.Find<QWidget>("PicFont(37)");
+        QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(f.p.SelectedIndex, 37);
+        QCOMPARE(f.Find<QLabel>("LblMessage")->text(), QString(" select font = A5h"));
+        QCOMPARE(cell->grab().toImage().pixelColor(5, 5), QColor(255, 255, 0));
+
+        f.p.FontData[37][1] = "101000000000000000000000";
+        f.window->Action("MnuEditCopy")->trigger();
+        QVERIFY(f.window->Action("MnuEditPaste")->isEnabled());
+        QVERIFY(QFile::exists(f.dir.filePath("CCCCCCCC.$$$")));
+
+        QTest::mouseClick(f.Find<QWidget>("PicFont(38)"), Qt::LeftButton, {}, QPoint(5, 5));
+        f.window->Action("MnuEditPaste")->trigger();
+        QCOMPARE(QString::fromStdString(f.p.FontData[38][1]), QString("101000000000000000000000"));
+        const QImage image = f.Find<QWidget>("PicFont(38)")->grab().toImage();
+        QCOMPARE(image.pixelColor(1, 1), QColor(255, 0, 0));
+        QCOMPARE(image.pixelColor(2, 1), QColor(255, 255, 0));
+        QCOMPARE(image.pixelColor(3, 1), QColor(255, 0, 0));
+        QVERIFY(!f.window->Action("MnuSetModel")->isEnabled());
+    }
+
+    void exitAsksAndWritesSettings() {
+        Fixture f;
+        f.window->Action("MnuFileExit")->trigger();
+        QTRY_VERIFY(!f.window->isVisible());
+        QFile ini(f.dir.filePath("Quillet.INI"));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QByteArray text = ini.readAll();
+        QVERIFY(text.startsWith("; Quillet for Orvane Printers (Initial data)\r\n;"));
+        QVERIFY(text.endsWith("\r\n\r\n"));
+        QCOMPARE(text.count("\r\n"), 3);
+    }
+
+    void ctrlQClosesTheWindow() {
+        Fixture f;
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        QTest::keyClick(f.window.get(), Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(!f.window->isVisible());
+        QVERIFY(f.form.Closed());
+        QVERIFY(QFile::exists(f.dir.filePath("Quillet.INI")));
+    }
+
+    void startUpRunsTheTitleBoxThenLocksWithoutModels() {
+        QTemporaryDir dir;
+        Program p;
+        RunningClockHost host;
+        MainForm form(p, host);
+        MainWindow window(p, form, host);
+        QStringList titleMessages;
+        QColor titleBackground;
+        // What the title box shows each time the program lets it repaint.
+        host.afterEvents = [&] {
+            ModalWindow* box = host.CurrentModal();
+            if (!box || box->objectName() != "DlgTitle")
+                return;
+            titleBackground = box->palette().color(QPalette::Window);
+            const QString text = box->findChild<QLabel*>("LblMessage")->text();
+            if (titleMessages.isEmpty() || titleMessages.last() != text)
+                titleMessages << text;
+        };
+        form.Form_Load({dir.filePath("quillet").toStdString(), ""});
+        host.afterEvents = nullptr;
+        window.Render();
+
+        QCOMPARE(titleBackground, QColor(0, 255, 255));
+        QCOMPARE(titleMessages, QStringList({"Initialization...", "Reading initial data...",
+                                             "Get model data...", "System Error!!  Code= 2"}));
+        QVERIFY(form.Locked());
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QCOMPARE(window.findChild<QLabel*>("LblMessage")->text(),
+                 QString(" There is an Error in this program."));
+        for (const char* name : {"MnuSet", "MnuEdit", "MnuView", "MnuHelp", "MnuFileNew"})
+            QVERIFY2(!window.Action(name)->isEnabled(), name);
+        QVERIFY(window.Action("MnuFileExit")->isEnabled());
+        host.SetHourglass(false);
+    }
+
+    void fileFilterAndMessageText() {
+        QCOMPARE(QtFilter("*.cgh (Hex Font File)|*.cgh"), QString("*.cgh (Hex Font File) (*.cgh)"));
+        QCOMPARE(QtFilter("A|*.a;*.b|All|*.*"), QString("A (*.a *.b);;All (*.*)"));
+        QCOMPARE(QtText("one\r\ntwo"), QString("one\ntwo"));
+    }
+
+    void saveRunsTheCommentsDialog() {
+        Fixture f;
+        const std::string path = f.dir.filePath("glyphs.cgh").toStdString();
+        f.p.CurrentFilePath = path;
+        f.p.Main.Menu("MnuFileSave").enabled = true;
+        f.window->Render();
+        f.p.FontData[0][1] = "111111111111000000000000";
+
+        QStringList seen;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto* dialog = dynamic_cast<DlgSaveWindow*>(f.host.CurrentModal());
+            if (!dialog)
+                return;
+            user.stop();
+            for (int i = 0; i < 3; ++i)
+                seen << dialog->findChild<QLineEdit*>(QString("TxtComment(%1)").arg(i))->text();
+            auto* box = dialog->findChild<QLineEdit*>("TxtComment(2)");
+            box->setText("  my glyphs   ");
+            QTest::mouseClick(dialog->findChild<QPushButton*>("CmdSave"), Qt::LeftButton);
+        });
+        user.start(10);
+        f.window->Action("MnuFileSave")->trigger();
+
+        QCOMPARE(seen.size(), 3);
+        QCOMPARE(seen[0], QString("  Standard"));
+        QVERIFY(seen[1].startsWith("===== Codepage CP***   Font-A =====   "));
+        QFile file(QString::fromStdString(path));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.startsWith(";   Standard\r\n; ===== Codepage CP***   Font-A"));
+        QVERIFY(text.contains("\r\n;   my glyphs\r\n;\r\n"));
+    }
+
+    void versionBoxClosesOnRetOnly() {
+        Program p;
+        VirtualClockHost host;
+        {
+            p.DialogText = "T";
+            DlgTitle logic(p);
+            DlgTitleWindow window(logic, host, nullptr);
+            logic.Form_Load(host);
+            window.Render();
+            QCOMPARE(window.size(), QSize(400, 248));
+            QVERIFY(!window.findChild<QPushButton*>("CmdRET")->isVisibleTo(&window));
+            QCOMPARE(window.findChild<QLabel*>("LblVersion")->text(), QString("Version 1.00"));
+            QCOMPARE(window.palette().color(QPalette::Window), QColor(0, 255, 255));
+            QTest::keyClick(&window, Qt::Key_Escape);
+            QVERIFY(!logic.CloseRequested());
+        }
+        {
+            p.DialogText = "";
+            DlgTitle logic(p);
+            DlgTitleWindow window(logic, host, nullptr);
+            logic.Form_Load(host);
+            window.Render();
+            auto* ret = window.findChild<QPushButton*>("CmdRET");
+            QVERIFY(ret->isVisibleTo(&window));
+            QVERIFY(ret->isDefault());
+            QCOMPARE(window.findChild<QLabel*>("LblTitle")->text(), QString("Quillet"));
+            QTest::mouseClick(ret, Qt::LeftButton);
+            QVERIFY(logic.CloseRequested());
+            QVERIFY(!logic.TmrVersion.enabled);
+        }
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
