@@ -68,6 +68,13 @@ void ApplyLine(Program& p, std::string_view line) {
             p.CareerList[static_cast<size_t>(p.CareerCount++)] = path;
         return;
     }
+    if (key.size() == 10 && key.compare(0, 9, "COMDEVICE") == 0 && key[9] >= '1' && key[9] <= '4') {
+        // The device a serial port number stands for; a path, so its case is kept.
+        const std::string path = TrimBlanks(line.substr(eq + 1));
+        if (IsStorableDevicePath(path))
+            p.COMDevice[static_cast<size_t>(key[9] - '1')] = path;
+        return;
+    }
     if (Utf8Length(value) > kMaxValueLength)
         return;
 
@@ -121,6 +128,19 @@ void ApplyLine(Program& p, std::string_view line) {
 }
 
 } // namespace
+
+std::string DefaultComDevice(int port) {
+    return "/dev/ttyS" + std::to_string(port - 1);
+}
+
+bool IsStorableDevicePath(std::string_view path) {
+    if (path.empty() || path[0] != '/' || Utf8Length(path) > kMaxCareerLength)
+        return false;
+    for (char ch : path)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F)
+            return false;
+    return true;
+}
 
 bool IsStorableCareerPath(std::string_view path) {
     const std::string upper = ToUpperAscii(path);
@@ -188,6 +208,12 @@ std::string SettingsText(const Program& p, const LocalDateTime& t) {
         line("TIMERINTERVAL =  " + std::to_string(p.SignalInterval()));
     if (p.WaitTime != 5)
         line("WaitTime =  " + std::to_string(p.WaitTime));
+
+    for (size_t i = 0; i < p.COMDevice.size(); ++i) {
+        const int port = static_cast<int>(i) + 1;
+        if (p.COMDevice[i] != DefaultComDevice(port) && IsStorableDevicePath(p.COMDevice[i]))
+            line("COMDevice" + std::to_string(port) + " = " + p.COMDevice[i]);
+    }
 
     const int count = std::clamp(p.CareerCount, 0, kMaxCareerEntries);
     for (int i = 0; i < count; ++i) {

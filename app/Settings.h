@@ -29,4 +29,9 @@ bool SaveSettings(Program& program, Host& host);
 // ending in ".cgh" in any case, free of control characters.
 bool IsStorableCareerPath(std::string_view path);
 
+// Serial port n (1-4) stands for a device, "/dev/ttyS<n-1>" unless the user
+// points it elsewhere (a USB adapter, a pseudo-terminal) with "COMDevice<n> = path".
+std::string DefaultComDevice(int port);
+bool IsStorableDevicePath(std::string_view path);
+
 } // namespace quillet

@@ -253,3 +253,35 @@ TEST_F(SettingsTest, FailedSaveLeavesTheOldFileIntact) {
                             std::filesystem::directory_iterator()),
               1);
 }
+
+TEST_F(SettingsTest, SerialDeviceOfAPortIsKeptWithItsCase) {
+    EXPECT_EQ(p.COMDevice[0], "/dev/ttyS0");
+    p.COMDevice[1] = "/dev/serial/by-id/USB-Adapter_A1";
+    ASSERT_TRUE(SaveSettings(p, host));
+    EXPECT_EQ(dir.Read(kSettingsFile), kHead + "COMDevice2 = /dev/serial/by-id/USB-Adapter_A1\r\n");
+
+    Program again;
+    again.ProgramFolder = dir.path();
+    InitDefaults(again);
+    LoadSettings(again);
+    EXPECT_EQ(again.COMDevice, p.COMDevice);
+
+    struct Case {
+        const char* line;
+        const char* device1;
+    } cases[] = {
+        {"comdevice1 = /dev/pts/7", "/dev/pts/7"},
+        {"COMDevice1 = dev/ttyUSB0", "/dev/ttyS0"}, // relative: refused
+        {"COMDevice1 =", "/dev/ttyS0"},
+        {"COMDevice5 = /dev/ttyUSB0", "/dev/ttyS0"}, // no such port
+        {"COMDevice1 = /dev/tty\x01USB0", "/dev/ttyS0"},
+    };
+    for (const auto& c : cases) {
+        Program q;
+        q.ProgramFolder = dir.path();
+        InitDefaults(q);
+        dir.Write(kSettingsFile, std::string(c.line) + "\r\n");
+        LoadSettings(q);
+        EXPECT_EQ(q.COMDevice[0], c.device1) << c.line;
+    }
+}
