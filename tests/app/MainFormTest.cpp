@@ -3,6 +3,7 @@
 #include "app/Clipboard.h"
 #include "app/Program.h"
 #include "fontcore/FontData.h"
+#include "support/Models.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
 
@@ -16,12 +17,7 @@ using quillet::test::TestHost;
 
 namespace {
 
-std::string Patched(std::initializer_list<std::pair<int, std::string>> patches) {
-    std::string r(kStandardRecord);
-    for (const auto& [column, text] : patches)
-        r.replace(static_cast<size_t>(column - 1), text.size(), text);
-    return r;
-}
+using quillet::test::PatchedStandard;
 
 // A started program on the Standard model, without the title box.
 struct MainFormTest : ::testing::Test {
@@ -32,17 +28,10 @@ struct MainFormTest : ::testing::Test {
 
     MainFormTest() {
         p.ProgramFolder = dir.path();
-        InitDefaults(p);
-        p.ModelCount = 1;
-        p.ModelTable[1] = std::string(kStandardRecord);
-        ApplyModel(p, host);
-        NewFontSet(p, host);
+        quillet::test::StartOnStandard(p, host);
     }
     void UseModel(const std::string& record) {
-        p.ModelTable[2] = record;
-        p.ModelCount = 2;
-        p.CurrentModel = 2;
-        ApplyModel(p, host);
+        quillet::test::ApplyRecord(p, host, record);
         ASSERT_FALSE(p.CancelFlag);
     }
     // Sets every dot of the current font in the slot (all 12 x 24).
@@ -116,7 +105,7 @@ TEST_F(MainFormTest, ClickingTheSelectedCellChangesNothing) {
 
 TEST_F(MainFormTest, ShortNarrowFontSelectionDrawsHRowsFullRedrawAll24) {
     // Font-A 9 x 16.
-    UseModel(Patched({{1, "Short     "}, {13, "009016"}}));
+    UseModel(PatchedStandard({{1, "Short     "}, {13, "009016"}}));
     Fill(7);
     form.PicFont_Click(7);
     EXPECT_EQ(MaxDotRow(7), 16);
@@ -222,7 +211,7 @@ TEST_F(MainFormTest, PasteAcrossWidths) {
 
 TEST_F(MainFormTest, CutThenPasteRestoresTheGlyphAndMarksIt) {
     // Font-A 10 x 20: dots outside W x H are emptied by Cut and not restored.
-    UseModel(Patched({{1, "Small     "}, {13, "010020"}}));
+    UseModel(PatchedStandard({{1, "Small     "}, {13, "010020"}}));
     Fill(9);
     p.FontData[9][1].replace(12, 12, "110011001100");
     form.PicFont_Click(9);

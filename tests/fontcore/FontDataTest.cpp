@@ -1,6 +1,7 @@
 #include "fontcore/FontData.h"
 
 #include "app/Program.h"
+#include "support/Models.h"
 #include "support/TestHost.h"
 
 #include <gtest/gtest.h>
@@ -10,29 +11,13 @@ using quillet::test::TestHost;
 
 namespace {
 
-std::string Patched(std::initializer_list<std::pair<int, std::string>> patches) {
-    std::string r(kStandardRecord);
-    for (const auto& [column, text] : patches)
-        r.replace(static_cast<size_t>(column - 1), text.size(), text);
-    return r;
-}
+using quillet::test::PatchedStandard;
 
 struct FontDataTest : ::testing::Test {
     Program p;
     TestHost host;
-    FontDataTest() {
-        InitDefaults(p);
-        p.ModelCount = 1;
-        p.ModelTable[1] = std::string(kStandardRecord);
-        ApplyModel(p, host);
-        NewFontSet(p, host);
-    }
-    void UseModel(const std::string& record) {
-        p.ModelTable[2] = record;
-        p.ModelCount = 2;
-        p.CurrentModel = 2;
-        ApplyModel(p, host);
-    }
+    FontDataTest() { quillet::test::StartOnStandard(p, host); }
+    void UseModel(const std::string& record) { quillet::test::ApplyRecord(p, host, record); }
 };
 
 } // namespace
@@ -160,7 +145,7 @@ TEST_F(FontDataTest, SwitchingFontsKeepsDotsAndClearsFile) {
 
 TEST_F(FontDataTest, ModelWithoutFontBForcesFontA) {
     SelectFont(p, host, 1);
-    UseModel(Patched({{1, "OneFont   "}, {37, "000123456789123456789123"}}));
+    UseModel(PatchedStandard({{1, "OneFont   "}, {37, "000123456789123456789123"}}));
     EXPECT_FALSE(p.CancelFlag);
     EXPECT_FALSE(p.HasFontB);
     EXPECT_EQ(p.CurrentFont, 0);
@@ -172,7 +157,7 @@ TEST_F(FontDataTest, ModelWithoutFontBForcesFontA) {
 
 TEST_F(FontDataTest, FailingFieldLeavesEarlierEffectsOnly) {
     // Row scan, LSB first, Font-A 8 wide; BytesColH 4 fails.
-    UseModel(Patched({{1, "Broken    "}, {11, "RF"}, {13, "008"}, {28, "004"}}));
+    UseModel(PatchedStandard({{1, "Broken    "}, {11, "RF"}, {13, "008"}, {28, "004"}}));
     EXPECT_TRUE(p.CancelFlag);
     EXPECT_EQ(p.Main.LblModelName.text, "Broken");
     EXPECT_TRUE(p.RowScanFlag);
@@ -188,19 +173,19 @@ TEST_F(FontDataTest, FailingFieldLeavesEarlierEffectsOnly) {
 }
 
 TEST_F(FontDataTest, StopsAtEmptyNameAndAtAddressAboveTwo) {
-    UseModel(Patched({{1, "          "}, {11, "RF"}}));
+    UseModel(PatchedStandard({{1, "          "}, {11, "RF"}}));
     EXPECT_TRUE(p.CancelFlag);
     EXPECT_EQ(p.Main.LblModelName.text, "Standard");
     EXPECT_FALSE(p.RowScanFlag);
 
-    UseModel(Patched({{1, "Addr3     "}, {61, "03"}, {13, "010"}}));
+    UseModel(PatchedStandard({{1, "Addr3     "}, {61, "03"}, {13, "010"}}));
     EXPECT_TRUE(p.CancelFlag);
     EXPECT_EQ(p.Main.LblModelName.text, "Addr3");
     EXPECT_EQ(p.FontAGeometry.SizeW, 10);
     EXPECT_EQ(p.StartAddress[1], 0x60);
     EXPECT_EQ(p.SizeW, 12); // current geometry untouched
 
-    UseModel(Patched({{1, "Addr2     "}, {61, "02ABCDEF"}, {69, "1234"}}));
+    UseModel(PatchedStandard({{1, "Addr2     "}, {61, "02ABCDEF"}, {69, "1234"}}));
     EXPECT_FALSE(p.CancelFlag);
     EXPECT_EQ(p.StartAddress, (std::array<uint8_t, 4>{0xEF, 0xCD, 0xAB, 0x02}));
     EXPECT_EQ(p.DataLength, (std::array<uint8_t, 2>{0x34, 0x12}));
@@ -208,14 +193,14 @@ TEST_F(FontDataTest, StopsAtEmptyNameAndAtAddressAboveTwo) {
 
 TEST_F(FontDataTest, FontBFieldOutOfRangeFailsAfterEnablingFontMenu) {
     p.Main.Menu("MnuSetFont").enabled = false;
-    UseModel(Patched({{1, "BadB      "}, {37, "013"}}));
+    UseModel(PatchedStandard({{1, "BadB      "}, {37, "013"}}));
     EXPECT_TRUE(p.CancelFlag);
     EXPECT_TRUE(p.HasFontB);
     EXPECT_TRUE(p.Main.Menu("MnuSetFont").enabled);
 }
 
 TEST_F(FontDataTest, RowScanModelUsesRowLayout) {
-    UseModel(Patched({{1, "RowModel  "}, {11, "R"}}));
+    UseModel(PatchedStandard({{1, "RowModel  "}, {11, "R"}}));
     EXPECT_FALSE(p.CancelFlag);
     EXPECT_EQ(p.BytesW, 2);
     EXPECT_EQ(p.BytesH, 24);

@@ -2,6 +2,7 @@
 
 #include "app/Program.h"
 #include "fontcore/FontData.h"
+#include "support/Models.h"
 #include "support/TestHost.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,7 @@ namespace {
 struct GlyphTest : ::testing::Test {
     Program p;
     TestHost host;
-    GlyphTest() {
-        InitDefaults(p);
-        p.ModelTable[1] = std::string(kStandardRecord);
-        p.ModelCount = 1;
-        ApplyModel(p, host);
-        NewFontSet(p, host);
-    }
+    GlyphTest() { quillet::test::StartOnStandard(p, host); }
     void SetDot(int slot, int font, int row, int col) {
         p.FontData[slot][row][12 * font + col - 1] = '1';
     }

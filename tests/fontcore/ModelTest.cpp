@@ -1,20 +1,13 @@
 #include "fontcore/Model.h"
 
+#include "support/Models.h"
+
 #include <gtest/gtest.h>
 
 using namespace quillet;
+using quillet::test::PatchedStandard;
 
-namespace {
-
-// A record built from the Standard one with a few columns replaced (1-based).
-std::string Patched(std::initializer_list<std::pair<int, std::string>> patches) {
-    std::string r(kStandardRecord);
-    for (const auto& [column, text] : patches)
-        r.replace(static_cast<size_t>(column - 1), text.size(), text);
-    return r;
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(LenientReading, SkipsBlanksAndStopsAtOtherCharacters) {
     struct Case {
@@ -81,19 +74,19 @@ TEST(ModelRecord, ValidityRules) {
         bool valid;
     } cases[] = {
         {"standard", std::string(kStandardRecord), true},
-        {"blank name", Patched({{1, "          "}}), false},
-        {"Font-A SizeW ' 12'", Patched({{13, " 12"}}), true},
-        {"Font-A SizeW '0x5'", Patched({{13, "0x5"}}), false},
-        {"Font-A SizeW 4", Patched({{13, "004"}}), false},
-        {"Font-A SizeH 25", Patched({{16, "025"}}), false},
-        {"Font-A BytesColH 4", Patched({{28, "004"}}), false},
-        {"Font-A BytesRowW 3", Patched({{31, "003"}}), false},
-        {"Font-A BytesRowH 4", Patched({{34, "004"}}), false},
-        {"no Font-B, rest garbage", Patched({{37, "000999999999999999999999"}}), true},
-        {"Font-B StdW 13", Patched({{43, "013"}}), false},
-        {"address MSB 02", Patched({{61, "02"}}), true},
-        {"address MSB 03", Patched({{61, "03"}}), false},
-        {"other address bytes unchecked", Patched({{63, "FFFFFF"}, {69, "FFFF"}}), true},
+        {"blank name", PatchedStandard({{1, "          "}}), false},
+        {"Font-A SizeW ' 12'", PatchedStandard({{13, " 12"}}), true},
+        {"Font-A SizeW '0x5'", PatchedStandard({{13, "0x5"}}), false},
+        {"Font-A SizeW 4", PatchedStandard({{13, "004"}}), false},
+        {"Font-A SizeH 25", PatchedStandard({{16, "025"}}), false},
+        {"Font-A BytesColH 4", PatchedStandard({{28, "004"}}), false},
+        {"Font-A BytesRowW 3", PatchedStandard({{31, "003"}}), false},
+        {"Font-A BytesRowH 4", PatchedStandard({{34, "004"}}), false},
+        {"no Font-B, rest garbage", PatchedStandard({{37, "000999999999999999999999"}}), true},
+        {"Font-B StdW 13", PatchedStandard({{43, "013"}}), false},
+        {"address MSB 02", PatchedStandard({{61, "02"}}), true},
+        {"address MSB 03", PatchedStandard({{61, "03"}}), false},
+        {"other address bytes unchecked", PatchedStandard({{63, "FFFFFF"}, {69, "FFFF"}}), true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ModelRecordIsValid(c.record), c.valid) << c.what;

@@ -1,0 +1,21 @@
+#pragma once
+// Model fixtures shared by the suites.
+#include "app/Host.h"
+#include "app/Program.h"
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+namespace quillet::test {
+
+// The Standard record with some columns (1-based) replaced.
+std::string PatchedStandard(std::initializer_list<std::pair<int, std::string>> patches);
+
+// Defaults, a table holding Standard alone, Standard applied, a new font set.
+void StartOnStandard(Program& program, Host& host);
+
+// Puts the record in table entry 2 and applies it.
+void ApplyRecord(Program& program, Host& host, const std::string& record);
+
+} // namespace quillet::test
