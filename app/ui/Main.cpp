@@ -5,11 +5,13 @@
 #include "app/ui/QtHost.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -71,14 +73,19 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRe
     return label;
 }
 
+// A failure the command did not report itself still reaches the user, and
+// never leaves the event handler.
 template <class F> void Guarded(F&& f) {
+    QString text;
     try {
         f();
+        return;
     } catch (const std::exception& e) {
-        qWarning("event failed: %s", e.what());
+        text = QString::fromUtf8(e.what());
     } catch (...) {
-        qWarning("event failed");
+        text = QStringLiteral("Unexpected failure.");
     }
+    QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Error!!"), text);
 }
 
 } // namespace
