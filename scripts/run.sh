@@ -1,13 +1,31 @@
 #!/usr/bin/env bash
-# Builds Quillet and starts it from its build folder.
+# Builds Quillet and starts it from its build folder, with the virtual printer
+# on a pseudo-terminal as the printer of serial port 1 (COMDevice1 in
+# Quillet.INI). Set QUILLET_NO_VIRTUAL_PRINTER=1 to keep the settings as they are.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh"
 build="$top/build"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" -j"$(nproc)"
-if [ -x "$build/bin/quillet" ]; then
-  exec "$build/bin/quillet" "$@"
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+cmake --build "$build" -j"$(nproc)" --target quillet velport virtual-printer
+bin="$build/bin"
+if [ ! -x "$bin/quillet" ]; then
+  echo "The program window is not built (Qt 6 missing?); built in $bin:"
+  ls "$bin"
+  exit 1
 fi
-echo "The program window is not built yet; built so far in $build/bin:"
-ls "$build/bin"
+
+vp="$bin/virtual-printer"
+if [ -x "$vp" ] && [ -z "${QUILLET_NO_VIRTUAL_PRINTER:-}" ]; then
+  # The printer lives as long as its standard input stays open.
+  coproc VPRINTER { exec "$vp"; }
+  read -r device <&"${VPRINTER[0]}"
+  trap 'kill "$VPRINTER_PID" 2>/dev/null || true' EXIT
+  ini="$bin/Quillet.INI"
+  if [ -f "$ini" ]; then
+    sed -i '/^[[:space:]]*[Cc][Oo][Mm][Dd][Ee][Vv][Ii][Cc][Ee]1[[:space:]]*=/d' "$ini"
+  fi
+  printf 'COMDevice1 = %s\r\n' "$device" >>"$ini"
+  echo "Virtual printer on $device (serial port 1)"
+fi
+"$bin/quillet" "$@"
