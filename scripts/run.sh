@@ -16,15 +16,27 @@ if [ ! -x "$bin/quillet" ]; then
 fi
 
 vp="$bin/virtual-printer"
+ini="$bin/Quillet.INI"
+device_line='^[[:space:]]*[Cc][Oo][Mm][Dd][Ee][Vv][Ii][Cc][Ee]1[[:space:]]*='
 if [ -x "$vp" ] && [ -z "${QUILLET_NO_VIRTUAL_PRINTER:-}" ]; then
   # The printer lives as long as its standard input stays open.
   coproc VPRINTER { exec "$vp"; }
   read -r device <&"${VPRINTER[0]}"
-  trap 'kill "$VPRINTER_PID" 2>/dev/null || true' EXIT
-  ini="$bin/Quillet.INI"
+  previous=""
   if [ -f "$ini" ]; then
-    sed -i '/^[[:space:]]*[Cc][Oo][Mm][Dd][Ee][Vv][Ii][Cc][Ee]1[[:space:]]*=/d' "$ini"
+    previous=$(grep -E "$device_line" "$ini" || true)
+    sed -i -E "/$device_line/d" "$ini"
   fi
+  # Afterwards port 1 points where it pointed before: a pseudo-terminal name
+  # is reused by other terminals once the printer is gone.
+  restore() {
+    kill "$VPRINTER_PID" 2>/dev/null || true
+    if [ -f "$ini" ]; then
+      sed -i -E "/$device_line/d" "$ini"
+      [ -z "$previous" ] || printf '%s\n' "$previous" >>"$ini"
+    fi
+  }
+  trap restore EXIT
   printf 'COMDevice1 = %s\r\n' "$device" >>"$ini"
   echo "Virtual printer on $device (serial port 1)"
 fi
