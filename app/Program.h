@@ -17,6 +17,10 @@ inline constexpr int kFontRows = 24;
 inline constexpr int kFontCols = 12;
 inline constexpr int kCareerSlots = 6;
 
+// Values of Program::Interface, as the settings file knows them.
+inline constexpr int kInterfaceParallel = 0;
+inline constexpr int kInterfaceSerial = 1;
+
 // The title box's observable state; its logic lives with start-up.
 struct TitleView {
     std::string LblMessage;
@@ -56,7 +60,7 @@ struct Program {
     bool CancelFlag = false;
 
     // Interface configuration and settings.
-    int Interface = 1; // 1 = serial, 0 = parallel
+    int Interface = kInterfaceSerial;
     int COMPort = 1;
     int LPTPort = 1;
     int LptBase = 888;

@@ -81,7 +81,7 @@ void ApplyLine(Program& p, std::string_view line) {
     const int number = LenientDecimal(value);
     if (key == "INTERFACE") {
         if (value[0] == 'P')
-            p.Interface = 0;
+            p.Interface = kInterfaceParallel;
     } else if (key == "COMPORT") {
         if (value.size() == 1 && number >= 1 && number <= 4)
             p.COMPort = number;
@@ -176,7 +176,7 @@ std::string SettingsText(const Program& p, const LocalDateTime& t) {
     line("");
 
     char hex[16];
-    if (p.Interface == 0)
+    if (p.Interface == kInterfaceParallel)
         line("Interface = Parallel");
     if (p.COMPort != 1) {
         std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(p.COMPort));

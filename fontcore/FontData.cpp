@@ -16,7 +16,7 @@ void InitDefaults(Program& p) {
         entry.clear();
     p.DialogText.clear();
     p.CancelFlag = false;
-    p.Interface = 1;
+    p.Interface = kInterfaceSerial;
     p.COMPort = 1;
     p.LPTPort = 1;
     p.LptBase = 888;

@@ -48,7 +48,7 @@ SerialService& Comm(Program& program) {
 void ApplyInterfaceConfig(Program& program, Host& host) {
     MainView& main = program.Main;
     std::string detail;
-    if (program.Interface != 2) {
+    if (program.Interface != kInterfaceParallel) {
         main.LblInterface.text = "Serial I/F";
         detail = "COM" + HexDigit(program.COMPort) + ":   " + std::to_string(program.COMBaud) +
                  "00bps" + kCrLf;

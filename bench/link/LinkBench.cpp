@@ -185,7 +185,7 @@ void BM_ParallelDownload(benchmark::State& state) {
     EmulatedPort port;
     Program program;
     BenchHost host;
-    program.Interface = 2;
+    program.Interface = kInterfaceParallel;
     port.Attach(program);
     ApplyInterfaceConfig(program, host);
     const std::vector<std::string> texts = Download();

@@ -35,7 +35,7 @@ std::vector<uint8_t> Glyphs() {
 class ParallelLink : public ::testing::Test {
 protected:
     void SetUp() override {
-        program.Interface = 2;
+        program.Interface = kInterfaceParallel;
         printer.Attach(program);
         ApplyInterfaceConfig(program, host);
         // Each pass of a wait loop costs a millisecond of virtual time.

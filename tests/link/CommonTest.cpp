@@ -3,6 +3,8 @@
 #include "FakeLinks.h"
 
 #include "app/Program.h"
+#include "app/Settings.h"
+#include "fontcore/FontData.h"
 #include "link/Common.h"
 #include "support/TestHost.h"
 
@@ -70,7 +72,7 @@ TEST_F(InterfaceConfig, ParallelBranchCaptionsBaseAndFlags) {
         {3, true, "\r\nLPT3:  (Nibble)", 0x3BC},
         {4, false, "\r\nLPT4:", 0x3BC}, // unknown number keeps the base
     };
-    program.Interface = 2;
+    program.Interface = kInterfaceParallel;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.port);
         program.LPTPort = c.port;
@@ -86,7 +88,7 @@ TEST_F(InterfaceConfig, ParallelBranchCaptionsBaseAndFlags) {
 }
 
 TEST_F(InterfaceConfig, SignalFlagsAndLabelsFollowTheWatchSettings) {
-    program.Interface = 2;
+    program.Interface = kInterfaceParallel;
     program.BUSYSignal = true;
     program.PESignal = false;
     program.FAULTSignal = true;
@@ -105,7 +107,7 @@ TEST_F(InterfaceConfig, SignalFlagsAndLabelsFollowTheWatchSettings) {
     EXPECT_FALSE(program.Main.LblSigDTR.visible);
 
     // Back to serial: read enabled again, parallel labels hidden.
-    program.Interface = 1;
+    program.Interface = kInterfaceSerial;
     for (bool watched : {true, false}) {
         program.DTRSignal = watched;
         ApplyInterfaceConfig(program, host);
@@ -234,6 +236,32 @@ TEST_F(SerialSend, BeginAndEndTransfer) {
     program.SendError = false;
     EXPECT_THROW(ComBeginTransfer(program), SerialPortError);
     EXPECT_TRUE(program.SendError);
+}
+
+} // namespace
+} // namespace quillet::test
+
+namespace quillet::test {
+namespace {
+
+// The settings file's interface word selects the branch it names.
+TEST_F(InterfaceConfig, SettingsFileInterfaceSelectsTheBranch) {
+    struct Case {
+        const char* line;
+        const char* caption;
+    } cases[] = {
+        {"Interface = Parallel\r\n", "Parallel I/F"},
+        {"Interface = Serial\r\n", "Serial I/F"},
+        {"", "Serial I/F"},
+    };
+    for (const Case& c : cases) {
+        Program fresh;
+        InitDefaults(fresh);
+        fresh.MSComm = comm;
+        ApplySettingsText(fresh, c.line);
+        ApplyInterfaceConfig(fresh, host);
+        EXPECT_EQ(fresh.Main.LblInterface.text, c.caption) << c.line;
+    }
 }
 
 } // namespace
