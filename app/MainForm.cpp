@@ -236,7 +236,7 @@ void MainForm::MnuHelpVersion_Click() {
 }
 
 void MainForm::TmrIFSignal_Timer() {
-    // The signal monitor takes its ticks here once the links exist.
+    // The signal monitor samples the printer here; until it is built the tick is idle.
 }
 
 bool MainForm::MenuAvailable(const std::string& name) const {
