@@ -3,6 +3,7 @@
 // 27) over the serial link to the pseudo-terminal printer and over the
 // parallel link to the emulated port. The program's fixed pauses are not the
 // link's work and are skipped.
+#include "VirtualPrinters.h"
 #include "app/Host.h"
 #include "app/Program.h"
 #include "fontcore/GlyphImage.h"
@@ -13,14 +14,7 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <stdexcept>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -64,58 +58,11 @@ std::vector<std::string> Download() {
 
 constexpr int kDownloadBytes = 10 + 128 * (36 + 27);
 
-class PtyPrinter {
-public:
-    explicit PtyPrinter(const char* baud = nullptr) {
-        int in[2], out[2];
-        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe");
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            if (baud)
-                execl(VPRINTER_PROGRAM, VPRINTER_PROGRAM, "--baud", baud,
-                      static_cast<char*>(nullptr));
-            else
-                execl(VPRINTER_PROGRAM, VPRINTER_PROGRAM, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        toChild_ = in[1];
-        fromChild_ = out[0];
-        device = Line();
-    }
-    // Blocks until the printer has taken everything sent so far.
-    void Sync() {
-        if (write(toChild_, "sync\n", 5) != 5 || Line() != "ok")
-            throw std::runtime_error("virtual printer lost");
-    }
-    ~PtyPrinter() {
-        close(toChild_);
-        waitpid(pid_, nullptr, 0);
-        close(fromChild_);
-    }
-    std::string device;
-
-private:
-    std::string Line() {
-        std::string line;
-        char c;
-        while (read(fromChild_, &c, 1) == 1 && c != '\n')
-            line += c;
-        return line;
-    }
-    pid_t pid_;
-    int toChild_, fromChild_;
-};
-
 void BM_SerialDownload(benchmark::State& state) {
-    PtyPrinter printer;
+    quillet::test::SerialPrinter printer;
     Program program;
     BenchHost host;
-    program.COMDevice[0] = printer.device;
+    program.COMDevice[0] = printer.Device();
     program.COMBaud = 384;
     ApplyInterfaceConfig(program, host);
     const std::vector<std::string> texts = Download();
@@ -139,10 +86,10 @@ BENCHMARK(BM_SerialDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
 // header and the first 20 glyphs, until the printer has them all. Shows the
 // line, not the link, sets the pace.
 void BM_SerialPacedLine(benchmark::State& state) {
-    PtyPrinter printer("38400");
+    quillet::test::SerialPrinter printer({"--baud", "38400"});
     Program program;
     BenchHost host;
-    program.COMDevice[0] = printer.device;
+    program.COMDevice[0] = printer.Device();
     program.COMBaud = 384;
     ApplyInterfaceConfig(program, host);
     const std::vector<std::string> all = Download();
@@ -161,35 +108,15 @@ void BM_SerialPacedLine(benchmark::State& state) {
 }
 BENCHMARK(BM_SerialPacedLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-struct EmulatedPort {
-    EmulatedPort() {
-        handle = dlopen(VPRINTER_PORT_LIBRARY, RTLD_NOW);
-        if (!handle)
-            throw std::runtime_error(dlerror());
-        reinterpret_cast<void (*)()>(dlsym(handle, "vprinter_reset"))();
-        calls = reinterpret_cast<int64_t (*)()>(dlsym(handle, "vprinter_port_calls"));
-        queue = reinterpret_cast<void (*)(const uint8_t*, int32_t)>(
-            dlsym(handle, "vprinter_queue_answer"));
-    }
-    ~EmulatedPort() { dlclose(handle); }
-    void Attach(Program& program) {
-        program.PortLibrary = BindPortLibrary(VPRINTER_PORT_LIBRARY,
-                                              [](unsigned long, unsigned long, bool) { return 0; });
-    }
-    void* handle;
-    int64_t (*calls)();
-    void (*queue)(const uint8_t*, int32_t);
-};
-
 void BM_ParallelDownload(benchmark::State& state) {
-    EmulatedPort port;
+    quillet::test::ParallelPrinter port;
     Program program;
     BenchHost host;
     program.Interface = kInterfaceParallel;
     port.Attach(program);
     ApplyInterfaceConfig(program, host);
     const std::vector<std::string> texts = Download();
-    const int64_t calls0 = port.calls();
+    const int64_t calls0 = port.PortCalls();
     for (auto _ : state) {
         for (const std::string& t : texts)
             LptSendHex(program, host, t);
@@ -198,7 +125,7 @@ void BM_ParallelDownload(benchmark::State& state) {
     }
     const double bytes = static_cast<double>(state.iterations()) * kDownloadBytes;
     state.SetBytesProcessed(state.iterations() * kDownloadBytes);
-    state.counters["port_calls_per_byte"] = static_cast<double>(port.calls() - calls0) / bytes;
+    state.counters["port_calls_per_byte"] = static_cast<double>(port.PortCalls() - calls0) / bytes;
     state.counters["us_per_byte"] =
         benchmark::Counter(bytes, benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
                            benchmark::Counter::OneK::kIs1000);
@@ -207,22 +134,22 @@ BENCHMARK(BM_ParallelDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One glyph answer (5Fh, 36 bytes, 00h) back through nibble mode.
 void BM_ParallelReverseRead(benchmark::State& state) {
-    EmulatedPort port;
+    quillet::test::ParallelPrinter port;
     Program program;
     BenchHost host;
     port.Attach(program);
     std::vector<uint8_t> answer(38, 0xA5);
     answer.front() = 0x5F;
     answer.back() = 0x00;
-    const int64_t calls0 = port.calls();
+    const int64_t calls0 = port.PortCalls();
     for (auto _ : state) {
-        port.queue(answer.data(), static_cast<int32_t>(answer.size()));
+        port.QueueAnswer(answer);
         if (LptReverseRead(program, host).size() != 76)
             state.SkipWithError("short answer");
     }
     const double bytes = static_cast<double>(state.iterations()) * 38;
     state.SetBytesProcessed(state.iterations() * 38);
-    state.counters["port_calls_per_byte"] = static_cast<double>(port.calls() - calls0) / bytes;
+    state.counters["port_calls_per_byte"] = static_cast<double>(port.PortCalls() - calls0) / bytes;
 }
 BENCHMARK(BM_ParallelReverseRead)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -9,7 +9,6 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <iterator>
 #include <poll.h>
 #include <signal.h>
@@ -154,16 +153,22 @@ std::string SerialPrinter::Command(const std::string& line) {
     return ReadLine();
 }
 
+// Shared by the tests and the benchmarks, so it reports by throwing; a test
+// fails on the exception like on an assertion.
+void SerialPrinter::Expect(const std::string& line) {
+    const std::string answer = Command(line);
+    if (answer != "ok")
+        throw std::runtime_error("virtual printer answered \"" + answer + "\" to " + line);
+}
+
 void SerialPrinter::Sync() {
-    EXPECT_EQ(Command("sync"), "ok");
+    Expect("sync");
 }
 
 std::vector<uint8_t> SerialPrinter::Nv(uint32_t address, size_t length) {
     TempDir dir;
     const std::string file = dir.path() + "/nv.bin";
-    EXPECT_EQ(
-        Command("dump " + file + " " + std::to_string(address) + " " + std::to_string(length)),
-        "ok");
+    Expect("dump " + file + " " + std::to_string(address) + " " + std::to_string(length));
     std::ifstream in(file, std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());
@@ -175,7 +180,7 @@ void SerialPrinter::LoadNv(uint32_t address, const std::vector<uint8_t>& bytes) 
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
-    EXPECT_EQ(Command("load " + file + " " + std::to_string(address)), "ok");
+    Expect("load " + file + " " + std::to_string(address));
 }
 
 std::string Hex(const std::vector<uint8_t>& bytes) {

@@ -55,6 +55,8 @@ public:
     void LoadNv(uint32_t address, const std::vector<uint8_t>& bytes);
 
 private:
+    // Sends a command that must answer "ok".
+    void Expect(const std::string& line);
     std::string ReadLine();
     pid_t pid_ = -1;
     int toChild_ = -1, fromChild_ = -1;
