@@ -1,6 +1,20 @@
 #include "app/Host.h"
 
+#include <cstdio>
+
 namespace quillet {
+
+std::string DateText(const LocalDateTime& t) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", t.month % 100, t.day % 100, t.year % 10000);
+    return buf;
+}
+
+std::string TimeText(const LocalDateTime& t) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour % 100, t.minute % 100, t.second % 100);
+    return buf;
+}
 
 void Timer::Start(Host& host, int interval) {
     intervalMs = interval;

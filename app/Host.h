@@ -38,6 +38,10 @@ struct LocalDateTime {
     int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
 };
 
+// "mm-dd-yyyy" and "hh:mm:ss" (24-hour), as the program's file headers write them.
+std::string DateText(const LocalDateTime& when);
+std::string TimeText(const LocalDateTime& when);
+
 class ModalDialog;
 
 class Host {

@@ -12,7 +12,6 @@
 #include "fontcore/Model.h"
 #include "link/Common.h"
 
-#include <cstdio>
 #include <filesystem>
 
 namespace quillet {
@@ -142,9 +141,7 @@ void MainForm::PicFont_Click(int index) {
     if (index == kDummySlot) {
         ShowStatus(p, host_, "select font = Dummy");
     } else {
-        char text[32];
-        std::snprintf(text, sizeof text, "select font = %02Xh", 0x80 + index);
-        ShowStatus(p, host_, text);
+        ShowStatus(p, host_, "select font = " + CodeLabel(index));
     }
 }
 

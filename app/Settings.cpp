@@ -167,8 +167,7 @@ void LoadSettings(Program& p) {
 }
 
 std::string SettingsText(const Program& p, const LocalDateTime& t) {
-    char date[32];
-    std::snprintf(date, sizeof date, "%02d-%02d-%04d", t.month % 100, t.day % 100, t.year % 10000);
+    const std::string date = DateText(t);
     std::string out;
     auto line = [&out](const std::string& text) { out += text + kCrLf; };
     line("; Quillet for Orvane Printers (Initial data)");

@@ -3,8 +3,6 @@
 #include "app/Program.h"
 #include "fontcore/Model.h"
 
-#include <cstdio>
-
 namespace quillet {
 
 void DlgSave::Load(Host& host) {
@@ -14,9 +12,7 @@ void DlgSave::Load(Host& host) {
     LblMessage = program_.DialogText;
     LblFileName = "File Name: " + program_.CurrentFilePath;
 
-    const LocalDateTime t = host.LocalTime();
-    char date[32];
-    std::snprintf(date, sizeof date, "%02d-%02d-%04d", t.month % 100, t.day % 100, t.year % 10000);
+    const std::string date = DateText(host.LocalTime());
     TxtComment[0] = "  " + program_.Main.LblModelName.text;
     TxtComment[1] = std::string("===== Codepage CP***   Font-") +
                     (program_.CurrentFont == 0 ? "A" : "B") + " =====   " + date;

@@ -52,11 +52,8 @@ void InitDefaults(Program& p) {
     p.Main.Menu("MnuCareerSepa").visible = false;
     p.Main.Menu("MnuEditPaste").enabled = false;
 
-    char tip[8];
-    for (int slot = 0; slot < 128; ++slot) {
-        std::snprintf(tip, sizeof tip, "%02Xh", 0x80 + slot);
-        p.Main.PicFont[slot].toolTip = tip;
-    }
+    for (int slot = 0; slot < 128; ++slot)
+        p.Main.PicFont[slot].toolTip = CodeLabel(slot);
     p.Main.PicFont[kDummySlot].toolTip = "Dummy";
 }
 
@@ -86,6 +83,12 @@ void NewFontSet(Program& p, Host& host) {
     p.ModifiedFlag = false;
     p.Main.Menu("MnuSetModel").enabled = true;
     ShowStatus(p, host, "End of Initialize");
+}
+
+std::string CodeLabel(int slot) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02Xh", static_cast<unsigned>(0x80 + slot) & 0xFF);
+    return text;
 }
 
 std::string FontNameLabel(const Program& p) {

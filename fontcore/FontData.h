@@ -1,6 +1,8 @@
 #pragma once
 #include "app/Host.h"
 
+#include <string>
+
 namespace quillet {
 
 struct Program;
@@ -12,6 +14,9 @@ void NewFontSet(Program& program, Host& host);
 void SelectFont(Program& program, Host& host, int index);
 // Applies ModelTable[CurrentModel]; CancelFlag false when applied.
 void ApplyModel(Program& program, Host& host);
+
+// The character code of a slot as the windows and files name it: "A5h".
+std::string CodeLabel(int slot);
 
 // "Font-A  (12x24)" for the current font and geometry.
 std::string FontNameLabel(const Program& program);

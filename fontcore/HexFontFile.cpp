@@ -6,11 +6,11 @@
 #include "app/Program.h"
 #include "app/Status.h"
 #include "fontcore/DlgSave.h"
+#include "fontcore/FontData.h"
 #include "fontcore/GlyphImage.h"
 #include "fontcore/Model.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace quillet {
@@ -28,12 +28,6 @@ bool HasHexFontExtension(const std::string& name) {
 std::string LabelOf(const std::string& name) {
     const size_t length = Utf8Length(name);
     return Utf8Substr(name, 0, length > 4 ? length - 4 : 0);
-}
-
-std::string TwoHex(int value) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02X", static_cast<unsigned>(value) & 0xFF);
-    return buf;
 }
 
 // Dots of one byte in dot order for the model's bit order.
@@ -160,10 +154,10 @@ std::string FontFileText(const Program& p, const std::string& header) {
     const ByteLayout layout = FileLayout(p);
     std::string out = header + kCrLf;
     for (int slot = 0; slot < kGlyphCount; ++slot) {
-        const std::string code = TwoHex(0x80 + slot);
+        const std::string code = CodeLabel(slot);
         if (slot % 16 == 0)
-            out += "; ===== " + code + "h =====" + kCrLf;
-        out += "HD " + GlyphImage(p, slot, layout) + "  ;" + code + "h" + kCrLf;
+            out += "; ===== " + code + " =====" + kCrLf;
+        out += "HD " + GlyphImage(p, slot, layout) + "  ;" + code + kCrLf;
     }
     return out;
 }

@@ -5,15 +5,11 @@
 #include "app/Status.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace quillet {
 
 std::string ModelTableHeader(const LocalDateTime& t) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d   %02d:%02d:%02d", t.month % 100, t.day % 100,
-                  t.year % 10000, t.hour % 100, t.minute % 100, t.second % 100);
-    return std::string(kModelTableHeader) + buf;
+    return std::string(kModelTableHeader) + DateText(t) + "   " + TimeText(t);
 }
 
 bool ReadModelTable(Program& p, Host& host) {
