@@ -1,7 +1,7 @@
 #include "app/Career.h"
 
-#include "app/Program.h"
-#include "app/Status.h"
+#include "base/Program.h"
+#include "base/Status.h"
 #include "fontcore/Model.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 // The recently used hex font files at the foot of the File menu.
-#include "app/Host.h"
+#include "base/Host.h"
 
 #include <string>
 

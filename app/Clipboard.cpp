@@ -1,8 +1,8 @@
 #include "app/Clipboard.h"
 
-#include "app/Cells.h"
-#include "app/Files.h"
-#include "app/Program.h"
+#include "base/Cells.h"
+#include "base/Files.h"
+#include "base/Program.h"
 
 #include <algorithm>
 

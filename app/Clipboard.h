@@ -1,7 +1,7 @@
 #pragma once
 // The cell clipboard: ClipBuffer in memory, mirrored in a scratch file in
 // the program folder that every copy of the program there shares.
-#include "app/Host.h"
+#include "base/Host.h"
 
 #include <string>
 

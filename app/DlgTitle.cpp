@@ -1,9 +1,9 @@
 #include "app/DlgTitle.h"
 
-#include "app/Program.h"
 #include "app/Settings.h"
-#include "app/Status.h"
-#include "app/VersionInfo.h"
+#include "base/Program.h"
+#include "base/Status.h"
+#include "base/VersionInfo.h"
 #include "fontcore/ModelTable.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 // The title box: start-up mode loads the settings and the model table behind
 // it; version mode cycles the maker lines until "ret".
-#include "app/Host.h"
+#include "base/Host.h"
 
 #include <string>
 

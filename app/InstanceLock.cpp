@@ -1,6 +1,6 @@
 #include "app/InstanceLock.h"
 
-#include "app/Files.h"
+#include "base/Files.h"
 
 #include <cerrno>
 #include <fcntl.h>

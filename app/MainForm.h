@@ -1,8 +1,8 @@
 #pragma once
 // The logic of the main window: start-up and shutdown, the cells and the
 // menu commands. The window forwards its events here and renders MainView.
-#include "app/Host.h"
 #include "app/InstanceLock.h"
+#include "base/Host.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "app/Settings.h"
 
-#include "app/Files.h"
-#include "app/Program.h"
+#include "base/Files.h"
+#include "base/Program.h"
 #include "fontcore/Model.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 // Quillet.INI in ProgramFolder: the values that outlive a run.
-#include "app/Host.h"
+#include "base/Host.h"
 
 #include <string>
 #include <string_view>

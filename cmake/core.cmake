@@ -1,7 +1,7 @@
 # quillet_core: every algorithm and all program state, standard C++ only.
 # Sources are gathered per subsystem folder; the Qt halves under */ui/ are left out.
 set(QUILLET_CORE_SOURCES "")
-foreach(sub fontcore app link nvmem editors)
+foreach(sub ${QUILLET_CORE_FOLDERS})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${sub}/*.cpp)
   list(APPEND QUILLET_CORE_SOURCES ${_src})
 endforeach()

@@ -1,8 +1,9 @@
 #include "fontcore/FontData.h"
+#include "fontcore/Model.h"
 
-#include "app/Cells.h"
-#include "app/Program.h"
-#include "app/Status.h"
+#include "base/Cells.h"
+#include "base/Program.h"
+#include "base/Status.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "fontcore/GlyphImage.h"
 
-#include "app/Program.h"
+#include "base/Program.h"
 #include "fontcore/Model.h"
 
 #include <vector>

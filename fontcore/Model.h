@@ -1,17 +1,13 @@
 #pragma once
 // Printer models: the 72-character model record and its fields.
+#include "base/FontGeometry.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace quillet {
-
-struct FontGeometry {
-    int SizeW = 0, SizeH = 0, StdW = 0, StdH = 0;
-    int BytesColW = 0, BytesColH = 0, BytesRowW = 0, BytesRowH = 0;
-    friend bool operator==(const FontGeometry&, const FontGeometry&) = default;
-};
 
 struct ModelFields {
     std::string Name; // trimmed of blanks
@@ -30,7 +26,6 @@ struct ModelFields {
 inline constexpr std::string_view kStandardRecord =
     "Standard  CT012024010021012003002024009024007021009003002024000060001F80";
 inline constexpr int kModelRecordLength = 72;
-inline constexpr int kModelTableSize = 16;
 
 // Lenient readings: blanks are skipped, reading stops at the first other
 // character that is not a digit, no digits read as 0.

@@ -1,8 +1,9 @@
 #include "fontcore/ModelTable.h"
+#include "fontcore/Model.h"
 
-#include "app/Files.h"
-#include "app/Program.h"
-#include "app/Status.h"
+#include "base/Files.h"
+#include "base/Program.h"
+#include "base/Status.h"
 
 #include <algorithm>
 

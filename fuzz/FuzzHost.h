@@ -1,6 +1,6 @@
 #pragma once
 // A silent host for the fuzz targets: no windows, no waiting, dialogs answer at once.
-#include "app/Host.h"
+#include "base/Host.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 // Model table reader: any file content, then every model read is applied.
 #include "FuzzHost.h"
-#include "app/Files.h"
-#include "app/Program.h"
+#include "base/Files.h"
+#include "base/Program.h"
 #include "fontcore/FontData.h"
 #include "fontcore/Model.h"
 #include "fontcore/ModelTable.h"

@@ -1,8 +1,8 @@
 // Settings file reader: any text must give values inside their accepted sets,
 // and writing them back and reading again must give the same values.
 #include "FuzzHost.h"
-#include "app/Program.h"
 #include "app/Settings.h"
+#include "base/Program.h"
 #include "fontcore/FontData.h"
 
 #include <algorithm>

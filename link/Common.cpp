@@ -1,7 +1,7 @@
 #include "link/Common.h"
 
-#include "app/Program.h"
-#include "app/Status.h"
+#include "base/Program.h"
+#include "base/Status.h"
 #include "fontcore/GlyphImage.h"
 #include "link/SerialService.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Puts the interface configuration into effect and moves bytes over the
 // serial link. A serial port that cannot be opened raises SerialPortError.
-#include "app/Host.h"
+#include "base/Host.h"
 
 #include <cstdint>
 #include <string_view>

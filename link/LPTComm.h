@@ -2,7 +2,7 @@
 // The parallel port link: status lines, the strobe/busy/acknowledge byte
 // handshake and the nibble-mode reverse channel, driven register by register.
 // A port library failure surfaces as PortLibraryError from any of these.
-#include "app/Host.h"
+#include "base/Host.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "link/PortIo.h"
 
-#include "app/Program.h"
+#include "base/Program.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -22,7 +22,7 @@ for t in "${targets[@]}"; do
   work="$build/corpus-$t"
   mkdir -p "$work" "$build/findings-$t"
   echo "== fuzz_$t for ${seconds}s"
-  "$build/bin/fuzz_$t" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
+  "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
     -artifact_prefix="$build/findings-$t/" -print_final_stats=1 \
     "$work" "$top/fuzz/corpus/$t"
 done

@@ -15,7 +15,7 @@ if [ ! -x "$bin/quillet" ]; then
   exit 1
 fi
 
-vp="$bin/virtual-printer"
+vp="$build/tools/virtual-printer/virtual-printer"
 ini="$bin/Quillet.INI"
 device_line='^[[:space:]]*[Cc][Oo][Mm][Dd][Ee][Vv][Ii][Cc][Ee]1[[:space:]]*='
 if [ -x "$vp" ] && [ -z "${QUILLET_NO_VIRTUAL_PRINTER:-}" ]; then

@@ -1,7 +1,7 @@
 #include "app/ui/DlgTitle.h"
 
 #include "app/DlgTitle.h"
-#include "app/Program.h"
+#include "base/Program.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

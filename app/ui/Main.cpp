@@ -1,8 +1,8 @@
 #include "app/ui/Main.h"
 
 #include "app/MainForm.h"
-#include "app/Program.h"
-#include "app/ui/QtHost.h"
+#include "base/Program.h"
+#include "base/ui/QtHost.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "app/ui/Registry.h"
 
+#include "app/ui/DlgSave.h"
 #include "app/ui/DlgTitle.h"
-#include "fontcore/ui/DlgSave.h"
 
 #include <QFont>
 

@@ -1,9 +1,9 @@
 #include "app/ui/Main.h"
 #include "app/MainForm.h"
-#include "app/Program.h"
 #include "app/ui/DlgTitle.h"
-#include "app/ui/QtHost.h"
 #include "app/ui/Registry.h"
+#include "base/Program.h"
+#include "base/ui/QtHost.h"
 
 #include <QApplication>
 #include <QFont>

@@ -4,8 +4,8 @@
 // parallel link to the emulated port. The program's fixed pauses are not the
 // link's work and are skipped.
 #include "VirtualPrinters.h"
-#include "app/Host.h"
-#include "app/Program.h"
+#include "base/Host.h"
+#include "base/Program.h"
 #include "fontcore/GlyphImage.h"
 #include "link/Common.h"
 #include "link/LPTComm.h"

@@ -1,7 +1,7 @@
 #include "app/Career.h"
 
-#include "app/Program.h"
 #include "app/Settings.h"
+#include "base/Program.h"
 #include "fontcore/FontData.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"

@@ -1,7 +1,9 @@
 #include "app/Settings.h"
 
-#include "app/Program.h"
+#include "base/Program.h"
 #include "fontcore/FontData.h"
+#include "link/Common.h"
+#include "link/FakeLinks.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
 
@@ -283,5 +285,26 @@ TEST_F(SettingsTest, SerialDeviceOfAPortIsKeptWithItsCase) {
         dir.Write(kSettingsFile, std::string(c.line) + "\r\n");
         LoadSettings(q);
         EXPECT_EQ(q.COMDevice[0], c.device1) << c.line;
+    }
+}
+
+// The settings file's interface word selects the branch it names.
+TEST(SettingsInterface, SettingsFileInterfaceSelectsTheBranch) {
+    struct Case {
+        const char* line;
+        const char* caption;
+    } cases[] = {
+        {"Interface = Parallel\r\n", "Parallel I/F"},
+        {"Interface = Serial\r\n", "Serial I/F"},
+        {"", "Serial I/F"},
+    };
+    for (const Case& c : cases) {
+        Program fresh;
+        InitDefaults(fresh);
+        fresh.MSComm = std::make_shared<quillet::test::FakeSerial>();
+        ApplySettingsText(fresh, c.line);
+        TestHost host;
+        ApplyInterfaceConfig(fresh, host);
+        EXPECT_EQ(fresh.Main.LblInterface.text, c.caption) << c.line;
     }
 }

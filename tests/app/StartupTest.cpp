@@ -1,8 +1,8 @@
 #include "app/DlgTitle.h"
 #include "app/InstanceLock.h"
 #include "app/MainForm.h"
-#include "app/Program.h"
-#include "app/VersionInfo.h"
+#include "base/Program.h"
+#include "base/VersionInfo.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
 

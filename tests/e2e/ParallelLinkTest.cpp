@@ -3,7 +3,7 @@
 #include "VirtualPrinterPort.h"
 #include "VirtualPrinters.h"
 
-#include "app/Program.h"
+#include "base/Program.h"
 #include "link/Common.h"
 #include "link/LPTComm.h"
 #include "link/NvClear.h"

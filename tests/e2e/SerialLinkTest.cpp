@@ -2,7 +2,7 @@
 // pseudo-terminal: what reaches NV memory, the receive buffer, and failures.
 #include "VirtualPrinters.h"
 
-#include "app/Program.h"
+#include "base/Program.h"
 #include "link/Common.h"
 #include "link/NvClear.h"
 #include "link/SerialService.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The virtual printer's two fronts, driven from a test.
-#include "app/Program.h"
+#include "base/Program.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "fontcore/FontData.h"
 
-#include "app/Program.h"
+#include "base/Program.h"
 #include "support/Models.h"
 #include "support/TestHost.h"
 

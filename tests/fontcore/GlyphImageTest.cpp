@@ -1,6 +1,6 @@
 #include "fontcore/GlyphImage.h"
 
-#include "app/Program.h"
+#include "base/Program.h"
 #include "fontcore/FontData.h"
 #include "support/Models.h"
 #include "support/TestHost.h"

@@ -1,6 +1,7 @@
 #include "fontcore/ModelTable.h"
+#include "fontcore/Model.h"
 
-#include "app/Program.h"
+#include "base/Program.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
 

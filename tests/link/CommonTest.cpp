@@ -2,8 +2,7 @@
 // serial service.
 #include "FakeLinks.h"
 
-#include "app/Program.h"
-#include "app/Settings.h"
+#include "base/Program.h"
 #include "fontcore/FontData.h"
 #include "link/Common.h"
 #include "support/TestHost.h"
@@ -236,32 +235,6 @@ TEST_F(SerialSend, BeginAndEndTransfer) {
     program.SendError = false;
     EXPECT_THROW(ComBeginTransfer(program), SerialPortError);
     EXPECT_TRUE(program.SendError);
-}
-
-} // namespace
-} // namespace quillet::test
-
-namespace quillet::test {
-namespace {
-
-// The settings file's interface word selects the branch it names.
-TEST_F(InterfaceConfig, SettingsFileInterfaceSelectsTheBranch) {
-    struct Case {
-        const char* line;
-        const char* caption;
-    } cases[] = {
-        {"Interface = Parallel\r\n", "Parallel I/F"},
-        {"Interface = Serial\r\n", "Serial I/F"},
-        {"", "Serial I/F"},
-    };
-    for (const Case& c : cases) {
-        Program fresh;
-        InitDefaults(fresh);
-        fresh.MSComm = comm;
-        ApplySettingsText(fresh, c.line);
-        ApplyInterfaceConfig(fresh, host);
-        EXPECT_EQ(fresh.Main.LblInterface.text, c.caption) << c.line;
-    }
 }
 
 } // namespace

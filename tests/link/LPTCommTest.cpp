@@ -1,7 +1,7 @@
 // Register sequences of the parallel link against a recording port.
 #include "FakeLinks.h"
 
-#include "app/Program.h"
+#include "base/Program.h"
 #include "link/LPTComm.h"
 #include "support/TestHost.h"
 

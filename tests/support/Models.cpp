@@ -1,6 +1,7 @@
 #include "support/Models.h"
 
 #include "fontcore/FontData.h"
+#include "fontcore/Model.h"
 
 namespace quillet::test {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Model fixtures shared by the suites.
-#include "app/Host.h"
-#include "app/Program.h"
+#include "base/Host.h"
+#include "base/Program.h"
 
 #include <initializer_list>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // A scripted host on a virtual clock: waits advance time instantly, message
 // boxes and file dialogs answer from queues, and every request is recorded.
-#include "app/Host.h"
+#include "base/Host.h"
 
 #include <deque>
 #include <functional>

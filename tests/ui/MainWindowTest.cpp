@@ -1,13 +1,14 @@
+#include "app/DlgSave.h"
 #include "app/DlgTitle.h"
 #include "app/MainForm.h"
-#include "app/Program.h"
+#include "app/ui/DlgSave.h"
 #include "app/ui/DlgTitle.h"
 #include "app/ui/Main.h"
-#include "app/ui/QtHost.h"
 #include "app/ui/Registry.h"
-#include "fontcore/DlgSave.h"
+#include "base/Program.h"
+#include "base/ui/QtHost.h"
 #include "fontcore/FontData.h"
-#include "fontcore/ui/DlgSave.h"
+#include "fontcore/Model.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 // The host services on Qt: real message boxes and file dialogs, the event
 // loop, the wait cursor and modal windows for the core's dialog logic.
-#include "app/Host.h"
+#include "base/Host.h"
 
 #include <QDialog>
 #include <QString>

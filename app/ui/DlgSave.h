@@ -1,5 +1,5 @@
 #pragma once
-#include "app/ui/QtHost.h"
+#include "base/ui/QtHost.h"
 
 #include <array>
 

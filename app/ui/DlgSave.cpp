@@ -1,6 +1,6 @@
-#include "fontcore/ui/DlgSave.h"
+#include "app/ui/DlgSave.h"
 
-#include "fontcore/DlgSave.h"
+#include "app/DlgSave.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,9 +1,10 @@
 #pragma once
 // All program-wide state of one running program. Tests make their own.
-#include "app/MainView.h"
-#include "fontcore/Model.h"
+#include "base/FontGeometry.h"
+#include "base/MainView.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>

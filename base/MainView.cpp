@@ -1,4 +1,4 @@
-#include "app/MainView.h"
+#include "base/MainView.h"
 
 #include <stdexcept>
 

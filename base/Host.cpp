@@ -1,4 +1,4 @@
-#include "app/Host.h"
+#include "base/Host.h"
 
 #include <cstdio>
 

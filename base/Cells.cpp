@@ -1,7 +1,7 @@
-#include "app/Cells.h"
+#include "base/Cells.h"
 
-#include "app/Program.h"
-#include "app/Status.h"
+#include "base/Program.h"
+#include "base/Status.h"
 
 namespace quillet {
 

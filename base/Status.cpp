@@ -1,6 +1,6 @@
-#include "app/Status.h"
+#include "base/Status.h"
 
-#include "app/Program.h"
+#include "base/Program.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "app/Canvas.h"
-#include "app/Host.h"
+#include "base/Canvas.h"
+#include "base/Host.h"
 
 namespace quillet {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/Host.h"
+#include "base/Host.h"
 
 #include <string_view>
 

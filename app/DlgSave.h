@@ -1,6 +1,6 @@
 #pragma once
 // Logic half of the comments dialog shown before a hex font file is written.
-#include "app/Host.h"
+#include "base/Host.h"
 
 #include <array>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/Canvas.h"
+#include "base/Canvas.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "fontcore/DlgSave.h"
+#include "app/DlgSave.h"
 
-#include "app/Program.h"
+#include "base/Program.h"
 #include "fontcore/Model.h"
 
 namespace quillet {

@@ -1,4 +1,4 @@
-#include "app/Program.h"
+#include "base/Program.h"
 
 namespace quillet {
 

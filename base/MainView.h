@@ -1,8 +1,8 @@
 #pragma once
 // The observable state of the main window's controls. Procedures write it;
 // the Qt window renders it; tests assert on it without a display.
-#include "app/Canvas.h"
-#include "app/Host.h"
+#include "base/Canvas.h"
+#include "base/Host.h"
 
 #include <array>
 #include <string>

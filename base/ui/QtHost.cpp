@@ -1,4 +1,4 @@
-#include "app/ui/QtHost.h"
+#include "base/ui/QtHost.h"
 
 #include <QApplication>
 #include <QCursor>
