@@ -5,6 +5,7 @@
 #include "fontcore/Model.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace quillet {
 
@@ -15,6 +16,19 @@ constexpr int kMaxEntries = 5;
 std::string AccessPrefix(int index) {
     static const char digits[] = "0123456789ABCDEF";
     return std::string("&") + digits[(index + 1) & 15] + ") ";
+}
+
+bool IsDrivePath(const std::string& path) {
+    return path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) &&
+           path[1] == ':' && path[2] == '\\';
+}
+
+// Linux file names are case-sensitive, so two POSIX paths name one file only
+// when they are equal; drive paths keep the case-blind comparison of their file system.
+bool SameFile(const std::string& a, const std::string& b) {
+    if (IsDrivePath(a) && IsDrivePath(b))
+        return ToUpperAscii(a) == ToUpperAscii(b);
+    return a == b;
 }
 
 void ShowSeparator(Program& p) {
@@ -33,9 +47,8 @@ void UpdateCareer(Program& p, int index) {
     auto& list = p.CareerList;
     p.CareerCount = std::clamp(p.CareerCount, 0, kMaxEntries);
     if (index == kNewCareerPath) {
-        const std::string wanted = ToUpperAscii(p.CurrentFilePath);
         for (int i = 0; i < p.CareerCount; ++i)
-            if (ToUpperAscii(list[static_cast<size_t>(i)]) == wanted) {
+            if (SameFile(list[static_cast<size_t>(i)], p.CurrentFilePath)) {
                 index = i;
                 break;
             }

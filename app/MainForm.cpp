@@ -133,7 +133,8 @@ bool MainForm::Form_Unload() {
 
 void MainForm::PicFont_Click(int index) {
     Program& p = p_;
-    if (index < 0 || index >= kCellCount || index == p.SelectedIndex)
+    // A locked program leaves only Exit to the user.
+    if (locked_ || index < 0 || index >= kCellCount || index == p.SelectedIndex)
         return;
     const int old = p.SelectedIndex;
     p.SelectedIndex = index;
@@ -147,6 +148,8 @@ void MainForm::PicFont_Click(int index) {
 }
 
 void MainForm::PicFont_DblClick(int) {
+    if (locked_)
+        return;
     // The glyph editor opens here once it exists.
 }
 

@@ -1,6 +1,7 @@
 // Hex font file reader: the first byte picks the model layout and font, the
 // rest is the file. Every dot row must stay 24 characters of "0"/"1".
 #include "FuzzHost.h"
+#include "app/FileCommands.h"
 #include "base/Files.h"
 #include "base/Program.h"
 #include "fontcore/FontData.h"

@@ -56,15 +56,30 @@ TEST_F(CareerTest, NewPathsComeToTheHeadAndTheSixthDropsTheOldest) {
     EXPECT_EQ(Caption(4), "&5) /F/2.CGH");
 }
 
-TEST_F(CareerTest, KnownPathInAnotherCaseMovesToTheHeadWithoutDuplicate) {
-    for (int i = 1; i <= 4; ++i)
-        Open("/f/Name" + std::to_string(i) + ".cgh");
-    // entry 3 is /f/Name1.cgh
-    Open("/F/NAME1.CGH");
-    EXPECT_EQ(Entries(), std::vector<std::string>(
-                             {"/f/Name1.cgh", "/f/Name4.cgh", "/f/Name3.cgh", "/f/Name2.cgh"}));
-    EXPECT_EQ(p.CareerCount, 4);
-    EXPECT_FALSE(p.Main.Menu("MnuCareer", 4).visible);
+// Linux names are case-sensitive: only the same POSIX path is the same file;
+// drive paths compare without case.
+TEST_F(CareerTest, KnownPathMovesToTheHeadWithoutDuplicateAndCaseMattersOnPosixPaths) {
+    struct Case {
+        std::string prefix;
+        std::string again;
+        std::vector<std::string> after;
+    } cases[] = {
+        {"/f/", "/f/Name1.cgh", {"/f/Name1.cgh", "/f/Name3.cgh", "/f/Name2.cgh"}},
+        {"/f/", "/F/NAME1.CGH", {"/F/NAME1.CGH", "/f/Name3.cgh", "/f/Name2.cgh", "/f/Name1.cgh"}},
+        {"C:\\f\\",
+         "c:\\F\\NAME1.CGH",
+         {"C:\\f\\Name1.cgh", "C:\\f\\Name3.cgh", "C:\\f\\Name2.cgh"}},
+    };
+    for (const Case& c : cases) {
+        p = Program();
+        InitDefaults(p);
+        for (int i = 1; i <= 3; ++i)
+            Open(c.prefix + "Name" + std::to_string(i) + ".cgh");
+        Open(c.again);
+        EXPECT_EQ(Entries(), c.after) << c.again;
+        EXPECT_EQ(p.CareerCount, static_cast<int>(c.after.size()));
+        EXPECT_EQ(p.Main.Menu("MnuCareer", 3).visible, c.after.size() == 4) << c.again;
+    }
 }
 
 TEST_F(CareerTest, ChosenItemMovesUpAndItemOneMovesNothing) {

@@ -322,3 +322,57 @@ TEST_F(MainFormTest, ScratchFileWriteFailureKeepsTheOldFile) {
     }
     EXPECT_EQ(dir.Read("CCCCCCCC.$$$"), before);
 }
+
+TEST_F(MainFormTest, ClearEmptiesTheCurrentFontAndMarksTheCell) {
+    Fill(3);
+    p.FontData[3][5].replace(12, 12, "101010101010");
+    p.ClipBuffer[1] = "110000000011";
+    form.PicFont_Click(3);
+    form.MenuClick("MnuEditClear");
+    for (int r = 1; r <= 24; ++r)
+        EXPECT_EQ(Dots(3, r), std::string(12, '0')) << r;
+    EXPECT_EQ(OtherDots(3, 5), "101010101010");
+    EXPECT_EQ(p.EditMark(3, 0), '1');
+    EXPECT_EQ(p.EditMark(3, 1), '0');
+    EXPECT_TRUE(p.ModifiedFlag);
+    EXPECT_FALSE(p.Main.Menu("MnuSetModel").enabled);
+    EXPECT_EQ(MaxDotRow(3), 0);
+    EXPECT_EQ(p.ClipBuffer[1], "110000000011");
+    EXPECT_FALSE(p.Main.Menu("MnuEditPaste").enabled);
+    EXPECT_FALSE(std::filesystem::exists(ScratchFilePath(p)));
+}
+
+// Copy marks nothing, so the marks after Paste are Paste's own.
+TEST_F(MainFormTest, PasteMarksACleanCellAndTheFont) {
+    Fill(1);
+    form.PicFont_Click(1);
+    form.MenuClick("MnuEditCopy");
+    ASSERT_FALSE(p.ModifiedFlag);
+    ASSERT_TRUE(p.Main.Menu("MnuSetModel").enabled);
+
+    form.PicFont_Click(2);
+    form.MenuClick("MnuEditPaste");
+    EXPECT_EQ(Dots(2, 24), std::string(12, '1'));
+    EXPECT_EQ(p.EditMark(2, 0), '1');
+    EXPECT_EQ(p.EditMark(2, 1), '0');
+    EXPECT_EQ(p.EditMark(1, 0), '0');
+    EXPECT_TRUE(p.ModifiedFlag);
+    EXPECT_FALSE(p.Main.Menu("MnuSetModel").enabled);
+}
+
+TEST_F(MainFormTest, ALockedProgramIgnoresClicksOnCells) {
+    TempDir empty;
+    Program locked;
+    TestHost lockedHost;
+    MainForm lockedForm{locked, lockedHost};
+    lockedForm.Form_Load({empty.File("quillet"), ""});
+    ASSERT_TRUE(lockedForm.Locked());
+    const std::string status = locked.Main.LblMessage.text;
+    const int before = locked.SelectedIndex;
+
+    lockedForm.PicFont_Click(5);
+    lockedForm.PicFont_DblClick(5);
+    EXPECT_EQ(locked.SelectedIndex, before);
+    EXPECT_EQ(locked.Main.LblMessage.text, status);
+    EXPECT_TRUE(lockedHost.modalsRun.size() == 1) << "only the title box ran";
+}

@@ -47,7 +47,7 @@ TEST_F(StartupTest, StartsReadyBehindTheTitleBox) {
     EXPECT_EQ(p.ProgramFolder, dir.path());
     ASSERT_EQ(host.modalsRun, std::vector<std::string>{"DlgTitle"});
     // Title box: 2 s idle, then 500 + 200 + 300 + 1000 ms of pauses.
-    EXPECT_GE(host.now - before, 4000);
+    EXPECT_EQ(host.now - before, 4000);
     const std::vector<std::string> expected = {"Initialization...", "Reading initial data...",
                                                "Get model data...", "Models=  1 "};
     EXPECT_EQ(titleMessages, expected);
@@ -126,6 +126,7 @@ TEST_F(StartupTest, SettingsDecideTicksCareerItemsAndInterface) {
         int intervalItem; // the ticked MnuViewInterval item
         int waitItem;     // the ticked MnuSetWaitTime item
         int careers;
+        const char* interfaceCaption = "Serial I/F";
     } cases[] = {
         {"", 300, 1, 1, 0},
         {"TIMERINTERVAL = 250\r\n", 300, 1, 1, 0},
@@ -133,6 +134,8 @@ TEST_F(StartupTest, SettingsDecideTicksCareerItemsAndInterface) {
         {"TIMERINTERVAL = 700\r\nWaitTime = 3\r\nCareer = /tmp/a.cgh\r\n"
          "Career = /tmp/b.cgh\r\n",
          700, 3, 0, 2},
+        // The settings are read before the interface is configured.
+        {"Interface = Parallel\r\nLPTPort = 2\r\n", 300, 1, 1, 0, "Parallel I/F"},
     };
     for (const Case& c : cases) {
         TempDir folder;
@@ -153,6 +156,7 @@ TEST_F(StartupTest, SettingsDecideTicksCareerItemsAndInterface) {
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(program.Main.Menu("MnuCareer", i).visible, i < c.careers) << c.settings;
         EXPECT_EQ(program.Main.Menu("MnuCareerSepa").visible, c.careers > 0);
+        EXPECT_EQ(program.Main.LblInterface.text, c.interfaceCaption) << c.settings;
         if (c.careers > 0) {
             EXPECT_EQ(program.Main.Menu("MnuCareer", 1).caption, "&2) /tmp/b.cgh");
         }

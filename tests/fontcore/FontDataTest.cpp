@@ -37,6 +37,37 @@ TEST_F(FontDataTest, InitDefaultsSetsTipsAndHidesCareerItems) {
     EXPECT_EQ(p.WaitTime, 5);
 }
 
+// Every model value is first set to something else, so only InitDefaults
+// itself can give the Standard model's Font-A values.
+TEST(FontDataInitDefaults, GivesTheStandardFontAModelStateBeforeAnyModel) {
+    Program p;
+    p.SizeW = 9;
+    p.SizeH = 17;
+    p.StdW = 7;
+    p.StdH = 15;
+    p.BytesW = 2;
+    p.BytesH = 17;
+    p.RowScanFlag = true;
+    p.MsbFirst = false;
+    p.HasFontB = false;
+    p.StartAddress = {1, 2, 3, 4};
+    p.DataLength = {5, 6};
+    p.CurrentFont = 1;
+    p.SelectedIndex = 7;
+    p.ModifiedFlag = true;
+    InitDefaults(p);
+    EXPECT_EQ(std::vector<int>({p.SizeW, p.SizeH, p.StdW, p.StdH, p.BytesW, p.BytesH}),
+              std::vector<int>({12, 24, 10, 21, 12, 3}));
+    EXPECT_FALSE(p.RowScanFlag);
+    EXPECT_TRUE(p.MsbFirst);
+    EXPECT_TRUE(p.HasFontB);
+    EXPECT_EQ(p.StartAddress, (std::array<uint8_t, 4>{0x00, 0x60, 0x00, 0x00}));
+    EXPECT_EQ(p.DataLength, (std::array<uint8_t, 2>{0x80, 0x1F}));
+    EXPECT_EQ(p.CurrentFont, 0);
+    EXPECT_EQ(p.SelectedIndex, kDummySlot);
+    EXPECT_FALSE(p.ModifiedFlag);
+}
+
 TEST_F(FontDataTest, StandardModelAppliesBothFonts) {
     EXPECT_FALSE(p.CancelFlag);
     EXPECT_EQ(p.Main.LblModelName.text, "Standard");
