@@ -1,0 +1,48 @@
+#include "cli/Cli.h"
+
+#include "base/VersionInfo.h"
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <ostream>
+
+namespace quillet::cli {
+
+namespace {
+
+std::string VersionText() {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d.%02d", kVersionRecord.major, kVersionRecord.minor);
+    return text;
+}
+
+void Usage(std::ostream& out) {
+    out << "Usage: quillet-cli COMMAND [OPTIONS]\n"
+           "\n"
+           "Commands:\n"
+           "  --help       show this text\n"
+           "  --version    show the program's version\n";
+}
+
+} // namespace
+
+int RunCli(const Invocation& invocation, std::ostream& out, std::ostream& err) {
+    const auto& args = invocation.args;
+    if (args.empty()) {
+        Usage(err);
+        return kExitUsage;
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        Usage(out);
+        return kExitDone;
+    }
+    if (args[0] == "--version") {
+        out << "quillet-cli " << VersionText() << "\n" << kVersionRecord.legalNotice << "\n";
+        return kExitDone;
+    }
+    err << "quillet-cli: unknown command \"" << args[0] << "\" (see quillet-cli --help)\n";
+    return kExitUsage;
+}
+
+} // namespace quillet::cli

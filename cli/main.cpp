@@ -1,0 +1,15 @@
+#include "cli/Cli.h"
+
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+int main(int argc, char** argv) {
+    quillet::cli::Invocation invocation;
+    for (int i = 1; i < argc; ++i)
+        invocation.args.emplace_back(argv[i]);
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    invocation.programFolder = error ? std::string(".") : self.parent_path().string();
+    return quillet::cli::RunCli(invocation, std::cout, std::cerr);
+}
