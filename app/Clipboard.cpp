@@ -54,7 +54,7 @@ void ClearPicture(Program& p) {
 } // namespace
 
 std::string ScratchFilePath(const Program& p) {
-    return JoinPath(p.ProgramFolder, kScratchFileName);
+    return JoinPath(p.FilesFolder(), kScratchFileName);
 }
 
 bool WriteScratchFile(const Program& p) {

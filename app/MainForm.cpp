@@ -54,7 +54,8 @@ bool IsAdministratorSwitch(const std::string& commandLine) {
 void MainForm::Form_Load(const LaunchInfo& launch) {
     Program& p = p_;
     p.ProgramFolder = FolderOf(launch.programFile);
-    p.PrevInstance = instances_.Acquire(p.ProgramFolder);
+    p.DataFolder = ChooseDataFolder(p.ProgramFolder, launch.getEnv);
+    p.PrevInstance = instances_.Acquire(p.FilesFolder());
 
     if (IsAdministratorSwitch(launch.commandLine)) {
         p.Main.Menu("MnuSetModelEdit").visible = true;

@@ -1,9 +1,11 @@
 #pragma once
 // The logic of the main window: start-up and shutdown, the cells and the
 // menu commands. The window forwards its events here and renders MainView.
+#include "app/DataFolder.h"
 #include "app/InstanceLock.h"
 #include "base/Host.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace quillet {
@@ -13,6 +15,8 @@ struct Program;
 struct LaunchInfo {
     std::string programFile; // full path of the running program file
     std::string commandLine; // everything after the program name
+    // The environment, for the user's folder of an installed copy.
+    GetEnv getEnv = [](const char* name) -> const char* { return std::getenv(name); };
 };
 
 // The command-line text, in upper case, is "-A" as a whole.

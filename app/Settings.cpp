@@ -161,7 +161,7 @@ void ApplySettingsText(Program& p, std::string_view content) {
 
 void LoadSettings(Program& p) {
     std::string content;
-    if (!ReadWholeFile(JoinPath(p.ProgramFolder, kSettingsFile), content))
+    if (!ReadWholeFile(JoinPath(p.FilesFolder(), kSettingsFile), content))
         return;
     ApplySettingsText(p, content);
 }
@@ -225,7 +225,7 @@ std::string SettingsText(const Program& p, const LocalDateTime& t) {
 }
 
 bool SaveSettings(Program& p, Host& host) {
-    return WriteFileAtomically(JoinPath(p.ProgramFolder, kSettingsFile),
+    return WriteFileAtomically(JoinPath(p.FilesFolder(), kSettingsFile),
                                SettingsText(p, host.LocalTime()));
 }
 

@@ -32,7 +32,15 @@ struct TitleView {
 };
 
 struct Program {
+    // The folder of the program file: the port library is bound only from here.
     std::string ProgramFolder;
+    // Where the settings file, the model table, the scratch file and the lock
+    // live: the program folder, or the user's folder for an installed copy.
+    // Empty means the program folder.
+    std::string DataFolder;
+    const std::string& FilesFolder() const {
+        return DataFolder.empty() ? ProgramFolder : DataFolder;
+    }
 
     // FontData: 129 slots x 25 rows; row 0 holds the two EditMarks.
     std::array<std::array<std::string, 25>, kCellCount> FontData;

@@ -27,7 +27,6 @@ file(MAKE_DIRECTORY ${QUILLET_BIN_DIR})
 if(NOT EXISTS ${QUILLET_BIN_DIR}/Models.Dat)
   file(COPY_FILE ${QUILLET_EMPTY_MODELS} ${QUILLET_BIN_DIR}/Models.Dat)
 endif()
-install(FILES ${QUILLET_EMPTY_MODELS} DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME Models.Dat)
 
 # The core stays free of Qt: a Qt include outside */ui/ is a configure error.
 foreach(_f ${QUILLET_CORE_SOURCES})

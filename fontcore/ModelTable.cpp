@@ -18,7 +18,7 @@ bool ReadModelTable(Program& p, Host& host) {
     host.DoEvents();
 
     std::string content;
-    if (!ReadWholeFile(JoinPath(p.ProgramFolder, kModelTableFile), content))
+    if (!ReadWholeFile(JoinPath(p.FilesFolder(), kModelTableFile), content))
         return false;
     const std::vector<std::string> lines = SplitLines(content);
     const std::string header = lines.empty() ? std::string() : lines[0];
@@ -45,7 +45,7 @@ bool WriteModelTable(Program& p, Host& host, const std::vector<std::string>& lis
     for (size_t i = 1; i < n; ++i)
         content += list[i] + kCrLf;
 
-    if (n == 0 || !WriteFileAtomically(JoinPath(p.ProgramFolder, kModelTableFile), content)) {
+    if (n == 0 || !WriteFileAtomically(JoinPath(p.FilesFolder(), kModelTableFile), content)) {
         host.MessageBox({"It failed in the registration of the model.", "Error!!", MsgIcon::Warning,
                          MsgButtons::Ok, MsgAnswer::Ok});
         return false;

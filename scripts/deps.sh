@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev libqt6opengl6-dev libgl-dev
   libserialport-dev
   xvfb xauth x11-utils imagemagick fonts-liberation
+  dpkg-dev file
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -9,9 +9,11 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QStringList>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -42,6 +44,32 @@ long MsSinceProcessStart() {
     clock_gettime(CLOCK_BOOTTIME, &now);
     const double startMs = 1000.0 * static_cast<double>(startTicks) / sysconf(_SC_CLK_TCK);
     return static_cast<long>(now.tv_sec * 1000.0 + now.tv_nsec / 1e6 - startMs);
+}
+
+int closeRequestPipe[2] = {-1, -1};
+
+void RequestClose(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(closeRequestPipe[1], &byte, 1);
+}
+
+// A session that ends, or a kill, closes the program as File > Exit does, so
+// that the settings are written; only the signal's arrival is noted in the
+// handler, the closing runs in the event loop.
+void CloseOnTermination(QWidget& window) {
+    if (pipe(closeRequestPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(closeRequestPipe[0], QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
+        char byte;
+        [[maybe_unused]] const ssize_t got = read(closeRequestPipe[0], &byte, 1);
+        window.close();
+    });
+    struct sigaction action {};
+    action.sa_handler = RequestClose;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
 }
 
 } // namespace
@@ -83,6 +111,7 @@ int main(int argc, char** argv) {
         window.move(area.center() - window.rect().center());
     }
     window.show();
+    CloseOnTermination(window);
     // For the start-up benchmark: when the window is up, say how long it took.
     if (std::getenv("QUILLET_REPORT_STARTUP"))
         QTimer::singleShot(0, [] {

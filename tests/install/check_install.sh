@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix, makes its program folder read-only
+# and starts both programs from there: the settings must land in the user's
+# folder, and nothing may be written beside the programs.
+# Usage: check_install.sh BUILD_DIR
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d)
+cleanup() {
+  chmod -R u+w "$prefix" 2>/dev/null || true
+  rm -rf "$prefix"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+folder="$prefix/lib/quillet"
+for f in quillet quillet-cli libvelport.so Models.Dat quillet.installed virtual-printer; do
+  [ -e "$folder/$f" ] || fail "$folder/$f was not installed"
+done
+for f in quillet quillet-cli quillet-virtual-printer; do
+  [ -x "$prefix/bin/$f" ] || fail "no launcher bin/$f"
+done
+[ -f "$prefix/share/applications/quillet.desktop" ] || fail "no .desktop file"
+[ -f "$prefix/share/icons/hicolor/scalable/apps/quillet.svg" ] || fail "no icon"
+chmod -R a-w "$folder"
+
+version=$("$prefix/bin/quillet-cli" --version)
+[[ "$version" == "quillet-cli 1.00"* ]] || fail "quillet-cli --version said: $version"
+
+export XDG_CONFIG_HOME="$prefix/config"
+export QT_QPA_PLATFORM=offscreen
+log="$prefix/quillet.log"
+QUILLET_REPORT_STARTUP=1 "$prefix/bin/quillet" 2>"$log" &
+pid=$!
+for _ in $(seq 400); do
+  grep -q '^main window shown' "$log" && break
+  kill -0 "$pid" 2>/dev/null || fail "the program ended early: $(cat "$log")"
+  sleep 0.05
+done
+grep -q '^main window shown' "$log" || { kill "$pid"; fail "the main window never appeared"; }
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$log")"
+
+user="$XDG_CONFIG_HOME/quillet"
+[ -f "$user/Quillet.INI" ] || fail "no settings in $user: $(ls -la "$user" 2>&1)"
+cmp -s "$user/Models.Dat" "$folder/Models.Dat" || fail "the model table was not copied to $user"
+for f in Quillet.INI Quillet.lock 'CCCCCCCC.$$$'; do
+  [ ! -e "$folder/$f" ] || fail "$f was written into the program folder"
+done
+echo "installed copy keeps its settings in $user"
