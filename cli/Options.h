@@ -1,0 +1,47 @@
+#pragma once
+// Options of the printer commands (write, read, verify, clear) and the
+// program state they start from: the window program's settings, then the options.
+#include "base/Host.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillet {
+struct Program;
+}
+
+namespace quillet::cli {
+
+struct PrinterOptions {
+    std::string command;
+    std::string fontA, fontB;
+    bool verify = false;
+    int from = 0x80, to = 0xFF;
+    std::optional<std::string> port; // a serial device
+    std::optional<int> lpt;          // 1..3
+    std::optional<int> baud;         // bit/s
+    std::optional<int> parity;       // 0 none, 1 odd, 2 even
+    std::optional<int> flow;         // 0 DTR/DSR, 1 Xon/Xoff
+    bool ignoreDtr = false;
+    std::optional<int> waitTime; // seconds
+    std::optional<std::string> model;
+    bool oldCommands = false;
+    bool yes = false;
+};
+
+// Reads the command and its options; on a usage error returns false with a
+// message naming the option.
+bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& options,
+                         std::string& error);
+
+// Starts the program state as the window program would (its settings file and
+// model table from its folder), then lets the options override. Returns false
+// with a message when a named model is not in the table or cannot be applied.
+bool PrepareProgram(Program& program, Host& host, const std::string& programFolder,
+                    const PrinterOptions& options, std::string& error);
+
+// What --help says about the printer commands.
+const char* PrinterCommandsHelp();
+
+} // namespace quillet::cli

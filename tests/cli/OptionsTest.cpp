@@ -1,0 +1,120 @@
+#include "cli/Options.h"
+
+#include "base/Program.h"
+#include "support/Models.h"
+#include "support/TempDir.h"
+#include "support/TestHost.h"
+
+#include <gtest/gtest.h>
+
+namespace quillet::cli {
+namespace {
+
+using test::TempDir;
+using test::TestHost;
+
+TEST(OptionsTest, UsageErrorsNameTheOption) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"write", "--baud", "1200"},
+         "--baud takes 2400, 4800, 9600, 19200 or 38400, not \"1200\""},
+        {{"write", "--lpt", "4"}, "--lpt takes 1, 2 or 3, not \"4\""},
+        {{"write", "--parity", "mark"}, "--parity takes none, odd or even, not \"mark\""},
+        {{"write", "--flow", "rts"}, "--flow takes dtr or xon, not \"rts\""},
+        {{"write", "--wait-time", "7"},
+         "--wait-time takes 3, 5, 10, 15, 20, 30, 45 or 60, not \"7\""},
+        {{"read", "--from", "7F"}, "--from takes a code from 80 to FF, not \"7F\""},
+        {{"read", "--from", "C0", "--to", "90"}, "--from must not be above --to"},
+        {{"write", "--from", "90"}, "--from and --to belong to read"},
+        {{"write", "--port", "/dev/ttyS0", "--lpt", "1"}, "--port and --lpt exclude each other"},
+        {{"write", "--font-a"}, "--font-a needs a value"},
+        {{"write", "--yes=1"}, "--yes takes no value"},
+        {{"write", "--colour", "red"}, "unknown option \"--colour\""},
+        {{"write", "stray"}, "unexpected argument \"stray\""},
+    };
+    for (const Case& c : cases) {
+        PrinterOptions options;
+        std::string error;
+        EXPECT_FALSE(ParsePrinterOptions(c.args, options, error)) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(OptionsTest, ValuesInBothSpellings) {
+    PrinterOptions o;
+    std::string error;
+    ASSERT_TRUE(ParsePrinterOptions(
+        {"read",         "--from=A0h",   "--to",        "af",       "--port",
+         "/dev/ttyUSB0", "--baud=38400", "--parity",    "Even",     "--flow",
+         "xon",          "--ignore-dtr", "--wait-time", "60",       "--old-commands",
+         "--yes",        "--model",      "Narrow",      "--font-b", "b.cgh"},
+        o, error))
+        << error;
+    EXPECT_EQ(o.command, "read");
+    EXPECT_EQ(o.from, 0xA0);
+    EXPECT_EQ(o.to, 0xAF);
+    EXPECT_EQ(o.port, "/dev/ttyUSB0");
+    EXPECT_EQ(o.baud, 38400);
+    EXPECT_EQ(o.parity, 2);
+    EXPECT_EQ(o.flow, 1);
+    EXPECT_TRUE(o.ignoreDtr && o.oldCommands && o.yes);
+    EXPECT_EQ(o.waitTime, 60);
+    EXPECT_EQ(o.model, "Narrow");
+    EXPECT_EQ(o.fontB, "b.cgh");
+}
+
+struct PrepareTest : ::testing::Test {
+    TempDir folder;
+    Program p;
+    TestHost host;
+    std::string error;
+    PrepareTest() {
+        folder.Write("Models.Dat", "QL    Model data for Quillet   12-15-2026   09:05:07\r\n" +
+                                       test::PatchedStandard({{1, "Narrow    "}, {37, "000"}}) +
+                                       "\r\n");
+        folder.Write("Quillet.INI", "; c\r\n;\r\n\r\nInterface = Parallel\r\nLPTPort = 2\r\n"
+                                    "COMBaud = 9600bps\r\nWaitTime = 30\r\n");
+    }
+    bool Prepare(std::vector<std::string> args) {
+        PrinterOptions o;
+        if (!ParsePrinterOptions(args, o, error))
+            return false;
+        return PrepareProgram(p, host, folder.path(), o, error);
+    }
+};
+
+// The window program's settings are the defaults, so the two agree.
+TEST_F(PrepareTest, SettingsFileGivesTheDefaults) {
+    ASSERT_TRUE(Prepare({"clear"})) << error;
+    EXPECT_EQ(p.Interface, kInterfaceParallel);
+    EXPECT_EQ(p.LPTPort, 2);
+    EXPECT_EQ(p.LptBase, 0x278);
+    EXPECT_EQ(p.COMBaud, 96);
+    EXPECT_EQ(p.WaitTime, 30);
+    EXPECT_EQ(p.Main.LblModelName.text, "Standard");
+}
+
+TEST_F(PrepareTest, OptionsOverrideTheSettingsAndNameTheModel) {
+    ASSERT_TRUE(Prepare({"write", "--port", "/dev/pts/9", "--baud", "38400", "--parity", "odd",
+                         "--ignore-dtr", "--wait-time", "3", "--model", "narrow"}))
+        << error;
+    EXPECT_EQ(p.Interface, kInterfaceSerial);
+    EXPECT_EQ(p.COMPort, 1);
+    EXPECT_EQ(p.COMDevice[0], "/dev/pts/9");
+    EXPECT_EQ(p.COMBaud, 384);
+    EXPECT_EQ(p.COMParity, 1);
+    EXPECT_FALSE(p.DTRSignal);
+    EXPECT_EQ(p.WaitTime, 3);
+    EXPECT_EQ(p.Main.LblModelName.text, "Narrow");
+    EXPECT_FALSE(p.HasFontB);
+}
+
+TEST_F(PrepareTest, AModelThatIsNotInTheTableIsAnError) {
+    EXPECT_FALSE(Prepare({"write", "--model", "Wide"}));
+    EXPECT_EQ(error, "model \"Wide\" is not in " + folder.File("Models.Dat"));
+}
+
+} // namespace
+} // namespace quillet::cli
