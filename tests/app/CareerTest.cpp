@@ -94,9 +94,15 @@ TEST_F(CareerTest, ChosenItemMovesUpAndItemOneMovesNothing) {
     EXPECT_EQ(Entries(), std::vector<std::string>({"/f/1.cgh", "/f/3.cgh", "/f/2.cgh"}));
     EXPECT_EQ(Caption(2), "&3) /F/2.CGH");
 
+    // Item 2 (entry 1) is the nearest one that moves.
+    UpdateCareer(p, 1);
+    EXPECT_EQ(Entries(), std::vector<std::string>({"/f/3.cgh", "/f/1.cgh", "/f/2.cgh"}));
+    EXPECT_EQ(Caption(0), "&1) /F/3.CGH");
+    EXPECT_EQ(Caption(1), "&2) /F/1.CGH");
+
     // An item that is not in the list moves nothing.
     UpdateCareer(p, 4);
-    EXPECT_EQ(Entries(), std::vector<std::string>({"/f/1.cgh", "/f/3.cgh", "/f/2.cgh"}));
+    EXPECT_EQ(Entries(), std::vector<std::string>({"/f/3.cgh", "/f/1.cgh", "/f/2.cgh"}));
 }
 
 TEST_F(CareerTest, NameThatIsNoHexFontFileShowsQuestionMarks) {

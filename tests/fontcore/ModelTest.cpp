@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace quillet;
 using quillet::test::PatchedStandard;
 
@@ -90,4 +92,27 @@ TEST(ModelRecord, ValidityRules) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ModelRecordIsValid(c.record), c.valid) << c.what;
+}
+
+// Both ends of every documented range, in both fonts: a bound one off in
+// either direction shows here.
+TEST(ModelRecord, EveryGeometryFieldIsCheckedAtBothEndsOfItsRange) {
+    struct Field {
+        const char* name;
+        int offset, low, high; // offset of the field within a font's 24 columns
+    } fields[] = {
+        {"SizeW", 0, 5, 12},     {"SizeH", 3, 5, 24},      {"StdW", 6, 5, 12},
+        {"StdH", 9, 5, 24},      {"BytesColW", 12, 1, 12}, {"BytesColH", 15, 1, 3},
+        {"BytesRowW", 18, 1, 2}, {"BytesRowH", 21, 5, 24},
+    };
+    char digits[8];
+    for (int fontColumn : {13, 37})
+        for (const Field& f : fields)
+            for (int value : {f.low - 1, f.low, f.high, f.high + 1}) {
+                std::snprintf(digits, sizeof digits, "%03d", value);
+                const bool inRange = value >= f.low && value <= f.high;
+                EXPECT_EQ(ModelRecordIsValid(PatchedStandard({{fontColumn + f.offset, digits}})),
+                          inRange)
+                    << (fontColumn == 13 ? "Font-A " : "Font-B ") << f.name << " " << value;
+            }
 }
