@@ -89,7 +89,8 @@ TEST_F(ParallelLink, ReadsAnswerBackThroughNibbleMode) {
     for (int i = 0; i < 36; ++i)
         stored.push_back(static_cast<uint8_t>(0xF0 - i * 7));
     printer.LoadNv(0x6900, stored);
-    for (int delay : {0, 5}) {
+    // 25 000: a printer slow on every line change, still inside each wait's 30 000 polls.
+    for (int delay : {0, 5, 25000}) {
         SCOPED_TRACE(delay);
         printer.SetDelays(0, 0, delay);
         LptSendHex(program, host, "1C673400006900002400");
@@ -106,7 +107,10 @@ TEST_F(ParallelLink, ReadsAnswerBackThroughNibbleMode) {
 
 TEST_F(ParallelLink, AnswerEndsWhenPaperEndStaysHighAfterAByte) {
     printer.QueueAnswer({0x3C});
+    const int64_t calls = printer.PortCalls();
     EXPECT_EQ(LptReverseRead(program, host), "3C");
+    // Ended by the status after the byte, not by waiting out a time-out.
+    EXPECT_LT(printer.PortCalls() - calls, 100);
     printer.QueueAnswer({0x01, 0x80, 0xFE});
     EXPECT_EQ(LptReverseRead(program, host), "0180FE");
 }
@@ -307,6 +311,11 @@ TEST(PortLibrary, BindsTheLibraryInTheProgramFolderAndNowhereElse) {
     relative.PortLibrary =
         BindPortLibrary(PortLibraryPath("."), [](unsigned long, unsigned long, bool) { return 0; });
     EXPECT_THROW(LptReadStatus(relative), PortLibraryError);
+    // Even a relative path naming the copy right here is refused.
+    Program dotSlash;
+    dotSlash.PortLibrary =
+        BindPortLibrary("./libvelport.so", [](unsigned long, unsigned long, bool) { return 0; });
+    EXPECT_THROW(LptReadStatus(dotSlash), PortLibraryError);
     std::filesystem::current_path(cwd);
 }
 
