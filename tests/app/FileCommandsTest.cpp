@@ -148,6 +148,49 @@ TEST_F(HexFontFileTest, SavedSetReopensIdenticallyInBothScansAndBitOrders) {
             }
 }
 
+// Fixed glyph lines beside the round trip above, one per composition: the
+// dots at row 1 of the first and last column and at row 2, column 2.
+TEST_F(HexFontFileTest, GlyphLinesOfEachCompositionAreTheDocumentedBytes) {
+    auto times = [](int n, const std::string& s) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += s;
+        return out;
+    };
+    struct Case {
+        char scan, order;
+        int font;
+        std::string digits;
+    };
+    const Case cases[] = {
+        {'C', 'T', 0, "800000400000" + times(9, "000000") + "800000"},
+        {'C', 'F', 0, "010000020000" + times(9, "000000") + "010000"},
+        {'R', 'T', 0, "80104000" + times(22, "0000")},
+        {'R', 'F', 0, "01080200" + times(22, "0000")},
+        {'C', 'T', 1, "800000400000" + times(6, "000000") + "800000"},
+        {'R', 'F', 1, "01010200" + times(22, "0000")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.scan) + c.order + " font " + std::to_string(c.font));
+        UseModel(StandardWith(c.scan, c.order));
+        if (c.font != p.CurrentFont)
+            SelectFont(p, host, c.font);
+        const int last = c.font == 0 ? 12 : 9;
+        std::vector<std::string> rows(kFontRows, std::string(12, '0'));
+        rows[0][0] = rows[0][static_cast<size_t>(last - 1)] = rows[1][1] = '1';
+        ClearFont();
+        for (int r = 1; r <= 2; ++r)
+            p.FontData[0][r].replace(12 * static_cast<size_t>(c.font), 12, rows[r - 1]);
+        ASSERT_EQ(SaveTo("fixed.cgh"), SaveResult::Saved);
+        EXPECT_EQ(SplitLines(dir.Read("fixed.cgh"))[5], "HD " + c.digits + "  ;80h");
+
+        ClearFont();
+        ASSERT_TRUE(Load("given.cgh", "HD " + c.digits + "\r\n"));
+        for (int r = 1; r <= kFontRows; ++r)
+            EXPECT_EQ(Row(0, r), rows[static_cast<size_t>(r - 1)]) << r;
+    }
+}
+
 TEST_F(HexFontFileTest, LoadingSetsMarksLabelMenusAndCareer) {
     p.FontData[3][0] = "11";
     p.ModifiedFlag = true;

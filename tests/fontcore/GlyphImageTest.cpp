@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 using namespace quillet;
 using quillet::test::TestHost;
@@ -109,6 +110,46 @@ TEST_F(GlyphTest, ImageRoundTripsInEveryScanAndBitOrder) {
         for (auto& ch : lower)
             ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         EXPECT_EQ(GlyphFromImage(lower, l), grid);
+    }
+}
+
+// Fixed bytes read back, beside the round trip above: a writer and a reader
+// wrong in the same way cannot pass these.
+TEST_F(GlyphTest, ImageBytesGiveTheirDocumentedDots) {
+    struct Dot {
+        int row, col; // from 1
+    };
+    struct Case {
+        ByteLayout layout;
+        std::string hex;
+        std::vector<Dot> set;
+    };
+    // C1h is 11000001: dots 1, 2 and 8 when msbFirst, dots 1, 7 and 8 when not.
+    const Case cases[] = {
+        {{false, true, 12, 3, 0}, "C1" + Zeros(70), {{1, 1}, {2, 1}, {8, 1}}},
+        {{false, false, 12, 3, 0}, "C1" + Zeros(70), {{1, 1}, {7, 1}, {8, 1}}},
+        // fifth byte: column 2, rows 9 to 16; last byte: column 12, rows 17 to 24
+        {{false, true, 12, 3, 0}, Zeros(8) + "80" + Zeros(60) + "01", {{9, 2}, {24, 12}}},
+        // fourth byte of a 2-byte column: column 2, rows 9 to 16, 80h is its last dot
+        {{false, false, 7, 2, 1}, Zeros(6) + "80" + Zeros(20), {{16, 2}}},
+        {{true, true, 2, 24, 0}, "0010C100" + Zeros(88), {{1, 12}, {2, 1}, {2, 2}, {2, 8}}},
+        // F8h least significant first: dots 4 to 8 of the second byte, columns 12 to 16
+        {{true, false, 2, 24, 1}, "C1F8" + Zeros(92), {{1, 1}, {1, 7}, {1, 8}, {1, 12}}},
+        {{true, false, 1, 5, 0}, Zeros(8) + "03", {{5, 1}, {5, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hex);
+        const DotGrid grid = GlyphFromImage(c.hex, c.layout);
+        DotGrid expected;
+        for (auto& row : expected)
+            row.fill(-1);
+        const ByteLayout& l = c.layout;
+        for (int r = 0; r < (l.rowScan ? l.H : 8 * l.H) && r < 24; ++r)
+            for (int col = 0; col < (l.rowScan ? 8 * l.W : l.W) && col < 12; ++col)
+                expected[r][col] = 0;
+        for (const Dot& d : c.set)
+            expected[d.row - 1][d.col - 1] = 1;
+        EXPECT_EQ(grid, expected);
     }
 }
 
