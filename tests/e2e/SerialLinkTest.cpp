@@ -4,17 +4,19 @@
 
 #include "base/Program.h"
 #include "link/Common.h"
-#include "link/NvClear.h"
 #include "link/SerialService.h"
+#include "nvmem/NvCommands.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <poll.h>
+#include <unistd.h>
 
 namespace quillet::test {
 namespace {
@@ -274,9 +276,7 @@ TEST_F(SerialLink, SettingsOutsideTheirListsFailAtOpenNotWhenApplied) {
 TEST_F(SerialLink, ClearCommandReachesThePrinter) {
     printer.LoadNv(0x6000, {9, 9, 9});
     ComBeginTransfer(program);
-    ComSendHex(program, host,
-               Hex({kNvClearCommand.begin(), kNvClearCommand.end()}) +
-                   Hex({kNvClearParameter.begin(), kNvClearParameter.end()}));
+    ComSendHex(program, host, ClearCommand(program));
     ComEndTransfer(program);
     printer.Sync();
     EXPECT_EQ(printer.Nv(0x6000, 3), (std::vector<uint8_t>{0, 0, 0}));
@@ -345,6 +345,61 @@ TEST(VirtualPrinterProgram, PreloadsAndDumpsItsMemoryAcrossARun) {
     ASSERT_GE(dump.size(), 0x6004u);
     EXPECT_EQ(std::vector<uint8_t>(dump.begin() + 0x6000, dump.begin() + 0x6004),
               (std::vector<uint8_t>{0x5F, 0x01, 0x77, 0xFE}));
+}
+
+TEST(VirtualPrinterProgram, ShowsItsMemoryAndRefusesStretchesOutsideIt) {
+    TempDir dir;
+    SerialPrinter printer;
+    printer.LoadNv(0x6000, {0x5F, 0x01, 0x02});
+    EXPECT_EQ(printer.Command("show 0x6000 3"), "ok 5F0102");
+    EXPECT_EQ(printer.Command("show 0x3FFFF 1"), "ok 00");
+    const std::string file = dir.File("d.bin");
+    for (const std::string& bad : std::vector<std::string>{
+             "dump " + file + " 0 99999999999999", "dump " + file + " 0x3FFFF 2",
+             "dump " + file + " 0x40001 0", "dump " + file + " 0 -1", "show 0 4097",
+             "show 0x40000 1", "load /dev/zero 0", "load " + file + " 0x50000"})
+        EXPECT_EQ(printer.Command(bad).rfind("error", 0), 0u) << bad;
+    EXPECT_FALSE(dir.Exists("d.bin"));
+    EXPECT_EQ(printer.Command("show 0x6000 3"), "ok 5F0102");
+}
+
+// Answers nobody reads fill the line and then wait in a bounded queue: the
+// printer still takes commands and its input.
+TEST(VirtualPrinterProgram, AnswersNobodyReadsNeverHoldThePrinter) {
+    SerialPrinter printer;
+    const int fd = open(printer.Device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const std::vector<uint8_t> read64k{0x1C, 0x67, 0x34, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF};
+    for (int i = 0; i < 20; ++i)
+        ASSERT_EQ(write(fd, read64k.data(), read64k.size()), 10);
+    EXPECT_EQ(printer.Command("received"), "ok 200");
+    const std::vector<uint8_t> write1{0x1C, 0x67, 0x33, 0x00, 0x00, 0x61,
+                                      0x00, 0x00, 0x01, 0x00, 0x99};
+    ASSERT_EQ(write(fd, write1.data(), write1.size()), 11);
+    EXPECT_EQ(printer.Command("show 0x6100 1"), "ok 99");
+    close(fd);
+}
+
+TEST(VirtualPrinterProgram, ExpectsTheClearBlockItIsGiven) {
+    const std::string other = "00112233445566778899AABBCCDDEEFF00112233";
+    SerialPrinter printer({"--clear-block", other});
+    printer.LoadNv(0x6000, {7});
+    Program program;
+    TestHost host;
+    program.COMDevice[0] = printer.Device();
+    ApplyInterfaceConfig(program, host);
+    ComBeginTransfer(program);
+    ComSendHex(program, host, ClearCommand(program)); // the default block
+    printer.Sync();
+    EXPECT_EQ(printer.Command("show 0x6000 1"), "ok 07");
+    EXPECT_EQ(printer.Command("clearblock " + other.substr(2)).rfind("error", 0), 0u);
+    EXPECT_EQ(printer.Command("clearblock " + Hex({kDefaultNvClearParameter.begin(),
+                                                   kDefaultNvClearParameter.end()})),
+              "ok");
+    ComSendHex(program, host, ClearCommand(program));
+    ComEndTransfer(program);
+    printer.Sync();
+    EXPECT_EQ(printer.Command("show 0x6000 1"), "ok 00");
 }
 
 // A real serial device goes through libserialport. Only on request: setting

@@ -52,6 +52,14 @@ void ParallelPrinter::SetDelays(int busyReads, int ackReads, int reverseReads) c
     Fn<void (*)(int32_t, int32_t, int32_t)>("vprinter_set_delays")(busyReads, ackReads,
                                                                    reverseReads);
 }
+void ParallelPrinter::SetXFlag(bool high) const {
+    Fn<void (*)(int32_t)>("vprinter_set_xflag")(high ? 1 : 0);
+}
+void ParallelPrinter::SetClearBlock(const std::vector<uint8_t>& block) const {
+    if (!Fn<int32_t (*)(const uint8_t*, int32_t)>("vprinter_set_clear_block")(
+            block.data(), static_cast<int32_t>(block.size())))
+        throw std::runtime_error("the emulated port takes a clear block of 20 bytes");
+}
 std::vector<uint8_t> ParallelPrinter::Nv(uint32_t address, size_t length) const {
     std::vector<uint8_t> out(length);
     const int32_t n = Fn<int32_t (*)(uint32_t, uint8_t*, int32_t)>("vprinter_nv_read")(
@@ -72,6 +80,12 @@ int64_t ParallelPrinter::BytesReceived() const {
 }
 int64_t ParallelPrinter::PortCalls() const {
     return Fn<int64_t (*)()>("vprinter_port_calls")();
+}
+int64_t ParallelPrinter::StatusReads() const {
+    return Fn<int64_t (*)()>("vprinter_status_reads")();
+}
+int64_t ParallelPrinter::RefusedStrobes() const {
+    return Fn<int64_t (*)()>("vprinter_refused_strobes")();
 }
 int64_t ParallelPrinter::StrayCalls() const {
     return Fn<int64_t (*)()>("vprinter_stray_calls")();

@@ -24,11 +24,17 @@ public:
     void SetBase(int base) const;
     void SetFaults(int faults) const;
     void SetDelays(int busyReads, int ackReads, int reverseReads) const;
+    // SELECT in answer to the nibble-mode request: low as IEEE 1284 has it
+    // (the default), high as some older printers answer.
+    void SetXFlag(bool high) const;
+    void SetClearBlock(const std::vector<uint8_t>& block) const;
     std::vector<uint8_t> Nv(uint32_t address, size_t length) const;
     void LoadNv(uint32_t address, const std::vector<uint8_t>& bytes) const;
     void QueueAnswer(const std::vector<uint8_t>& bytes) const;
     int64_t BytesReceived() const;
     int64_t PortCalls() const;
+    int64_t StatusReads() const;
+    int64_t RefusedStrobes() const;
     int64_t StrayCalls() const;
     int Control() const;
     bool InCompatMode() const;
