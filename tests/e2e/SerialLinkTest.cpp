@@ -15,6 +15,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <memory>
 #include <poll.h>
 #include <unistd.h>
 
@@ -313,6 +314,8 @@ TEST(SerialService, BadLineSettingsFailTheOpenAndThePortNumberIsFixedWhileOpen) 
     EXPECT_TRUE(comm->DSRHolding());
     EXPECT_EQ(comm->OutBufferCount(), 0);
     EXPECT_THROW(comm->SetCommPort(2), SerialPortError);
+    EXPECT_NO_THROW(comm->SetCommPort(1)); // the number it has is no change
+    EXPECT_TRUE(comm->PortOpen());
     EXPECT_NO_THROW(comm->SetSettings("19200,n,8,1"));
     EXPECT_THROW(comm->SetSettings("19200,q,8,1"), SerialPortError); // open: at once
     comm->SetPortOpen(false);
@@ -320,6 +323,35 @@ TEST(SerialService, BadLineSettingsFailTheOpenAndThePortNumberIsFixedWhileOpen) 
     EXPECT_EQ(SerialDeviceFor(&devices, 3), "/dev/ttyS2");
     EXPECT_EQ(SerialDeviceFor(&devices, 7), "/dev/ttyS6");
     EXPECT_EQ(SerialDeviceFor(&devices, 1), printer.Device());
+}
+
+// Applying the interface while a transfer holds the port open (the same
+// port number) is no error and leaves the port as it is.
+TEST_F(SerialLink, ApplyingTheInterfaceWhileThePortIsOpenKeepsIt) {
+    ComBeginTransfer(program);
+    EXPECT_NO_THROW(ApplyInterfaceConfig(program, host));
+    EXPECT_TRUE(Comm(program).PortOpen());
+    ComSendHex(program, host, WriteCommand(0x6300, 1) + "3C");
+    ComEndTransfer(program);
+    printer.Sync();
+    EXPECT_EQ(printer.Nv(0x6300, 1), (std::vector<uint8_t>{0x3C}));
+}
+
+// A pseudo-terminal has no modem lines and holds DSR; once its far end has
+// gone the lines cannot be read at all, and a line that cannot be read is
+// not a ready printer.
+TEST(SerialService, DsrIsNotHeldWhenTheModemLinesCannotBeRead) {
+    auto printer = std::make_unique<SerialPrinter>();
+    std::array<std::string, 4> devices{printer->Device(), "", "", ""};
+    auto comm = MakeSerialService();
+    comm->UseDevices(&devices);
+    comm->SetCommPort(1);
+    comm->SetSettings("19200,n,8,1");
+    comm->SetPortOpen(true);
+    EXPECT_TRUE(comm->DSRHolding());
+    printer.reset(); // the line hangs up
+    EXPECT_FALSE(comm->DSRHolding());
+    comm->SetPortOpen(false);
 }
 
 TEST(VirtualPrinterProgram, PreloadsAndDumpsItsMemoryAcrossARun) {
