@@ -12,6 +12,8 @@
 #include "fontcore/HexFontFile.h"
 #include "fontcore/Model.h"
 #include "link/Common.h"
+#include "nvmem/DlgRead.h"
+#include "nvmem/DlgWrite.h"
 
 #include <filesystem>
 
@@ -166,6 +168,15 @@ void MainForm::MnuFileSave_Click() {
 void MainForm::MnuFileSaveNew_Click() {
     quillet::MnuFileSaveNew_Click(p_, host_);
 }
+void MainForm::MnuFileRead_Click() {
+    quillet::MnuFileRead_Click(p_, host_);
+}
+void MainForm::MnuFileWrite_Click() {
+    quillet::MnuFileWrite_Click(p_, host_);
+}
+void MainForm::MnuFileFMemClear_Click() {
+    quillet::MnuFileFMemClear_Click(p_, host_);
+}
 void MainForm::MnuCareer_Click(int index) {
     if (index >= 0 && index < 5)
         quillet::MnuCareer_Click(p_, host_, index);
@@ -194,6 +205,10 @@ void MainForm::MnuSetRowScan_Click() {
     p.BytesW = p.RowScanFlag ? g.BytesRowW : g.BytesColW;
     p.BytesH = p.RowScanFlag ? g.BytesRowH : g.BytesColH;
     MnuViewFontSize_Click();
+}
+
+void MainForm::MnuSetOldVer_Click() {
+    quillet::MnuSetOldVer_Click(p_, host_);
 }
 
 void MainForm::MnuEditCut_Click() {
@@ -268,6 +283,12 @@ void MainForm::MenuClick(const std::string& name) {
         MnuFileSave_Click();
     else if (base == "MnuFileSaveNew")
         MnuFileSaveNew_Click();
+    else if (base == "MnuFileRead")
+        MnuFileRead_Click();
+    else if (base == "MnuFileWrite")
+        MnuFileWrite_Click();
+    else if (base == "MnuFileFMemClear")
+        MnuFileFMemClear_Click();
     else if (base == "MnuCareer")
         MnuCareer_Click(index);
     else if (base == "MnuFileExit")
@@ -278,6 +299,8 @@ void MainForm::MenuClick(const std::string& name) {
         MnuSetCareerClr_Click();
     else if (base == "MnuSetRowScan")
         MnuSetRowScan_Click();
+    else if (base == "MnuSetOldVer")
+        MnuSetOldVer_Click();
     else if (base == "MnuEditCut")
         MnuEditCut_Click();
     else if (base == "MnuEditCopy")

@@ -42,11 +42,15 @@ public:
     void MnuFileOpen_Click();
     void MnuFileSave_Click();
     void MnuFileSaveNew_Click();
+    void MnuFileRead_Click();
+    void MnuFileWrite_Click();
+    void MnuFileFMemClear_Click();
     void MnuCareer_Click(int index);
     void MnuFileExit_Click();
     void MnuSetFontFont_Click(int index);
     void MnuSetCareerClr_Click();
     void MnuSetRowScan_Click();
+    void MnuSetOldVer_Click();
     void MnuEditCut_Click();
     void MnuEditCopy_Click();
     void MnuEditPaste_Click();

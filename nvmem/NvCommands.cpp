@@ -37,14 +37,14 @@ int GlyphBytes(const Program& program, int font) {
 
 uint32_t StartAddressOf(const Program& program) {
     const auto& a = program.StartAddress;
-    return uint32_t{a[0]} << 24 | uint32_t{a[1]} << 16 | uint32_t{a[2]} << 8 | a[3];
+    return uint32_t{a[0]} | uint32_t{a[1]} << 8 | uint32_t{a[2]} << 16 | uint32_t{a[3]} << 24;
 }
 
 std::string WriteHeader(const Program& program) {
     const auto& a = program.StartAddress;
     const auto& n = program.DataLength;
     const uint8_t function = OldCommands(program) ? 0x31 : 0x33;
-    return Hex({0x1C, 0x67, function, 0x00, a[3], a[2], a[1], a[0], n[1], n[0]});
+    return Hex({0x1C, 0x67, function, 0x00, a[0], a[1], a[2], a[3], n[0], n[1]});
 }
 
 std::string ReadCommand(bool oldCommands, uint32_t address, int glyphBytes) {

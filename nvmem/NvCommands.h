@@ -25,7 +25,7 @@ bool OldCommands(const Program& program);
 // an 8-bit count.
 int GlyphBytes(const Program& program, int font);
 
-// The model's start address as a number (the record holds it high byte first).
+// The model's start address as a number.
 uint32_t StartAddressOf(const Program& program);
 
 // FS g 1|3 0, the start address and the data length, low bytes first.

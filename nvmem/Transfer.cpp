@@ -1,0 +1,34 @@
+#include "nvmem/Transfer.h"
+
+#include "link/Common.h"
+#include "link/LPTComm.h"
+
+namespace quillet {
+
+bool SerialTransfer(const Program& program) {
+    return program.Interface != kInterfaceParallel;
+}
+
+void TransferHex(Program& program, Host& host, std::string_view hex) {
+    if (SerialTransfer(program))
+        ComSendHex(program, host, hex);
+    else
+        LptSendHex(program, host, hex);
+}
+
+void EndTransfer(Program& program) {
+    if (!SerialTransfer(program))
+        return;
+    try {
+        ComEndTransfer(program);
+    } catch (...) {
+        // A port that fails even to close is left to the service's own end.
+    }
+}
+
+void ResumeMonitorTimer(Program& program, Host& host) {
+    if (program.Main.Menu("MnuViewIFSignal").checked)
+        program.Main.TmrIFSignal.Start(host);
+}
+
+} // namespace quillet

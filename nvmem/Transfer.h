@@ -1,0 +1,44 @@
+#pragma once
+// What the download, the NV clear and the upload share: the link in use,
+// the end of a transfer on every way out, and the dialogs' controls.
+#include "base/Host.h"
+#include "base/Program.h"
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace quillet {
+
+// A label or button of a transfer dialog as the window shows it.
+struct DialogControl {
+    std::string text;
+    bool visible = true;
+    bool enabled = true;
+};
+
+// The serial link carries the transfer unless the parallel one is chosen.
+bool SerialTransfer(const Program& program);
+
+// One header, command or glyph over the link in use.
+void TransferHex(Program& program, Host& host, std::string_view hex);
+
+// Closes the serial port if it is open; never fails.
+void EndTransfer(Program& program);
+
+// The signal display runs again after a transfer when it is ticked.
+void ResumeMonitorTimer(Program& program, Host& host);
+
+// Runs the link part of a transfer. A failure the link raises instead of
+// marking it (a port library that cannot be loaded, a serial port that cannot
+// be opened or fails on the way) sets SendError, so that it is reported as
+// the terminal error it is, never as a success.
+template <class F> void RunOverLink(Program& program, F&& transfer) {
+    try {
+        transfer();
+    } catch (const std::exception&) {
+        program.SendError = true;
+    }
+}
+
+} // namespace quillet
