@@ -29,39 +29,6 @@ std::string WriteCommand(uint32_t address, int length) {
                 static_cast<uint8_t>(length >> 8)});
 }
 
-// The system service with the printer's ready line under the test's control:
-// a pseudo-terminal has no modem lines of its own.
-class DsrScript final : public SerialService {
-public:
-    explicit DsrScript(std::shared_ptr<SerialService> inner) : inner_(std::move(inner)) {}
-    std::function<bool()> dsr = [] { return true; };
-    int dsrReads = 0;
-
-    void SetCommPort(int port) override { inner_->SetCommPort(port); }
-    int CommPort() const override { return inner_->CommPort(); }
-    void SetSettings(const std::string& s) override { inner_->SetSettings(s); }
-    std::string Settings() const override { return inner_->Settings(); }
-    void SetHandshaking(int mode) override { inner_->SetHandshaking(mode); }
-    int Handshaking() const override { return inner_->Handshaking(); }
-    bool PortOpen() const override { return inner_->PortOpen(); }
-    void SetPortOpen(bool open) override { inner_->SetPortOpen(open); }
-    int InBufferCount() override { return inner_->InBufferCount(); }
-    void SetInBufferCount(int n) override { inner_->SetInBufferCount(n); }
-    int OutBufferCount() override { return inner_->OutBufferCount(); }
-    void SetOutBufferCount(int n) override { inner_->SetOutBufferCount(n); }
-    void Output(std::span<const uint8_t> bytes) override { inner_->Output(bytes); }
-    int Input() override { return inner_->Input(); }
-    bool DSRHolding() override {
-        ++dsrReads;
-        EXPECT_TRUE(inner_->DSRHolding()); // the pseudo-terminal holds it
-        return dsr();
-    }
-    void UseDevices(const std::array<std::string, 4>* d) override { inner_->UseDevices(d); }
-
-private:
-    std::shared_ptr<SerialService> inner_;
-};
-
 class SerialLink : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
 
 namespace {
 
@@ -273,12 +274,18 @@ int32_t vprinter_set_clear_block(const uint8_t* block, int32_t len) {
 int64_t vprinter_refused_strobes(void) {
     return Port().refusedStrobes;
 }
-int64_t vprinter_clear_commands(void) {
-    return static_cast<int64_t>(Port().model.clearCommands);
+void vprinter_set_answering(int32_t mode) {
+    using A = vprinter::PrinterModel::Answering;
+    Port().model.answering = mode == 1 ? A::Empty : mode == 2 ? A::Unended : A::Full;
 }
-int64_t vprinter_refused_clears(void) {
-    return static_cast<int64_t>(Port().model.refusedClears);
+void vprinter_counts(int64_t* out, int32_t count) {
+    const vprinter::PrinterModel& m = Port().model;
+    const uint64_t all[] = {m.bytesReceived, m.writeCommands, m.readCommands, m.clearCommands,
+                            m.refusedClears, m.oldCommands,   m.lostBytes,    m.droppedAnswerBytes};
+    for (int32_t i = 0; i < count && i < static_cast<int32_t>(std::size(all)); ++i)
+        out[i] = static_cast<int64_t>(all[i]);
 }
+
 int32_t vprinter_answer_left(void) {
     return static_cast<int32_t>(Port().model.Answer().size());
 }

@@ -40,8 +40,10 @@ void PrinterModel::Reset() {
     answer_.clear();
     state_ = State::Idle;
     silent = false;
+    answering = Answering::Full;
     clearBlock = kDefaultClearBlock;
     bytesReceived = writeCommands = readCommands = clearCommands = refusedClears = lostBytes = 0;
+    oldCommands = 0;
     droppedAnswerBytes = 0;
 }
 
@@ -147,6 +149,8 @@ void PrinterModel::Command() {
     address_ = uint64_t{collected_[1]} | uint64_t{collected_[2]} << 8 |
                uint64_t{collected_[3]} << 16 | uint64_t{collected_[4]} << 24;
     const uint32_t length = uint32_t{collected_[5]} | uint32_t{collected_[6]} << 8;
+    if (function_ == 0x31 || function_ == 0x32)
+        ++oldCommands;
     if (function_ == 0x31 || function_ == 0x33) {
         ++writeCommands;
         remaining_ = length;
@@ -160,11 +164,12 @@ void PrinterModel::Command() {
     std::vector<uint8_t> answer;
     answer.reserve(length + 2);
     answer.push_back(0x5F);
-    for (uint32_t i = 0; i < length; ++i) {
+    for (uint32_t i = 0; answering != Answering::Empty && i < length; ++i) {
         const uint64_t at = address_ + i;
         answer.push_back(at < nv_.size() ? nv_[at] : 0x00);
     }
-    answer.push_back(0x00);
+    if (answering != Answering::Unended)
+        answer.push_back(0x00);
     QueueAnswer(answer.data(), answer.size());
 }
 

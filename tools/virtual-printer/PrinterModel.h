@@ -49,11 +49,17 @@ public:
 
     // A printer that never answers a read command.
     bool silent = false;
+    // How a read command is answered: in full (5Fh, the bytes asked for, 00h),
+    // as 5Fh 00h only (a printer that holds nothing there), or without the
+    // closing 00h (an answer cut short).
+    enum class Answering { Full, Empty, Unended };
+    Answering answering = Answering::Full;
     // The block ESC Z must carry for the clear to go ahead.
     std::array<uint8_t, 20> clearBlock = kDefaultClearBlock;
 
     uint64_t bytesReceived = 0;
     uint64_t writeCommands = 0, readCommands = 0, clearCommands = 0;
+    uint64_t oldCommands = 0;        // FS g 1 and FS g 2
     uint64_t refusedClears = 0;      // ESC Z with a wrong parameter block
     uint64_t lostBytes = 0;          // NV writes outside the memory
     uint64_t droppedAnswerBytes = 0; // answers beyond the queue limit

@@ -8,7 +8,13 @@
 //   show ADDRESS LENGTH       answers "ok" and that part of NV memory in hex
 //   silent 0|1                whether read commands go unanswered
 //   clearblock HEX            the 20-byte block ESC Z must carry (40 digits)
+//   answer full|empty|unended how read commands are answered: in full, as
+//                             5Fh 00h only, or without the closing 00h
 //   received                  answers the count of bytes taken
+//   counts                    answers "ok" and the counts of bytes taken,
+//                             write, read and clear commands, refused clears,
+//                             commands of the old pair, NV writes lost and
+//                             answer bytes dropped
 //   quit
 // What the printer has to say waits in a bounded queue and goes out only as
 // fast as the far end reads it; nothing here waits for a reader.
@@ -207,6 +213,28 @@ std::string Handle(Server& server, const std::string& line, bool& quit) {
     }
     if (cmd == "received")
         return "ok " + std::to_string(model.bytesReceived);
+    if (cmd == "counts") {
+        std::string text = "ok";
+        for (uint64_t n :
+             {model.bytesReceived, model.writeCommands, model.readCommands, model.clearCommands,
+              model.refusedClears, model.oldCommands, model.lostBytes, model.droppedAnswerBytes})
+            text += " " + std::to_string(n);
+        return text;
+    }
+    if (cmd == "answer") {
+        using A = vprinter::PrinterModel::Answering;
+        std::string how;
+        in >> how;
+        if (how == "full")
+            model.answering = A::Full;
+        else if (how == "empty")
+            model.answering = A::Empty;
+        else if (how == "unended")
+            model.answering = A::Unended;
+        else
+            return "error answer needs full, empty or unended";
+        return "ok";
+    }
     if (cmd == "silent") {
         unsigned long v = 0;
         if (!number(v))

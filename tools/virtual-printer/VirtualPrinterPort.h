@@ -45,8 +45,12 @@ int64_t vprinter_port_calls(void);
 int64_t vprinter_status_reads(void);
 /* Strobes while busy or off line: bytes a real printer would not take. */
 int64_t vprinter_refused_strobes(void);
-int64_t vprinter_clear_commands(void);
-int64_t vprinter_refused_clears(void);
+/* 0: answers in full, 1: 5Fh 00h only, 2: without the closing 00h. */
+void vprinter_set_answering(int32_t mode);
+/* Bytes taken, write, read and clear commands, refused clears, commands of
+ * the old pair, NV writes lost outside the memory, answer bytes dropped; the
+ * first `count` of these. */
+void vprinter_counts(int64_t* out, int32_t count);
 int64_t vprinter_stray_calls(void);
 int32_t vprinter_control(void);
 int32_t vprinter_in_compat_mode(void);
