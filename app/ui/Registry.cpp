@@ -2,6 +2,8 @@
 
 #include "app/ui/DlgSave.h"
 #include "app/ui/DlgTitle.h"
+#include "nvmem/ui/DlgRead.h"
+#include "nvmem/ui/DlgWrite.h"
 
 #include <QFont>
 
@@ -14,6 +16,8 @@ void UseLookOfTheProgram() {
 void RegisterWindows() {
     DlgTitleWindow::Register();
     DlgSaveWindow::Register();
+    DlgWriteWindow::Register();
+    DlgReadWindow::Register();
 }
 
 } // namespace quillet::ui
