@@ -15,11 +15,6 @@ namespace quillet {
 
 namespace {
 
-struct TransferEnd {
-    Program& p;
-    ~TransferEnd() { EndTransfer(p); }
-};
-
 // While an upload is received, 11h and 13h are glyph bytes, not Xon/Xoff:
 // the serial service's flow control stays off until the port has closed.
 // An upload only sends ten-byte commands, which no printer needs to hold off.
@@ -118,22 +113,12 @@ void DlgRead::CboEndCode_Click(int listIndex) {
         CboEndCode.listIndex = listIndex;
 }
 
-void DlgRead::CmdStop_Click(Host&) {
-    if (!CmdStop.enabled)
-        return;
-    p_.StopRequested = true;
-    if (!started_) {
-        EndTransfer(p_);
-        RequestClose();
-    }
-}
-
 void DlgRead::CmdStart_Click(Host& host) {
     if (started_ || CboStartCode.listIndex > CboEndCode.listIndex)
         return;
     started_ = true;
     RawReception raw(p_);
-    TransferEnd end{p_};
+    PortCloser end{p_};
 
     int first = 0, last = p_.HasFontB ? 1 : 0;
     uint32_t address = StartAddressOf(p_);

@@ -21,32 +21,28 @@ struct DialogList {
     bool enabled = true;
 };
 
-class DlgRead : public ModalDialog {
+class DlgRead : public TransferDialog {
 public:
     // OptRecFont indexes.
     static constexpr int kAllFonts = 0, kFontA = 1, kFontB = 2;
 
-    explicit DlgRead(Program& program) : p_(program) {}
+    explicit DlgRead(Program& program)
+        : TransferDialog(program, "Reading the font data from flash memory in printer",
+                         "Now Receiving...") {}
     const char* DialogName() const override { return "DlgRead"; }
 
     void Load(Host& host) override;
     void CmdStart_Click(Host& host);
-    void CmdStop_Click(Host& host);
     // The user picks a font option, or a code in a list.
     void OptRecFont_Click(int index);
     void CboStartCode_Click(int listIndex);
     void CboEndCode_Click(int listIndex);
 
-    std::string Caption = "Reading the font data from flash memory in printer";
-    DialogControl LblReady;
     std::array<DialogControl, 3> OptRecFont{{{"All Fonts"}, {"Font-A"}, {"Font-B"}}};
     int chosenFont = kAllFonts;
     DialogControl LblFromCode{"From"};
     DialogControl LblToCode{"to"};
     DialogList CboStartCode, CboEndCode;
-    DialogControl CmdStart{"START"};
-    DialogControl CmdStop{"Cancel"};
-    DialogControl LblLoading{"Now Receiving...", false};
     DialogControl LblFonts{"Font-A:", false};
     DialogControl LblCode{"80h", false};
     // The control that has the focus; the window follows it.
@@ -59,9 +55,6 @@ private:
     void Receive(Host& host, int first, int last, uint32_t address);
     std::string Ask(Host& host, uint32_t address, int glyphBytes, bool oldCommands);
     void Convert(int first, int last);
-
-    Program& p_;
-    bool started_ = false;
 };
 
 } // namespace quillet

@@ -15,11 +15,6 @@ int StagedFonts(const Program& p) {
 }
 
 // Closes the serial port however the dialog's work ends.
-struct TransferEnd {
-    Program& p;
-    ~TransferEnd() { EndTransfer(p); }
-};
-
 } // namespace
 
 void StageGlyphImages(Program& p) {
@@ -109,21 +104,11 @@ void DlgWrite::Load(Host&) {
         Caption = "Clear of the NV memory data";
 }
 
-void DlgWrite::CmdStop_Click(Host&) {
-    if (!CmdStop.enabled)
-        return;
-    p_.StopRequested = true;
-    if (!started_) {
-        EndTransfer(p_);
-        RequestClose();
-    }
-}
-
 void DlgWrite::CmdStart_Click(Host& host) {
     if (started_)
         return;
     started_ = true;
-    TransferEnd end{p_};
+    PortCloser end{p_};
     CmdStart.visible = false;
     LblReady.visible = false;
     LblLoading.visible = true;

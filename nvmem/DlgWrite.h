@@ -29,27 +29,19 @@ std::string StagedImage(const Program& program, int slot, int font);
 // progress bar; ends at the first SendError or at a stop request.
 void SendStagedGlyphs(Program& program, Host& host);
 
-class DlgWrite : public ModalDialog {
+class DlgWrite : public TransferDialog {
 public:
-    explicit DlgWrite(Program& program) : p_(program) {}
+    explicit DlgWrite(Program& program)
+        : TransferDialog(program, "Loading the font data to flash memory in printer",
+                         "Now Loading...") {}
     const char* DialogName() const override { return "DlgWrite"; }
 
     void Load(Host& host) override;
     void CmdStart_Click(Host& host);
-    void CmdStop_Click(Host& host);
-
-    std::string Caption = "Loading the font data to flash memory in printer";
-    DialogControl LblReady;
-    DialogControl LblLoading{"Now Loading...", false};
-    DialogControl CmdStart{"START"};
-    DialogControl CmdStop{"Cancel"};
 
 private:
     void Download(Host& host);
     void Clear(Host& host);
-
-    Program& p_;
-    bool started_ = false;
 };
 
 } // namespace quillet

@@ -26,6 +26,16 @@ void EndTransfer(Program& program) {
     }
 }
 
+void TransferDialog::CmdStop_Click(Host&) {
+    if (!CmdStop.enabled)
+        return;
+    p_.StopRequested = true;
+    if (!started_) {
+        EndTransfer(p_);
+        RequestClose();
+    }
+}
+
 void ResumeMonitorTimer(Program& program, Host& host) {
     if (program.Main.Menu("MnuViewIFSignal").checked)
         program.Main.TmrIFSignal.Start(host);

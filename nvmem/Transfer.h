@@ -7,6 +7,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace quillet {
 
@@ -28,6 +29,34 @@ void EndTransfer(Program& program);
 
 // The signal display runs again after a transfer when it is ticked.
 void ResumeMonitorTimer(Program& program, Host& host);
+
+// What the download/clear and the upload dialogs share: the ready text, the
+// result label, START and Cancel (STOP once the transfer runs).
+class TransferDialog : public ModalDialog {
+public:
+    // Before START: closes the dialog. During the transfer: asks the link's
+    // waits to end. Once the result shows (the button disabled): nothing.
+    void CmdStop_Click(Host& host);
+
+    std::string Caption;
+    DialogControl LblReady;
+    DialogControl LblLoading;
+    DialogControl CmdStart{"START"};
+    DialogControl CmdStop{"Cancel"};
+
+protected:
+    TransferDialog(Program& program, std::string caption, std::string loading)
+        : Caption(std::move(caption)), LblLoading{std::move(loading), false}, p_(program) {}
+
+    // Closes the serial port however the transfer's handler is left.
+    struct PortCloser {
+        Program& p;
+        ~PortCloser() { EndTransfer(p); }
+    };
+
+    Program& p_;
+    bool started_ = false;
+};
 
 // Runs the link part of a transfer. A failure the link raises instead of
 // marking it (a port library that cannot be loaded, a serial port that cannot
