@@ -161,16 +161,10 @@ void DlgRead::CmdStart_Click(Host& host) {
         Receive(host, first, last, address);
     });
 
-    if (p_.SendError)
-        LblLoading.text = "Terminal Error";
-    else if (p_.StopRequested)
-        LblLoading.text = "Receive Stop";
-    else
-        LblLoading.text = "End of Receive";
-    CmdStop.enabled = false;
     host.SetHourglass(true);
-    WaitMs(host, 2000);
-    EndTransfer(p_);
+    ShowResult(host, p_.SendError       ? "Terminal Error"
+                     : p_.StopRequested ? "Receive Stop"
+                                        : "End of Receive");
 
     if (!p_.SendError && !p_.StopRequested) {
         p_.CancelFlag = false;

@@ -127,15 +127,9 @@ void DlgWrite::CmdStart_Click(Host& host) {
         RunOverLink(p_, [&] { Clear(host); });
     }
 
-    if (p_.StopRequested)
-        LblLoading.text = "Loading stop";
-    else if (p_.SendError)
-        LblLoading.text = "Ternimal Error";
-    else
-        LblLoading.text = "End of Loading";
-    CmdStop.enabled = false;
-    WaitMs(host, 2000);
-    EndTransfer(p_);
+    ShowResult(host, p_.StopRequested ? "Loading stop"
+                     : p_.SendError   ? "Ternimal Error"
+                                      : "End of Loading");
     RequestClose();
 }
 

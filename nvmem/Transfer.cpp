@@ -1,5 +1,6 @@
 #include "nvmem/Transfer.h"
 
+#include "base/Status.h"
 #include "link/Common.h"
 #include "link/LPTComm.h"
 
@@ -34,6 +35,13 @@ void TransferDialog::CmdStop_Click(Host&) {
         EndTransfer(p_);
         RequestClose();
     }
+}
+
+void TransferDialog::ShowResult(Host& host, std::string result) {
+    LblLoading.text = std::move(result);
+    CmdStop.enabled = false;
+    WaitMs(host, 2000);
+    EndTransfer(p_);
 }
 
 void ResumeMonitorTimer(Program& program, Host& host) {

@@ -48,6 +48,10 @@ protected:
     TransferDialog(Program& program, std::string caption, std::string loading)
         : Caption(std::move(caption)), LblLoading{std::move(loading), false}, p_(program) {}
 
+    // The result step: the result for two seconds, STOP disabled, then the
+    // serial port closed.
+    void ShowResult(Host& host, std::string result);
+
     // Closes the serial port however the transfer's handler is left.
     struct PortCloser {
         Program& p;
