@@ -47,6 +47,7 @@ public:
     bool open = false;
     bool failOpen = false;
     int opens = 0;
+    std::vector<int> openedPorts; // the port number of each open
     std::vector<uint8_t> sent;
     std::deque<uint8_t> received;
     std::function<int()> outQueue = [] { return 0; };
@@ -66,6 +67,8 @@ public:
         if (o && failOpen)
             throw SerialPortError("busy");
         opens += o && !open;
+        if (o)
+            openedPorts.push_back(commPort);
         open = o;
     }
     int InBufferCount() override { return static_cast<int>(received.size()); }
