@@ -224,10 +224,9 @@ FT_Error SetSize(FT_Face face, double ppemX, double ppemY) {
     return FT_Set_Char_Size(face, f26(ppemX), f26(ppemY), 72, 72);
 }
 
-// Renders one glyph at the set's height; one wider than the guide is narrowed.
-FT_Error RenderNarrowed(const FreeTypeFont& font, FT_UInt index, double ppemY, const Cell& cell,
-                        Bitmap& out) {
-    double ppemX = ppemY;
+// Renders one glyph at the set's sizes; one still wider than the guide is narrowed.
+FT_Error RenderNarrowed(const FreeTypeFont& font, FT_UInt index, double ppemX, double ppemY,
+                        const Cell& cell, Bitmap& out) {
     for (int attempt = 0; attempt < 24; ++attempt) {
         if (FT_Error e = SetSize(font.face(), ppemX, ppemY))
             return e;
@@ -275,11 +274,35 @@ bool RenderOutlines(const FreeTypeFont& font, const std::vector<FT_UInt>& indice
     }
     double ppemY = cell.guideHeight * unitsPerEm / (ascender + descender);
     for (int attempt = 0; attempt < 80 && ppemY >= 1; ++attempt, ppemY *= 0.96) {
+        // The hinter rounds a stem by the horizontal size: one horizontal size
+        // for most of the set keeps their stems alike. It fits three glyphs in
+        // four into the guide; only the widest are narrowed further, each alone.
+        std::vector<int> widths;
+        for (size_t i = 0; i < indices.size(); ++i) {
+            Bitmap natural;
+            if (indices[i] == 0)
+                continue;
+            if (FT_Error e = RenderNarrowed(font, indices[i], ppemY, ppemY,
+                                            Cell{1000, 1000, 1000, 1000}, natural)) {
+                error =
+                    CodepointName(codepoints[i]) + " cannot be rendered (" + FreeTypeError(e) + ")";
+                return false;
+            }
+            if (!natural.Empty())
+                widths.push_back(natural.width);
+        }
+        double ppemX = ppemY;
+        if (!widths.empty()) {
+            std::sort(widths.begin(), widths.end());
+            const int typical = widths[(3 * widths.size() - 1) / 4];
+            if (typical > cell.guideWidth)
+                ppemX = ppemY * cell.guideWidth / typical;
+        }
         out.glyphs.assign(indices.size(), Bitmap{});
         for (size_t i = 0; i < indices.size(); ++i) {
             if (indices[i] == 0)
                 continue;
-            if (FT_Error e = RenderNarrowed(font, indices[i], ppemY, cell, out.glyphs[i])) {
+            if (FT_Error e = RenderNarrowed(font, indices[i], ppemX, ppemY, cell, out.glyphs[i])) {
                 error =
                     CodepointName(codepoints[i]) + " cannot be rendered (" + FreeTypeError(e) + ")";
                 return false;
