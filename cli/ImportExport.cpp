@@ -372,8 +372,7 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
     const std::string header = DlgSave::BuildFontFileHeader(
         {"  " + ModelName(p),
          "===== Font-" + FontLetter(font) + " =====   " + DateText(host.LocalTime()),
-         "Imported from " + CommentText(fontName) + ", codes in " +
-             CommentText(FileNameOf(mapPath))});
+         "Imported from " + CommentText(fontName)});
     if (!WriteFileAtomically(*output, FontFileText(p, header)))
         return Fail(err, "cannot write " + *output);
     if (!WriteFileAtomically(mapPath, MapText(p, fontName, imported)))

@@ -173,7 +173,7 @@ TEST_F(ImportExportTest, ImportWritesTheFileTheMapAndAHeader) {
         << run.out;
     const std::string cgh = dir.Read("set.cgh");
     EXPECT_EQ(cgh.rfind(";   Standard\r\n; ===== Font-A =====   12-15-2026\r\n"
-                        "; Imported from known-dots.bdf, codes in set.map\r\n;\r\n"
+                        "; Imported from known-dots.bdf\r\n;\r\n"
                         "; ===== 80h =====\r\n",
                         0),
               0u)
