@@ -24,6 +24,14 @@ std::string XlfdField(const std::string& text) {
     return out;
 }
 
+// A comment is one line of printable ASCII.
+std::string CommentField(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text)
+        out += c < 0x20 || c > 0x7E ? '?' : static_cast<char>(c);
+    return out;
+}
+
 std::string Line(const std::string& text) {
     return text + "\n";
 }
@@ -52,7 +60,7 @@ std::string BdfFontText(const Program& p, int font, const std::string& source) {
 
     std::string out;
     out += Line("STARTFONT 2.1");
-    out += Line("COMMENT Download characters 80h-FFh from " + XlfdField(source));
+    out += Line("COMMENT Download characters 80h-FFh from " + CommentField(source));
     out += Line("FONT -Quillet-" + family + "-Medium-R-Normal--" + h + "-" + h + "0-72-72-C-" + w +
                 "0-Quillet-FontSpecific");
     out += Line("SIZE " + h + " 72 72");

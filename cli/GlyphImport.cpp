@@ -224,15 +224,23 @@ FT_Error SetSize(FT_Face face, double ppemX, double ppemY) {
     return FT_Set_Char_Size(face, f26(ppemX), f26(ppemY), 72, 72);
 }
 
+// An outline glyph at a size, without blank edges.
+FT_Error RenderAt(const FreeTypeFont& font, FT_UInt index, double ppemX, double ppemY,
+                  Bitmap& out) {
+    if (FT_Error e = SetSize(font.face(), ppemX, ppemY))
+        return e;
+    if (FT_Error e = Render(font, index, out))
+        return e;
+    out.Trim();
+    return 0;
+}
+
 // Renders one glyph at the set's sizes; one still wider than the guide is narrowed.
 FT_Error RenderNarrowed(const FreeTypeFont& font, FT_UInt index, double ppemX, double ppemY,
                         const Cell& cell, Bitmap& out) {
     for (int attempt = 0; attempt < 24; ++attempt) {
-        if (FT_Error e = SetSize(font.face(), ppemX, ppemY))
+        if (FT_Error e = RenderAt(font, index, ppemX, ppemY, out))
             return e;
-        if (FT_Error e = Render(font, index, out))
-            return e;
-        out.Trim();
         if (out.width <= cell.guideWidth || ppemX <= 1)
             return 0;
         ppemX = std::max(1.0, std::min(ppemX * cell.guideWidth / out.width, ppemX * 0.95));
@@ -272,8 +280,12 @@ bool RenderOutlines(const FreeTypeFont& font, const std::vector<FT_UInt>& indice
         error = "the font gives no usable size";
         return false;
     }
+    const auto failed = [&](size_t i, FT_Error e) {
+        error = CodepointName(codepoints[i]) + " cannot be rendered (" + FreeTypeError(e) + ")";
+        return false;
+    };
     double ppemY = cell.guideHeight * unitsPerEm / (ascender + descender);
-    for (int attempt = 0; attempt < 80 && ppemY >= 1; ++attempt, ppemY *= 0.96) {
+    for (int attempt = 0; attempt < 40 && ppemY >= 1; ++attempt) {
         // The hinter rounds a stem by the horizontal size: one horizontal size
         // for most of the set keeps their stems alike. It fits three glyphs in
         // four into the guide; only the widest are narrowed further, each alone.
@@ -282,12 +294,8 @@ bool RenderOutlines(const FreeTypeFont& font, const std::vector<FT_UInt>& indice
             Bitmap natural;
             if (indices[i] == 0)
                 continue;
-            if (FT_Error e = RenderNarrowed(font, indices[i], ppemY, ppemY,
-                                            Cell{1000, 1000, 1000, 1000}, natural)) {
-                error =
-                    CodepointName(codepoints[i]) + " cannot be rendered (" + FreeTypeError(e) + ")";
-                return false;
-            }
+            if (FT_Error e = RenderAt(font, indices[i], ppemY, ppemY, natural))
+                return failed(i, e);
             if (!natural.Empty())
                 widths.push_back(natural.width);
         }
@@ -299,15 +307,11 @@ bool RenderOutlines(const FreeTypeFont& font, const std::vector<FT_UInt>& indice
                 ppemX = ppemY * cell.guideWidth / typical;
         }
         out.glyphs.assign(indices.size(), Bitmap{});
-        for (size_t i = 0; i < indices.size(); ++i) {
-            if (indices[i] == 0)
-                continue;
-            if (FT_Error e = RenderNarrowed(font, indices[i], ppemX, ppemY, cell, out.glyphs[i])) {
-                error =
-                    CodepointName(codepoints[i]) + " cannot be rendered (" + FreeTypeError(e) + ")";
-                return false;
-            }
-        }
+        for (size_t i = 0; i < indices.size(); ++i)
+            if (indices[i] != 0)
+                if (FT_Error e =
+                        RenderNarrowed(font, indices[i], ppemX, ppemY, cell, out.glyphs[i]))
+                    return failed(i, e);
         const Extent e =
             Measure(out.glyphs, static_cast<int>(std::lround(ascender * ppemY / unitsPerEm)),
                     static_cast<int>(std::lround(descender * ppemY / unitsPerEm)));
@@ -315,6 +319,8 @@ bool RenderOutlines(const FreeTypeFont& font, const std::vector<FT_UInt>& indice
             out.baseline = Baseline(e, cell);
             return true;
         }
+        // Glyphs that reach beyond the font's ascender or descender: smaller.
+        ppemY *= std::min(0.96, static_cast<double>(cell.height) / (e.above + e.below));
     }
     error = "its glyphs cannot be made to fit the cell of " + std::to_string(cell.width) + " x " +
             std::to_string(cell.height) + " dots";
