@@ -113,14 +113,14 @@ DlgEditWindow::DlgEditWindow(DlgEdit& logic, QtHost& host, QWidget* parent)
         const char* name;
         const char* caption;
         QRect place;
-        void (DlgEdit::*click)();
+        void (*click)(DlgEdit&);
     } buttons[] = {
-        {"CmdSlideUp", "Up", {232, 8, 57, 25}, &DlgEdit::CmdSlideUp_Click},
-        {"CmdSlideLeft", "Left", {112, 184, 49, 25}, &DlgEdit::CmdSlideLeft_Click},
-        {"CmdSlideRight", "Right", {360, 184, 49, 25}, &DlgEdit::CmdSlideRight_Click},
-        {"CmdSlideDown", "Down", {240, 416, 57, 25}, &DlgEdit::CmdSlideDown_Click},
-        {"CmdCancel", "Cancel", {16, 352, 57, 25}, &DlgEdit::CmdCancel_Click},
-        {"CmdSet", "Set", {16, 400, 57, 25}, &DlgEdit::CmdSet_Click},
+        {"CmdSlideUp", "Up", {232, 8, 57, 25}, [](DlgEdit& e) { e.CmdSlideUp_Click(); }},
+        {"CmdSlideLeft", "Left", {112, 184, 49, 25}, [](DlgEdit& e) { e.CmdSlideLeft_Click(); }},
+        {"CmdSlideRight", "Right", {360, 184, 49, 25}, [](DlgEdit& e) { e.CmdSlideRight_Click(); }},
+        {"CmdSlideDown", "Down", {240, 416, 57, 25}, [](DlgEdit& e) { e.CmdSlideDown_Click(); }},
+        {"CmdCancel", "Cancel", {16, 352, 57, 25}, [](DlgEdit& e) { e.CmdCancel_Click(); }},
+        {"CmdSet", "Set", {16, 400, 57, 25}, [](DlgEdit& e) { e.CmdSet_Click(); }},
     };
     for (const Button& b : buttons) {
         auto* button = new QPushButton(b.caption, area_);
@@ -130,7 +130,7 @@ DlgEditWindow::DlgEditWindow(DlgEdit& logic, QtHost& host, QWidget* parent)
         button->setAutoDefault(false);
         const auto click = b.click;
         connect(button, &QPushButton::clicked, this,
-                [this, click] { Forward([&] { (logic_.*click)(); }); });
+                [this, click] { Forward([this, click] { click(logic_); }); });
     }
     auto* set = area_->findChild<QPushButton*>("CmdSet");
     set->setDefault(true);
@@ -138,12 +138,21 @@ DlgEditWindow::DlgEditWindow(DlgEdit& logic, QtHost& host, QWidget* parent)
 
     BuildMenu();
     Render();
-
-    // Centred on the screen.
     adjustSize();
-    QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        move(screen->availableGeometry().center() - rect().center());
+}
+
+// Centred on the screen, frame included, once the frame is known.
+void DlgEditWindow::showEvent(QShowEvent* event) {
+    ModalWindow::showEvent(event);
+    if (centred_)
+        return;
+    centred_ = true;
+    QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(shown->availableGeometry().center());
+    move(frame.topLeft());
 }
 
 QLabel* DlgEditWindow::AddLabel(const char* name, QRect place, Qt::Alignment align) {

@@ -53,6 +53,7 @@ protected:
     // Esc is Cancel; the close box closes without carrying anything over.
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Forward(const std::function<void()>& event);
@@ -66,6 +67,7 @@ private:
     std::map<std::string, QAction*> actions_;
     std::map<const Label*, QLabel*> labels_;
     std::vector<CanvasWidget*> canvases_;
+    bool centred_ = false;
 };
 
 } // namespace quillet::ui
