@@ -6,6 +6,7 @@
 #include "editors/DlgEdit.h"
 #include "editors/ui/DlgEdit.h"
 #include "support/Models.h"
+#include "ui/VirtualClockHost.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -24,14 +25,6 @@ using namespace quillet;
 using namespace quillet::ui;
 
 namespace {
-
-// Real windows on a virtual clock: the program's fixed pauses pass at once.
-class VirtualClockHost : public QtHost {
-public:
-    int64_t now = 1'000'000;
-    int64_t NowMs() override { return now; }
-    void WaitUntil(int64_t deadlineMs) override { now = std::max(now, deadlineMs); }
-};
 
 // The editor's window on slot 37 of a program started on the Standard model.
 struct EditorFixture {
