@@ -30,6 +30,11 @@ using ModalWindowFactory = std::function<ModalWindow*(ModalDialog&, QtHost&, QWi
 // still reaches the user ("Error!!"), and never leaves the event handler.
 void RunGuarded(const std::function<void()>& event);
 
+// Runs one event of a dialog's logic guarded, shows the outcome in its window
+// and closes the window when the logic asked to close.
+void ForwardDialogEvent(ModalWindow& window, ModalDialog& logic,
+                        const std::function<void()>& event);
+
 // "Text (*.a)|*.a|..." pairs as a Qt name filter list.
 QString QtFilter(const std::string& filter);
 

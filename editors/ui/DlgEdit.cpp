@@ -210,10 +210,7 @@ void DlgEditWindow::Render() {
 }
 
 void DlgEditWindow::Forward(const std::function<void()>& event) {
-    RunGuarded(event);
-    RunGuarded([this] { Render(); });
-    if (logic_.CloseRequested())
-        done(QDialog::Accepted);
+    ForwardDialogEvent(*this, logic_, event);
 }
 
 void DlgEditWindow::reject() {
