@@ -21,14 +21,21 @@ namespace quillet::ui {
 
 namespace {
 
-constexpr int kClientWidth = 584;
-constexpr int kClientHeight = 420;
+constexpr int kClientWidth = 600;
+constexpr int kClientHeight = 452;
 
 // The geometry grid: a row per field, Font-A and Font-B lists side by side.
 constexpr int kGridTop = 40;
 constexpr int kRowStep = 30;
-constexpr int kFontColumn[] = {376, 448};
+constexpr int kGroupGap = 8;
+constexpr int kFontColumn[] = {388, 460};
+constexpr int kRuleWidth = 344;
 constexpr int kListWidth = 60;
+
+// The top of the row of record field `field` (0-7); rows 8 and on lie below the grid.
+int FieldTop(int field) {
+    return kGridTop + kRowStep * field + kGroupGap * (field / 2);
+}
 
 QFrame* Rule(QWidget* parent, QRect place) {
     auto* rule = new QFrame(parent);
@@ -106,7 +113,7 @@ void DlgMkMdlWindow::BuildModelList(QWidget* area) {
     AddLabel(area, "LblModelList", "Model list", {16, 72, 140, 22});
     models_ = new QListWidget(area);
     models_->setObjectName("LstModel");
-    models_->setGeometry(16, 96, 140, 310);
+    models_->setGeometry(16, 96, 140, 346);
     connect(models_, &QListWidget::currentRowChanged, this, [this](int row) {
         Forward([this, row] {
             logic_.LstModelIndex = row;
@@ -118,7 +125,7 @@ void DlgMkMdlWindow::BuildModelList(QWidget* area) {
 
     up_ = AddButton(area, "CmdModelUp", "Up", {164, 96, 60, 28});
     down_ = AddButton(area, "CmdModelDown", "Down", {164, 130, 60, 28});
-    delete_ = AddButton(area, "CmdDelete", "Delete", {164, 378, 60, 28});
+    delete_ = AddButton(area, "CmdDelete", "Delete", {164, 414, 60, 28});
     connect(up_, &QPushButton::clicked, this,
             [this] { Forward([this] { logic_.CmdModelUp_Click(); }); });
     connect(down_, &QPushButton::clicked, this,
@@ -145,7 +152,7 @@ void DlgMkMdlWindow::BuildFontLists(QWidget* area) {
         AddLabel(area, headingNames[font], headings[font], {kFontColumn[font], 12, kListWidth, 22},
                  Qt::AlignCenter)
             ->setFont(bold);
-    ignore_ = AddCheck(area, "ChkFontBIgnore", "Ignore", {516, 12, 66, 22});
+    ignore_ = AddCheck(area, "ChkFontBIgnore", "Ignore", {528, 12, 66, 22});
     connect(ignore_, &QCheckBox::toggled, this,
             [this](bool on) { Forward([this, on] { logic_.ChkFontBIgnore = on; }); });
 
@@ -158,17 +165,17 @@ void DlgMkMdlWindow::BuildFontLists(QWidget* area) {
                   {"LblBytesCol", "Bytes(Col)", nullptr},
                   {"LblBytesRow", "Bytes(Row)", nullptr}};
     for (int g = 0; g < 4; ++g) {
-        const int top = kGridTop + 2 * kRowStep * g;
-        AddLabel(area, groups[g].name, groups[g].caption, {244, top, 76, 26});
+        const int top = FieldTop(2 * g);
+        AddLabel(area, groups[g].name, groups[g].caption, {244, top, 84, 26});
         if (groups[g].note)
-            AddLabel(area, "LblDots", groups[g].note, {244, top + kRowStep, 76, 26});
+            AddLabel(area, "LblDots", groups[g].note, {244, top + kRowStep, 84, 26});
         if (g > 0)
-            Rule(area, {244, top - 3, 326, 2});
+            Rule(area, {244, top - kGroupGap / 2 - 2, kRuleWidth, 2});
     }
     for (int field = 0; field < 8; ++field) {
-        const int y = kGridTop + kRowStep * field;
+        const int y = FieldTop(field);
         AddLabel(area, QString("LblWH(%1)").arg(field), field % 2 == 0 ? "Width" : "Height",
-                 {320, y, 52, 26});
+                 {330, y, 54, 26});
         for (int font = 0; font < 2; ++font) {
             auto& lists = font == 0 ? logic_.CboFontA : logic_.CboFontB;
             AddNumberList(area, QString::fromStdString(DlgMkMdl::FontListName(font, field)),
@@ -179,24 +186,24 @@ void DlgMkMdlWindow::BuildFontLists(QWidget* area) {
 }
 
 void DlgMkMdlWindow::BuildAddress(QWidget* area) {
-    const int addrTop = kGridTop + 8 * kRowStep + 12;
-    Rule(area, {244, addrTop - 8, 326, 2});
-    AddLabel(area, "LblStartAddr", "Start Addr", {244, addrTop, 76, 26});
-    AddLabel(area, "LblDataLength", "Data length", {244, addrTop + 34, 76, 26});
+    const int addrTop = FieldTop(8) + kGroupGap;
+    Rule(area, {244, addrTop - kGroupGap - 2, kRuleWidth, 2});
+    AddLabel(area, "LblStartAddr", "Start Addr", {244, addrTop, 84, 26});
+    AddLabel(area, "LblDataLength", "Data length", {244, addrTop + 34, 84, 26});
     for (int i = 0; i < 6; ++i) {
         const int column = i < 4 ? i : i - 4;
         const int y = i < 4 ? addrTop : addrTop + 34;
         AddNumberList(area, QString("CboAddr(%1)").arg(i), logic_.CboAddr[static_cast<size_t>(i)],
-                      true, {322 + 58 * column, y, 54, 26});
+                      true, {330 + 58 * column, y, 54, 26});
     }
-    AddLabel(area, "LblStartAddrH", "H", {556, addrTop, 16, 26});
-    AddLabel(area, "LblDataLengthH", "H", {440, addrTop + 34, 16, 26});
+    AddLabel(area, "LblStartAddrH", "H", {566, addrTop, 16, 26});
+    AddLabel(area, "LblDataLengthH", "H", {450, addrTop + 34, 16, 26});
 
     const int compTop = addrTop + 72;
     AddLabel(area, "LblFontComp", "Font Composition", {244, compTop + 14, 120, 22});
     preview_ = new CanvasWidget(logic_.PicFontComp, area, 2);
     preview_->setObjectName("PicFontComp");
-    preview_->move(376, compTop);
+    preview_->move(kFontColumn[0], compTop);
     preview_->setToolTip("Click to change the composition");
     connect(preview_, &CanvasWidget::clicked, this,
             [this] { Forward([this] { logic_.PicFontComp_Click(); }); });
