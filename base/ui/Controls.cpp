@@ -2,10 +2,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 namespace quillet::ui {
 
@@ -18,6 +20,29 @@ template <class W> W* Place(W* widget, const QString& name, QRect place) {
 }
 
 } // namespace
+
+void UseDialogFrame(QDialog& window, const QString& name, const QString& caption) {
+    window.setObjectName(name);
+    window.setWindowTitle(caption);
+    window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    window.setModal(true);
+    QFont font("Times New Roman");
+    font.setPointSizeF(11.25);
+    window.setFont(font);
+}
+
+QWidget* AddClientArea(QDialog& window, const QString& name, QSize size) {
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto* area = new QWidget(&window);
+    area->setObjectName(name);
+    area->setFixedSize(size);
+    layout->addWidget(area);
+    return area;
+}
 
 QLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, QRect place,
                  Qt::Alignment align) {

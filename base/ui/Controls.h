@@ -2,6 +2,7 @@
 // Placing the controls of a dialog window: each gets its documented control
 // name, its caption and its place in pixels.
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 class QCheckBox;
+class QDialog;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -16,6 +18,14 @@ class QRadioButton;
 class QWidget;
 
 namespace quillet::ui {
+
+// A modal dialog in the program's look: its control name and caption, a fixed
+// frame with a title and a close box (no minimise or maximise), Times New Roman.
+void UseDialogFrame(QDialog& window, const QString& name, const QString& caption);
+
+// The window's client area of a fixed size, under the menu bar the window may
+// add to its layout.
+QWidget* AddClientArea(QDialog& window, const QString& name, QSize size);
 
 QLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, QRect place,
                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);

@@ -67,6 +67,12 @@ public:
     QWidget* DialogParent() const;
 
     static void RegisterDialog(const std::string& name, ModalWindowFactory factory);
+    // Window(Logic&, QtHost&, QWidget* parent) becomes the window of the dialogs named `name`.
+    template <class Window, class Logic> static void RegisterWindow(const std::string& name) {
+        RegisterDialog(name, [](ModalDialog& d, QtHost& host, QWidget* parent) -> ModalWindow* {
+            return new Window(static_cast<Logic&>(d), host, parent);
+        });
+    }
 
     // The window of the modal dialog open now (the innermost), or null.
     ModalWindow* CurrentModal() const { return modals_.empty() ? nullptr : modals_.back(); }

@@ -48,23 +48,9 @@ QFrame* Rule(QWidget* parent, QRect place) {
 
 DlgMkMdlWindow::DlgMkMdlWindow(DlgMkMdl& logic, QtHost& host, QWidget* parent)
     : ModalWindow(parent), logic_(logic), host_(host) {
-    setObjectName("DlgMkMdl");
-    setWindowTitle(DlgMkMdl::kCaption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setModal(true);
-    QFont font("Times New Roman");
-    font.setPointSizeF(11.25);
-    setFont(font);
+    UseDialogFrame(*this, "DlgMkMdl", DlgMkMdl::kCaption);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    auto* area = new QWidget(this);
-    area->setObjectName("DlgMkMdlClientArea");
-    area->setFixedSize(kClientWidth, kClientHeight);
-    layout->addWidget(area);
+    QWidget* area = AddClientArea(*this, "DlgMkMdlClientArea", {kClientWidth, kClientHeight});
 
     BuildMenu();
     BuildModelList(area);
@@ -259,9 +245,7 @@ void DlgMkMdlWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void DlgMkMdlWindow::Register() {
-    QtHost::RegisterDialog("DlgMkMdl", [](ModalDialog& d, QtHost& host, QWidget* parent) {
-        return new DlgMkMdlWindow(static_cast<DlgMkMdl&>(d), host, parent);
-    });
+    QtHost::RegisterWindow<DlgMkMdlWindow, DlgMkMdl>("DlgMkMdl");
 }
 
 } // namespace quillet::ui

@@ -12,14 +12,7 @@ namespace quillet::ui {
 
 DlgModelWindow::DlgModelWindow(DlgModel& logic, QtHost& host, QWidget* parent)
     : ModalWindow(parent), logic_(logic), host_(host) {
-    setObjectName("DlgModel");
-    setWindowTitle(DlgModel::kCaption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setModal(true);
-    QFont font("Times New Roman");
-    font.setPointSizeF(11.25);
-    setFont(font);
+    UseDialogFrame(*this, "DlgModel", DlgModel::kCaption);
     setFixedSize(288, 128);
 
     message_ = AddLabel(this, "LblMessage", "", {16, 10, 256, 24});
@@ -55,9 +48,7 @@ void DlgModelWindow::reject() {
 }
 
 void DlgModelWindow::Register() {
-    QtHost::RegisterDialog("DlgModel", [](ModalDialog& d, QtHost& host, QWidget* parent) {
-        return new DlgModelWindow(static_cast<DlgModel&>(d), host, parent);
-    });
+    QtHost::RegisterWindow<DlgModelWindow, DlgModel>("DlgModel");
 }
 
 } // namespace quillet::ui

@@ -37,17 +37,10 @@ QFrame* Side(QWidget* parent, const char* name, QRect place) {
 
 DlgIFWindow::DlgIFWindow(DlgIF& logic, QtHost& host, QWidget* parent)
     : ModalWindow(parent), logic_(logic), host_(host) {
-    setObjectName("DlgIF");
-    setWindowTitle(DlgIF::kCaption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setModal(true);
-    QFont font("Times New Roman");
-    font.setPointSizeF(11.25);
-    setFont(font);
+    UseDialogFrame(*this, "DlgIF", DlgIF::kCaption);
     setFixedSize(kWidth, kHeight);
 
-    QFont bold = font;
+    QFont bold = font();
     bold.setBold(true);
     options_[1] = AddOption(this, "OptInterface(1)", "Serial I/F", {16, 10, 200, 24});
     options_[0] = AddOption(this, "OptInterface(0)", "Parallel I/F", {248, 10, 216, 24});
@@ -132,9 +125,7 @@ void DlgIFWindow::reject() {
 }
 
 void DlgIFWindow::Register() {
-    QtHost::RegisterDialog("DlgIF", [](ModalDialog& d, QtHost& host, QWidget* parent) {
-        return new DlgIFWindow(static_cast<DlgIF&>(d), host, parent);
-    });
+    QtHost::RegisterWindow<DlgIFWindow, DlgIF>("DlgIF");
 }
 
 } // namespace quillet::ui

@@ -13,21 +13,13 @@
 namespace quillet::test {
 namespace {
 
-struct DlgIFFixture : ::testing::Test {
-    void SetUp() override {
-        program.MSComm = comm;
-        program.PortLibrary = ports;
-    }
+struct DlgIFFixture : FakeLinksFixture {
     // The whole interface configuration, for comparing before and after.
     static std::vector<int> Config(const Program& p) {
         return {p.Interface, p.COMPort,     p.COMBaud,      p.COMParity,
                 p.COMComm,   p.LPTPort,     p.DTRSignal,    p.BUSYSignal,
                 p.PESignal,  p.FAULTSignal, p.SELECTSignal, p.LPTBidirection};
     }
-    std::shared_ptr<FakeSerial> comm = std::make_shared<FakeSerial>();
-    std::shared_ptr<RecordingPorts> ports = std::make_shared<RecordingPorts>();
-    Program program;
-    TestHost host;
 };
 
 using InterfaceDialog = DlgIFFixture;

@@ -14,11 +14,7 @@
 namespace quillet::test {
 namespace {
 
-struct MonitorFixture : ::testing::Test {
-    void SetUp() override {
-        program.MSComm = comm;
-        program.PortLibrary = ports;
-    }
+struct MonitorFixture : FakeLinksFixture {
     std::vector<bool> Ticks(const char* menu, int count) const {
         std::vector<bool> ticks;
         for (int i = 0; i < count; ++i)
@@ -30,10 +26,6 @@ struct MonitorFixture : ::testing::Test {
         return {m.LblSigDTR.visible, m.LblSigBusy.visible, m.LblSigPE.visible,
                 m.LblSigFault.visible, m.LblSigSelect.visible};
     }
-    std::shared_ptr<FakeSerial> comm = std::make_shared<FakeSerial>();
-    std::shared_ptr<RecordingPorts> ports = std::make_shared<RecordingPorts>();
-    Program program;
-    TestHost host;
 };
 
 using SignalMenus = MonitorFixture;

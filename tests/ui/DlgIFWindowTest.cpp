@@ -1,15 +1,12 @@
-#include "app/MainForm.h"
-#include "app/ui/Main.h"
 #include "app/ui/Registry.h"
 #include "base/Program.h"
 #include "link/Common.h"
 #include "link/DlgIF.h"
 #include "link/SerialService.h"
 #include "link/ui/DlgIF.h"
-#include "support/Models.h"
 #include "support/PseudoTerminal.h"
+#include "ui/MainFixture.h"
 #include "ui/ScriptedUser.h"
-#include "ui/VirtualClockHost.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -19,18 +16,16 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdlib>
-#include <memory>
 
 using namespace quillet;
 using namespace quillet::ui;
 
 namespace {
 
-template <class T> T* Find(QWidget& w, const char* name) {
+template <class T> T* Child(QWidget& w, const char* name) {
     return w.findChild<T*>(QString::fromLatin1(name));
 }
 
@@ -46,26 +41,13 @@ QStringList Items(QComboBox* box) {
     return items;
 }
 
-// The main window over a program started on the Standard model, serial
-// port 1 a free pseudo-terminal.
-struct MainFixture {
-    QTemporaryDir dir;
+// Serial port 1 a free pseudo-terminal.
+struct PortFixture {
     test::PseudoTerminal port1;
-    Program p;
-    VirtualClockHost host;
-    MainForm form{p, host};
-    std::unique_ptr<MainWindow> window;
-
-    MainFixture() {
-        p.ProgramFolder = dir.path().toStdString();
+    MainFixture main{[this](Program& p, Host& host) {
         p.COMDevice[0] = port1.Device();
-        test::StartOnStandard(p, host);
         ApplyInterfaceConfig(p, host);
-        window = std::make_unique<MainWindow>(p, form, host);
-        window->Render();
-        window->show();
-    }
-    QString Label(const char* name) const { return Find<QLabel>(*window, name)->text(); }
+    }};
 };
 
 } // namespace
@@ -91,11 +73,7 @@ private slots:
         w.Render();
         w.show();
 
-        QCOMPARE(w.objectName(), QString("DlgIF"));
-        QCOMPARE(w.windowTitle(), QString("Interface Set"));
-        QCOMPARE(w.minimumSize(), w.maximumSize());
-        QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
-        QVERIFY(!(w.windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(IsFixedDialog(w, "DlgIF", "Interface Set"));
         struct Caption {
             const char* name;
             const char* text;
@@ -112,7 +90,7 @@ private slots:
             {"CmdCancel", "Cancel"},
         };
         for (const Caption& c : captions) {
-            auto* button = Find<QAbstractButton>(w, c.name);
+            auto* button = Child<QAbstractButton>(w, c.name);
             QVERIFY2(button, c.name);
             QCOMPARE(button->text(), QString(c.text));
             QVERIFY2(button->isVisible() && button->isEnabled(), c.name);
@@ -120,31 +98,31 @@ private slots:
         QStringList labels;
         for (const char* name :
              {"LblCOMPort", "LblCOMBaud", "LblCOMParity", "LblCOMCont", "LblCOMBits", "LblLPTPort"})
-            labels << Find<QLabel>(w, name)->text();
+            labels << Child<QLabel>(w, name)->text();
         QCOMPARE(labels, QStringList({"Port No.", "Baud rate", "Parity bit", "Control",
                                       "8 bits  ,  1 Stop bit", "Port No."}));
-        QCOMPARE(Find<QGroupBox>(w, "FraLPTIgnore")->title(), QString("Signal Ignore"));
-        QVERIFY(Find<QCheckBox>(w, "ChkIgnoreBusy")->parentWidget()->objectName() ==
+        QCOMPARE(Child<QGroupBox>(w, "FraLPTIgnore")->title(), QString("Signal Ignore"));
+        QVERIFY(Child<QCheckBox>(w, "ChkIgnoreBusy")->parentWidget()->objectName() ==
                 "FraLPTIgnore");
-        QVERIFY(Find<QPushButton>(w, "CmdSet")->isDefault());
+        QVERIFY(Child<QPushButton>(w, "CmdSet")->isDefault());
 
-        QCOMPARE(Items(Find<QComboBox>(w, "CboCOMPort")),
+        QCOMPARE(Items(Child<QComboBox>(w, "CboCOMPort")),
                  QStringList({"  COM1:", "  COM2:", "  COM3:", "  COM4:"}));
         QCOMPARE(
-            Items(Find<QComboBox>(w, "CboCOMBaud")),
+            Items(Child<QComboBox>(w, "CboCOMBaud")),
             QStringList({"  2,400bps", "  4,800bps", "  9,600bps", " 19,200bps", " 38,400bps"}));
-        QCOMPARE(Items(Find<QComboBox>(w, "CboCOMParity")),
+        QCOMPARE(Items(Child<QComboBox>(w, "CboCOMParity")),
                  QStringList({" Non parity", " Odd parity", " Even parity"}));
-        QCOMPARE(Items(Find<QComboBox>(w, "CboCOMCont")), QStringList({" DTR/DSR", " Xon/Xoff"}));
-        QCOMPARE(Items(Find<QComboBox>(w, "CboLPTPort")),
+        QCOMPARE(Items(Child<QComboBox>(w, "CboCOMCont")), QStringList({" DTR/DSR", " Xon/Xoff"}));
+        QCOMPARE(Items(Child<QComboBox>(w, "CboLPTPort")),
                  QStringList({" LPT1: (&h378)", " LPT2: (&h278)", " LPT3: (&h3BC)"}));
 
         // The configuration in force, as the window shows it.
-        QVERIFY(Find<QRadioButton>(w, "OptInterface(1)")->isChecked());
-        QCOMPARE(Find<QComboBox>(w, "CboCOMBaud")->currentText(), QString("  9,600bps"));
-        QVERIFY(Find<QCheckBox>(w, "ChkLPTBiDirec")->isChecked());
-        QVERIFY(Find<QCheckBox>(w, "ChkIgnorePE")->isChecked());
-        QVERIFY(!Find<QCheckBox>(w, "ChkIgnoreBusy")->isChecked());
+        QVERIFY(Child<QRadioButton>(w, "OptInterface(1)")->isChecked());
+        QCOMPARE(Child<QComboBox>(w, "CboCOMBaud")->currentText(), QString("  9,600bps"));
+        QVERIFY(Child<QCheckBox>(w, "ChkLPTBiDirec")->isChecked());
+        QVERIFY(Child<QCheckBox>(w, "ChkIgnorePE")->isChecked());
+        QVERIFY(!Child<QCheckBox>(w, "ChkIgnoreBusy")->isChecked());
 
         if (const char* path = std::getenv("QUILLET_SCREENSHOT"))
             w.grab().save(QString::fromLocal8Bit(path));
@@ -158,15 +136,15 @@ private slots:
         logic.Form_Load(host);
         w.Render();
         w.show();
-        Click(Find<QRadioButton>(w, "OptInterface(0)"));
+        Click(Child<QRadioButton>(w, "OptInterface(0)"));
         QCOMPARE(logic.OptInterface, 0);
-        Find<QComboBox>(w, "CboLPTPort")->setCurrentIndex(2);
+        Child<QComboBox>(w, "CboLPTPort")->setCurrentIndex(2);
         QCOMPARE(logic.CboLPTPort.ListIndex, 2);
-        Click(Find<QCheckBox>(w, "ChkIgnoreSelect")); // ticked: SELECT is not watched
+        Click(Child<QCheckBox>(w, "ChkIgnoreSelect")); // ticked: SELECT is not watched
         QVERIFY(!logic.ChkIgnoreSelect);
-        Click(Find<QCheckBox>(w, "ChkIgnoreBusy"));
+        Click(Child<QCheckBox>(w, "ChkIgnoreBusy"));
         QVERIFY(logic.ChkIgnoreBusy);
-        Click(Find<QCheckBox>(w, "ChkIgnoreDTR"));
+        Click(Child<QCheckBox>(w, "ChkIgnoreDTR"));
         QVERIFY(logic.ChkIgnoreDTR);
         QTest::keyClick(&w, Qt::Key_Escape);
         QVERIFY(logic.CloseRequested());
@@ -175,11 +153,12 @@ private slots:
     }
 
     void theMenuOpensItAndSetApplies() {
-        MainFixture f;
+        PortFixture pf;
+        MainFixture& f = pf.main;
         ScriptedUser user({{"DlgIF", [](QWidget& w) {
-                                Click(Find<QRadioButton>(w, "OptInterface(0)"));
-                                Find<QComboBox>(w, "CboLPTPort")->setCurrentIndex(1);
-                                QTest::mouseClick(Find<QPushButton>(w, "CmdSet"), Qt::LeftButton);
+                                Click(Child<QRadioButton>(w, "OptInterface(0)"));
+                                Child<QComboBox>(w, "CboLPTPort")->setCurrentIndex(1);
+                                QTest::mouseClick(Child<QPushButton>(w, "CmdSet"), Qt::LeftButton);
                             }}});
         f.window->Action("MnuSetInterface")->trigger();
         QVERIFY(user.Done());
@@ -191,7 +170,8 @@ private slots:
     }
 
     void aHeldPortIsRefusedAndTheDialogStays() {
-        MainFixture f;
+        PortFixture pf;
+        MainFixture& f = pf.main;
         test::PseudoTerminal port2;
         f.p.COMDevice[1] = port2.Device();
         auto other = MakeSerialService();
@@ -205,8 +185,8 @@ private slots:
         ScriptedUser user({
             {"DlgIF",
              [](QWidget& w) {
-                 Find<QComboBox>(w, "CboCOMPort")->setCurrentIndex(1);
-                 QTest::mouseClick(Find<QPushButton>(w, "CmdSet"), Qt::LeftButton);
+                 Child<QComboBox>(w, "CboCOMPort")->setCurrentIndex(1);
+                 QTest::mouseClick(Child<QPushButton>(w, "CmdSet"), Qt::LeftButton);
              }},
             {"MessageBox",
              [&](QWidget& w) {
@@ -217,8 +197,8 @@ private slots:
              }},
             {"DlgIF",
              [&](QWidget& w) {
-                 stayed = Find<QComboBox>(w, "CboCOMPort")->currentIndex() == 1;
-                 QTest::mouseClick(Find<QPushButton>(w, "CmdCancel"), Qt::LeftButton);
+                 stayed = Child<QComboBox>(w, "CboCOMPort")->currentIndex() == 1;
+                 QTest::mouseClick(Child<QPushButton>(w, "CmdCancel"), Qt::LeftButton);
              }},
         });
         f.window->Action("MnuSetInterface")->trigger();

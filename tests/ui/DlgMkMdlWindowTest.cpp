@@ -1,13 +1,11 @@
-#include "app/MainForm.h"
-#include "app/ui/Main.h"
 #include "app/ui/Registry.h"
 #include "base/Program.h"
 #include "editors/DlgMkMdl.h"
 #include "editors/ui/DlgMkMdl.h"
 #include "fontcore/ModelTable.h"
 #include "support/Models.h"
+#include "ui/MainFixture.h"
 #include "ui/ScriptedUser.h"
-#include "ui/VirtualClockHost.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,7 +18,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdlib>
@@ -31,10 +28,10 @@ using namespace quillet::ui;
 
 namespace {
 
-template <class T> T* Find(QWidget& w, const char* name) {
+template <class T> T* Child(QWidget& w, const char* name) {
     return w.findChild<T*>(QString::fromLatin1(name));
 }
-template <class T> T* Find(QWidget& w, const QString& name) {
+template <class T> T* Child(QWidget& w, const QString& name) {
     return w.findChild<T*>(name);
 }
 
@@ -72,10 +69,7 @@ private slots:
     void namesListsAndMenu() {
         WindowFixture f;
         QWidget& w = f.w();
-        QCOMPARE(w.objectName(), QString("DlgMkMdl"));
-        QCOMPARE(w.windowTitle(), QString("Register of Model data"));
-        QCOMPARE(w.minimumSize(), w.maximumSize());
-        QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(IsFixedDialog(w, "DlgMkMdl", "Register of Model data"));
 
         struct Button {
             const char* name;
@@ -86,26 +80,26 @@ private slots:
                        {"CmdModelDown", "Down", false},
                        {"CmdDelete", "Delete", false}};
         for (const Button& b : buttons) {
-            auto* button = Find<QPushButton>(w, b.name);
+            auto* button = Child<QPushButton>(w, b.name);
             QVERIFY2(button, b.name);
             QCOMPARE(button->text(), QString(b.caption));
             QCOMPARE(button->isEnabled(), b.enabled);
         }
-        QVERIFY(Find<QPushButton>(w, "CmdAddModel")->isDefault());
-        QCOMPARE(Find<QLineEdit>(w, "TxtModel")->maxLength(), 10);
-        QCOMPARE(Find<QCheckBox>(w, "ChkFontBIgnore")->text(), QString("Ignore"));
+        QVERIFY(Child<QPushButton>(w, "CmdAddModel")->isDefault());
+        QCOMPARE(Child<QLineEdit>(w, "TxtModel")->maxLength(), 10);
+        QCOMPARE(Child<QCheckBox>(w, "ChkFontBIgnore")->text(), QString("Ignore"));
         QStringList captions;
         for (const char* name :
              {"LblFontA", "LblFontB", "LblSize", "LblDots", "LblStdSize", "LblBytesCol",
               "LblBytesRow", "LblStartAddr", "LblStartAddrH", "LblDataLength", "LblDataLengthH",
               "LblFontComp", "LblWH(0)", "LblWH(1)"})
-            captions << Find<QLabel>(w, name)->text();
+            captions << Child<QLabel>(w, name)->text();
         QCOMPARE(captions,
                  QStringList({"Font-A", "Font-B", "Size", "(Dots)", "Std size", "Bytes(Col)",
                               "Bytes(Row)", "Start Addr", "H", "Data length", "H",
                               "Font Composition", "Width", "Height"}));
 
-        auto* models = Find<QListWidget>(w, "LstModel");
+        auto* models = Child<QListWidget>(w, "LstModel");
         QCOMPARE(models->count(), 2);
         QCOMPARE(models->item(1)->text(), QString("Alpha"));
         QCOMPARE(models->currentRow(), 0);
@@ -127,7 +121,7 @@ private slots:
             {"CboAddr(4)", 256, "00", "1F"},    {"CboAddr(5)", 256, "00", "80"},
         };
         for (const List& l : lists) {
-            auto* box = Find<QComboBox>(w, l.name);
+            auto* box = Child<QComboBox>(w, l.name);
             QVERIFY2(box, qPrintable(l.name));
             QCOMPARE(box->count(), l.count);
             QCOMPARE(box->itemText(0), l.first);
@@ -136,7 +130,7 @@ private slots:
         }
         QCOMPARE(w.findChildren<QComboBox*>().size(), 22);
 
-        const QList<QAction*> bar = Find<QMenuBar>(w, "DlgMkMdlMenuBar")->actions();
+        const QList<QAction*> bar = Child<QMenuBar>(w, "DlgMkMdlMenuBar")->actions();
         QCOMPARE(bar.size(), 1);
         QCOMPARE(bar[0]->text(), QString("&File"));
         QStringList items;
@@ -151,16 +145,16 @@ private slots:
     void editingThroughTheControls() {
         WindowFixture f;
         QWidget& w = f.w();
-        QTest::keyClicks(Find<QLineEdit>(w, "TxtModel"), "Delta");
+        QTest::keyClicks(Child<QLineEdit>(w, "TxtModel"), "Delta");
         QCOMPARE(f.logic->TxtModel, std::string("Delta"));
-        QVERIFY(Find<QPushButton>(w, "CmdAddModel")->isEnabled());
-        Find<QComboBox>(w, "CboFontASizeW")->setCurrentIndex(3); // 8 dots
-        QTest::mouseClick(Find<QCheckBox>(w, "ChkFontBIgnore"), Qt::LeftButton, {}, QPoint(6, 10));
+        QVERIFY(Child<QPushButton>(w, "CmdAddModel")->isEnabled());
+        Child<QComboBox>(w, "CboFontASizeW")->setCurrentIndex(3); // 8 dots
+        QTest::mouseClick(Child<QCheckBox>(w, "ChkFontBIgnore"), Qt::LeftButton, {}, QPoint(6, 10));
         QVERIFY(f.logic->ChkFontBIgnore);
-        Find<QComboBox>(w, "CboAddr(5)")->setCurrentIndex(0x40);
+        Child<QComboBox>(w, "CboAddr(5)")->setCurrentIndex(0x40);
 
         // The preview turns with each click: down (CT), then up (CF).
-        auto* preview = Find<QWidget>(w, "PicFontComp");
+        auto* preview = Child<QWidget>(w, "PicFontComp");
         QCOMPARE(preview->size(), QSize(45, 53));
         const QPoint barbDown(2 + 22, 2 + 24), barbUp(2 + 22, 2 + 17);
         QCOMPARE(preview->grab().toImage().pixelColor(barbDown), QColor(0, 0, 255));
@@ -169,28 +163,28 @@ private slots:
         QCOMPARE(turned.pixelColor(barbUp), QColor(0, 0, 255));
         QCOMPARE(turned.pixelColor(barbDown), QColor(255, 255, 255));
 
-        QTest::mouseClick(Find<QPushButton>(w, "CmdAddModel"), Qt::LeftButton);
-        auto* models = Find<QListWidget>(w, "LstModel");
+        QTest::mouseClick(Child<QPushButton>(w, "CmdAddModel"), Qt::LeftButton);
+        auto* models = Child<QListWidget>(w, "LstModel");
         QCOMPARE(models->count(), 3);
         QCOMPARE(models->currentRow(), 2);
         QCOMPARE(f.logic->WorkingList[2],
                  std::string("Delta     CF008024010021012003002024000000000000000000000000"
                              "000060001F40"));
-        QVERIFY(Find<QPushButton>(w, "CmdDelete")->isEnabled());
-        QVERIFY(Find<QPushButton>(w, "CmdModelUp")->isEnabled());
-        QVERIFY(!Find<QPushButton>(w, "CmdModelDown")->isEnabled());
+        QVERIFY(Child<QPushButton>(w, "CmdDelete")->isEnabled());
+        QVERIFY(Child<QPushButton>(w, "CmdModelUp")->isEnabled());
+        QVERIFY(!Child<QPushButton>(w, "CmdModelDown")->isEnabled());
 
         // Up, then a double click loads the entry into the controls.
-        QTest::mouseClick(Find<QPushButton>(w, "CmdModelUp"), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(w, "CmdModelUp"), Qt::LeftButton);
         QCOMPARE(models->item(1)->text(), QString("Delta"));
         const QRect alpha = models->visualItemRect(models->item(2));
         QTest::mouseClick(models->viewport(), Qt::LeftButton, {}, alpha.center());
         QCOMPARE(f.logic->LstModelIndex, 2);
         QTest::mouseDClick(models->viewport(), Qt::LeftButton, {}, alpha.center());
-        QCOMPARE(Find<QLineEdit>(w, "TxtModel")->text(), QString("Alpha"));
-        QVERIFY(!Find<QCheckBox>(w, "ChkFontBIgnore")->isChecked());
-        QCOMPARE(Find<QComboBox>(w, "CboFontASizeW")->currentText(), QString("12"));
-        QCOMPARE(Find<QComboBox>(w, "CboAddr(5)")->currentText(), QString("80"));
+        QCOMPARE(Child<QLineEdit>(w, "TxtModel")->text(), QString("Alpha"));
+        QVERIFY(!Child<QCheckBox>(w, "ChkFontBIgnore")->isChecked());
+        QCOMPARE(Child<QComboBox>(w, "CboFontASizeW")->currentText(), QString("12"));
+        QCOMPARE(Child<QComboBox>(w, "CboAddr(5)")->currentText(), QString("80"));
         QCOMPARE(f.logic->CompositionCode, 4);
 
         // Esc keeps the work; the close box is Close.
@@ -202,23 +196,13 @@ private slots:
     }
 
     void registeredFromTheMainWindowAndSaved() {
-        QTemporaryDir dir;
-        Program p;
-        VirtualClockHost host;
-        MainForm form(p, host);
-        p.ProgramFolder = dir.path().toStdString();
-        test::StartOnStandard(p, host);
-        p.Main.Menu("MnuSetModelEdit").visible = true;
-        MainWindow window(p, form, host);
-        window.Render();
-        window.show();
-
+        MainFixture f([](Program& p, Host&) { p.Main.Menu("MnuSetModelEdit").visible = true; });
         QString stored;
         ScriptedUser user({
             {"DlgMkMdl",
              [](QWidget& w) {
-                 QTest::keyClicks(Find<QLineEdit>(w, "TxtModel"), "Slim");
-                 QTest::keyClick(Find<QLineEdit>(w, "TxtModel"), Qt::Key_Return); // Add
+                 QTest::keyClicks(Child<QLineEdit>(w, "TxtModel"), "Slim");
+                 QTest::keyClick(Child<QLineEdit>(w, "TxtModel"), Qt::Key_Return); // Add
                  static_cast<DlgMkMdlWindow&>(w).Action("MnuFileSave")->trigger();
              }},
             {"MessageBox",
@@ -229,12 +213,12 @@ private slots:
             {"DlgMkMdl",
              [](QWidget& w) { static_cast<DlgMkMdlWindow&>(w).Action("MnuFileClose")->trigger(); }},
         });
-        window.Action("MnuSetModelEdit")->trigger();
+        f.window->Action("MnuSetModelEdit")->trigger();
         QVERIFY(user.Done());
         QCOMPARE(stored, QString("Model data was stored."));
-        QCOMPARE(p.ModelCount, 2);
-        QCOMPARE(window.findChild<QLabel*>("LblMessage")->text(), QString(" Model data register"));
-        QFile file(dir.filePath("Models.Dat"));
+        QCOMPARE(f.p.ModelCount, 2);
+        QCOMPARE(f.Label("LblMessage"), QString(" Model data register"));
+        QFile file(f.dir.filePath("Models.Dat"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().endsWith(
             "\r\nSlim      CT012024010021012003002024009024007021009003002024000060001F80\r\n"));

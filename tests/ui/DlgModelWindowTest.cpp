@@ -1,12 +1,10 @@
-#include "app/MainForm.h"
-#include "app/ui/Main.h"
 #include "app/ui/Registry.h"
 #include "base/Program.h"
 #include "editors/DlgModel.h"
 #include "editors/ui/DlgModel.h"
 #include "support/Models.h"
+#include "ui/MainFixture.h"
 #include "ui/ScriptedUser.h"
-#include "ui/VirtualClockHost.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -14,47 +12,34 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdlib>
-#include <memory>
 
 using namespace quillet;
 using namespace quillet::ui;
 
 namespace {
 
-template <class T> T* Find(QWidget& w, const char* name) {
+template <class T> T* Child(QWidget& w, const char* name) {
     return w.findChild<T*>(QString::fromLatin1(name));
 }
 
 const std::string kSlim = test::PatchedStandard({{1, "Slim      "}, {37, std::string(24, '0')}});
 const std::string kBroken = test::PatchedStandard({{1, "Broken    "}, {61, "03"}});
 
-struct MainFixture {
-    QTemporaryDir dir;
-    Program p;
-    VirtualClockHost host;
-    MainForm form{p, host};
-    std::unique_ptr<MainWindow> window;
-
-    MainFixture() {
-        p.ProgramFolder = dir.path().toStdString();
-        test::StartOnStandard(p, host);
-        p.ModelTable[2] = kSlim;
-        p.ModelTable[3] = kBroken;
-        p.ModelCount = 3;
-        window = std::make_unique<MainWindow>(p, form, host);
-        window->Render();
-        window->show();
-    }
-    QString Label(const char* name) const { return Find<QLabel>(*window, name)->text(); }
+struct ModelsFixture : MainFixture {
+    ModelsFixture()
+        : MainFixture([](Program& p, Host&) {
+              p.ModelTable[2] = kSlim;
+              p.ModelTable[3] = kBroken;
+              p.ModelCount = 3;
+          }) {}
     // Chooses list entry `index` in the dialog and presses the button.
     void Choose(int index, const char* button, std::vector<UserStep> more = {}) {
         std::vector<UserStep> steps{{"DlgModel", [index, button](QWidget& w) {
-                                         Find<QComboBox>(w, "CboModel")->setCurrentIndex(index);
-                                         QTest::mouseClick(Find<QPushButton>(w, button),
+                                         Child<QComboBox>(w, "CboModel")->setCurrentIndex(index);
+                                         QTest::mouseClick(Child<QPushButton>(w, button),
                                                            Qt::LeftButton);
                                      }}};
         steps.insert(steps.end(), more.begin(), more.end());
@@ -87,18 +72,15 @@ private slots:
         logic.Form_Load(host);
         w.Render();
         w.show();
-        QCOMPARE(w.objectName(), QString("DlgModel"));
-        QCOMPARE(w.windowTitle(), QString("Model Setting"));
-        QCOMPARE(w.minimumSize(), w.maximumSize());
-        QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
-        QCOMPARE(Find<QLabel>(w, "LblMessage")->text(), QString("Select the model."));
-        auto* list = Find<QComboBox>(w, "CboModel");
+        QVERIFY(IsFixedDialog(w, "DlgModel", "Model Setting"));
+        QCOMPARE(Child<QLabel>(w, "LblMessage")->text(), QString("Select the model."));
+        auto* list = Child<QComboBox>(w, "CboModel");
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->itemText(0), QString(" Standard"));
         QCOMPARE(list->itemText(1), QString(" Slim"));
         QCOMPARE(list->currentIndex(), 1);
-        QVERIFY(Find<QPushButton>(w, "CmdSet")->isDefault());
-        QCOMPARE(Find<QPushButton>(w, "CmdCancel")->text(), QString("Cancel"));
+        QVERIFY(Child<QPushButton>(w, "CmdSet")->isDefault());
+        QCOMPARE(Child<QPushButton>(w, "CmdCancel")->text(), QString("Cancel"));
         if (const char* path = std::getenv("QUILLET_SCREENSHOT"))
             w.grab().save(QString::fromLocal8Bit(path));
         QTest::keyClick(&w, Qt::Key_Escape);
@@ -107,7 +89,7 @@ private slots:
     }
 
     void setAppliesTheChosenModel() {
-        MainFixture f;
+        ModelsFixture f;
         f.Choose(1, "CmdSet");
         QCOMPARE(f.p.CurrentModel, 2);
         QCOMPARE(f.Label("LblModelName"), QString("Slim"));
@@ -116,14 +98,14 @@ private slots:
     }
 
     void cancelKeepsTheModel() {
-        MainFixture f;
+        ModelsFixture f;
         f.Choose(1, "CmdCancel");
         QCOMPARE(f.p.CurrentModel, 1);
         QCOMPARE(f.Label("LblMessage"), QString(" Model change"));
     }
 
     void anInvalidRecordIsReported() {
-        MainFixture f;
+        ModelsFixture f;
         QString text;
         f.Choose(2, "CmdSet", {{"MessageBox", [&](QWidget& w) {
                                     auto& box = static_cast<QMessageBox&>(w);
