@@ -8,10 +8,15 @@
 #include "base/Cells.h"
 #include "base/Program.h"
 #include "base/Status.h"
+#include "editors/DlgEdit.h"
+#include "editors/DlgMkMdl.h"
+#include "editors/DlgModel.h"
 #include "fontcore/FontData.h"
 #include "fontcore/HexFontFile.h"
 #include "fontcore/Model.h"
 #include "link/Common.h"
+#include "link/DlgIF.h"
+#include "link/SignalMonitor.h"
 #include "nvmem/DlgRead.h"
 #include "nvmem/DlgWrite.h"
 
@@ -20,9 +25,6 @@
 namespace quillet {
 
 namespace {
-
-constexpr int kIntervals[] = {200, 300, 500, 700, 1000};
-constexpr int kWaitTimes[] = {3, 5, 10, 15, 20, 30, 45, 60};
 
 std::string FolderOf(const std::string& file) {
     const size_t slash = file.find_last_of('/');
@@ -97,10 +99,10 @@ void MainForm::Form_Load(const LaunchInfo& launch) {
 
     int interval = 1;
     for (int i = 0; i < 5; ++i)
-        if (p.Main.TmrIFSignal.intervalMs == kIntervals[i])
+        if (p.Main.TmrIFSignal.intervalMs == kSignalIntervals[i])
             interval = i;
-    if (p.Main.TmrIFSignal.intervalMs != kIntervals[interval])
-        p.Main.TmrIFSignal.intervalMs = 300;
+    if (p.Main.TmrIFSignal.intervalMs != kSignalIntervals[interval])
+        p.Main.TmrIFSignal.intervalMs = kDefaultSignalInterval;
     for (int i = 0; i < 5; ++i)
         p.Main.Menu("MnuViewInterval", i).checked = i == interval;
 
@@ -150,10 +152,12 @@ void MainForm::PicFont_Click(int index) {
     }
 }
 
-void MainForm::PicFont_DblClick(int) {
-    if (locked_)
+void MainForm::PicFont_DblClick(int index) {
+    if (locked_ || index < 0 || index >= kCellCount)
         return;
-    // The glyph editor opens here once it exists.
+    // The first click of a double click selects the cell the editor opens on.
+    PicFont_Click(index);
+    MnuEditEdit_Click();
 }
 
 void MainForm::MnuFileNew_Click() {
@@ -186,6 +190,19 @@ void MainForm::MnuFileExit_Click() {
     Form_Unload();
 }
 
+void MainForm::MnuSetInterface_Click() {
+    quillet::MnuSetInterface_Click(p_, host_);
+}
+void MainForm::MnuSetWaitTime_Click(int index) {
+    quillet::MnuSetWaitTime_Click(p_, host_, index);
+}
+void MainForm::MnuSetModel_Click() {
+    quillet::MnuSetModel_Click(p_, host_);
+}
+void MainForm::MnuSetModelEdit_Click() {
+    quillet::MnuSetModelEdit_Click(p_, host_);
+}
+
 void MainForm::MnuSetFontFont_Click(int index) {
     if (index == 0 || index == 1)
         SelectFont(p_, host_, index);
@@ -211,6 +228,29 @@ void MainForm::MnuSetOldVer_Click() {
     quillet::MnuSetOldVer_Click(p_, host_);
 }
 
+void MainForm::MnuEditEdit_Click() {
+    Program& p = p_;
+    const int slot = p.SelectedIndex;
+    ShowStatus(p, host_,
+               "Font editing...  " + (slot == kDummySlot ? std::string("Dummy") : CodeLabel(slot)));
+    WaitMs(host_, 300);
+    // Only a Set that ran clears it: a dialog that never opened changes nothing.
+    p.CancelFlag = true;
+    {
+        DlgEdit editor(p);
+        host_.RunModal(editor);
+    }
+    ShowStatus(p, host_, "");
+    if (p.CancelFlag)
+        return;
+    DrawCell(p, slot, p.SizeH);
+    p.SetEditMark(slot, p.CurrentFont, '1');
+    if (slot != kDummySlot) {
+        p.ModifiedFlag = true;
+        p.Main.Menu("MnuSetModel").enabled = false;
+    }
+}
+
 void MainForm::MnuEditCut_Click() {
     CutCell(p_, host_);
 }
@@ -222,6 +262,13 @@ void MainForm::MnuEditPaste_Click() {
 }
 void MainForm::MnuEditClear_Click() {
     ClearCell(p_, host_);
+}
+
+void MainForm::MnuViewIFSignal_Click() {
+    quillet::MnuViewIFSignal_Click(p_, host_);
+}
+void MainForm::MnuViewInterval_Click(int index) {
+    quillet::MnuViewInterval_Click(p_, host_, index);
 }
 
 void MainForm::MnuViewReview_Click() {
@@ -253,7 +300,7 @@ void MainForm::MnuHelpVersion_Click() {
 }
 
 void MainForm::TmrIFSignal_Timer() {
-    // The signal monitor samples the printer here; until it is built the tick is idle.
+    quillet::TmrIFSignal_Timer(p_, host_);
 }
 
 bool MainForm::MenuAvailable(const std::string& name) const {
@@ -293,14 +340,24 @@ void MainForm::MenuClick(const std::string& name) {
         MnuCareer_Click(index);
     else if (base == "MnuFileExit")
         MnuFileExit_Click();
+    else if (base == "MnuSetInterface")
+        MnuSetInterface_Click();
+    else if (base == "MnuSetWaitTime")
+        MnuSetWaitTime_Click(index);
+    else if (base == "MnuSetModel")
+        MnuSetModel_Click();
     else if (base == "MnuSetFontFont")
         MnuSetFontFont_Click(index);
+    else if (base == "MnuSetModelEdit")
+        MnuSetModelEdit_Click();
     else if (base == "MnuSetCareerClr")
         MnuSetCareerClr_Click();
     else if (base == "MnuSetRowScan")
         MnuSetRowScan_Click();
     else if (base == "MnuSetOldVer")
         MnuSetOldVer_Click();
+    else if (base == "MnuEditEdit")
+        MnuEditEdit_Click();
     else if (base == "MnuEditCut")
         MnuEditCut_Click();
     else if (base == "MnuEditCopy")
@@ -309,6 +366,10 @@ void MainForm::MenuClick(const std::string& name) {
         MnuEditPaste_Click();
     else if (base == "MnuEditClear")
         MnuEditClear_Click();
+    else if (base == "MnuViewIFSignal")
+        MnuViewIFSignal_Click();
+    else if (base == "MnuViewInterval")
+        MnuViewInterval_Click(index);
     else if (base == "MnuViewReview")
         MnuViewReview_Click();
     else if (base == "MnuViewFontSize")

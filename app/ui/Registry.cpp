@@ -2,6 +2,10 @@
 
 #include "app/ui/DlgSave.h"
 #include "app/ui/DlgTitle.h"
+#include "editors/ui/DlgEdit.h"
+#include "editors/ui/DlgMkMdl.h"
+#include "editors/ui/DlgModel.h"
+#include "link/ui/DlgIF.h"
 #include "nvmem/ui/DlgRead.h"
 #include "nvmem/ui/DlgWrite.h"
 
@@ -18,6 +22,10 @@ void RegisterWindows() {
     DlgSaveWindow::Register();
     DlgWriteWindow::Register();
     DlgReadWindow::Register();
+    DlgEditWindow::Register();
+    DlgIFWindow::Register();
+    DlgModelWindow::Register();
+    DlgMkMdlWindow::Register();
 }
 
 } // namespace quillet::ui

@@ -41,6 +41,27 @@ QMessageBox::Icon QtIcon(MsgIcon icon) {
 
 } // namespace
 
+void RunGuarded(const std::function<void()>& event) {
+    QString text;
+    try {
+        event();
+        return;
+    } catch (const std::exception& e) {
+        text = QString::fromUtf8(e.what());
+    } catch (...) {
+        text = QStringLiteral("Unexpected failure.");
+    }
+    QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Error!!"), text);
+}
+
+void ForwardDialogEvent(ModalWindow& window, ModalDialog& logic,
+                        const std::function<void()>& event) {
+    RunGuarded(event);
+    RunGuarded([&window] { window.Render(); });
+    if (logic.CloseRequested())
+        window.done(QDialog::Accepted);
+}
+
 QString QtFilter(const std::string& filter) {
     const QStringList parts = QString::fromStdString(filter).split('|');
     QStringList filters;

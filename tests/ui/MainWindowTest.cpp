@@ -9,6 +9,8 @@
 #include "base/ui/QtHost.h"
 #include "fontcore/FontData.h"
 #include "fontcore/Model.h"
+#include "ui/MainFixture.h"
+#include "ui/VirtualClockHost.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,14 +30,6 @@ using namespace quillet::ui;
 
 namespace {
 
-// Real windows on a virtual clock: the program's fixed pauses pass at once.
-class VirtualClockHost : public QtHost {
-public:
-    int64_t now = 1'000'000;
-    int64_t NowMs() override { return now; }
-    void WaitUntil(int64_t deadlineMs) override { now = std::max(now, deadlineMs); }
-};
-
 // A clock that moves on whenever it is read, so that the title box's timers
 // come due within a few polls instead of seconds.
 class RunningClockHost : public QtHost {
@@ -51,30 +45,7 @@ public:
     std::function<void()> afterEvents;
 };
 
-// The main window over a program that is started on the Standard model, the
-// title box left out (its pauses are covered by the core's tests).
-struct Fixture {
-    QTemporaryDir dir;
-    Program p;
-    VirtualClockHost host;
-    MainForm form{p, host};
-    std::unique_ptr<MainWindow> window;
-
-    Fixture() {
-        p.ProgramFolder = dir.path().toStdString();
-        InitDefaults(p);
-        p.ModelCount = 1;
-        p.ModelTable[1] = std::string(kStandardRecord);
-        ApplyModel(p, host);
-        NewFontSet(p, host);
-        window = std::make_unique<MainWindow>(p, form, host);
-        window->Render();
-        window->show();
-    }
-    template <class T> T* Find(const char* name) const {
-        return window->findChild<T*>(QString::fromLatin1(name));
-    }
-};
+using Fixture = MainFixture;
 
 } // namespace
 
