@@ -9,6 +9,7 @@
 #include "link/Common.h"
 #include "link/LPTComm.h"
 #include "link/SerialService.h"
+#include "link/SignalMonitor.h"
 #include "nvmem/NvCommands.h"
 
 namespace quillet {
@@ -73,7 +74,7 @@ void MnuFileRead_Click(Program& p, Host& host) {
         RedrawAllCells(p, host);
     p.Main.progressVisible = false;
     ShowStatus(p, host, "End of font receive");
-    ResumeMonitorTimer(p, host);
+    ResumeSignalMonitor(p, host);
 }
 
 void DlgRead::Load(Host&) {

@@ -32,7 +32,7 @@ public:
     const char* DialogName() const override { return "DlgRead"; }
 
     void Load(Host& host) override;
-    void CmdStart_Click(Host& host);
+    void CmdStart_Click(Host& host) override;
     // The user picks a font option, or a code in a list.
     void OptRecFont_Click(int index);
     void CboStartCode_Click(int listIndex);

@@ -4,6 +4,7 @@
 #include "base/Status.h"
 #include "fontcore/HexFontFile.h"
 #include "link/Common.h"
+#include "link/SignalMonitor.h"
 #include "nvmem/NvCommands.h"
 
 namespace quillet {
@@ -77,7 +78,7 @@ void MnuFileWrite_Click(Program& p, Host& host) {
     CutStaging(p);
     p.Main.progressVisible = false;
     ShowStatus(p, host, "End of loading");
-    ResumeMonitorTimer(p, host);
+    ResumeSignalMonitor(p, host);
 }
 
 void MnuFileFMemClear_Click(Program& p, Host& host) {
@@ -86,7 +87,7 @@ void MnuFileFMemClear_Click(Program& p, Host& host) {
     DlgWrite dialog(p);
     host.RunModal(dialog);
     ShowStatus(p, host, "");
-    ResumeMonitorTimer(p, host);
+    ResumeSignalMonitor(p, host);
 }
 
 void MnuSetOldVer_Click(Program& p, Host& host) {

@@ -37,7 +37,7 @@ public:
     const char* DialogName() const override { return "DlgWrite"; }
 
     void Load(Host& host) override;
-    void CmdStart_Click(Host& host);
+    void CmdStart_Click(Host& host) override;
 
 private:
     void Download(Host& host);

@@ -44,9 +44,4 @@ void TransferDialog::ShowResult(Host& host, std::string result) {
     EndTransfer(p_);
 }
 
-void ResumeMonitorTimer(Program& program, Host& host) {
-    if (program.Main.Menu("MnuViewIFSignal").checked)
-        program.Main.TmrIFSignal.Start(host);
-}
-
 } // namespace quillet

@@ -27,13 +27,12 @@ void TransferHex(Program& program, Host& host, std::string_view hex);
 // Closes the serial port if it is open; never fails.
 void EndTransfer(Program& program);
 
-// The signal display runs again after a transfer when it is ticked.
-void ResumeMonitorTimer(Program& program, Host& host);
-
 // What the download/clear and the upload dialogs share: the ready text, the
 // result label, START and Cancel (STOP once the transfer runs).
 class TransferDialog : public ModalDialog {
 public:
+    // Starts the transfer; the dialog closes after its result.
+    virtual void CmdStart_Click(Host& host) = 0;
     // Before START: closes the dialog. During the transfer: asks the link's
     // waits to end. Once the result shows (the button disabled): nothing.
     void CmdStop_Click(Host& host);

@@ -1,51 +1,48 @@
 #include "nvmem/ui/TransferWindow.h"
 
+#include "base/ui/Controls.h"
+
 #include <QLabel>
 #include <QPushButton>
 
 namespace quillet::ui {
 
-TransferWindow::TransferWindow(ModalDialog& logic, QtHost& host, QWidget* parent, const char* name,
-                               QSize size)
+TransferWindow::TransferWindow(TransferDialog& logic, QtHost& host, QWidget* parent,
+                               const char* name, QSize size)
     : ModalWindow(parent), logic_(logic), host_(host) {
-    setObjectName(name);
+    UseDialogFrame(*this, name, QString::fromStdString(logic.Caption));
     // A transfer ends by its own buttons only: no close box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setModal(true);
-    QFont f("Times New Roman");
-    f.setPointSizeF(11.25);
-    setFont(f);
     setFixedSize(size);
 }
 
-QLabel* TransferWindow::Label(const char* name, QRect place, bool loading) {
-    auto* label = new QLabel(this);
-    label->setObjectName(name);
-    label->setGeometry(place);
-    label->setWordWrap(true);
-    if (loading) {
-        QFont f = font();
-        f.setPointSizeF(14.25);
-        f.setBold(true);
-        label->setFont(f);
-        label->setAlignment(Qt::AlignCenter);
-        QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, QColor(255, 0, 0));
-        label->setPalette(pal);
-    } else {
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    }
-    return label;
+void TransferWindow::AddCommonControls(QRect text, QRect start, QRect stop) {
+    ready_ = AddLabel(this, "LblReady", "", text, Qt::AlignLeft | Qt::AlignTop);
+    ready_->setWordWrap(true);
+    loading_ = AddLabel(this, "LblLoading", "", text, Qt::AlignCenter);
+    QFont big = font();
+    big.setPointSizeF(14.25);
+    big.setBold(true);
+    loading_->setFont(big);
+    QPalette red = loading_->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    loading_->setPalette(red);
+
+    start_ = AddButton(this, "CmdStart", "", start);
+    start_->setDefault(true);
+    connect(start_, &QPushButton::clicked, this,
+            [this] { Forward([this](Host& h) { logic_.CmdStart_Click(h); }); });
+    stop_ = AddButton(this, "CmdStop", "", stop);
+    connect(stop_, &QPushButton::clicked, this,
+            [this] { Forward([this](Host& h) { logic_.CmdStop_Click(h); }); });
 }
 
-QPushButton* TransferWindow::Button(const char* name, QRect place,
-                                    const std::function<void(Host&)>& click) {
-    auto* button = new QPushButton(this);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, [this, click] { Forward(click); });
-    return button;
+void TransferWindow::Render() {
+    setWindowTitle(QString::fromStdString(logic_.Caption));
+    Show(ready_, logic_.LblReady);
+    Show(loading_, logic_.LblLoading);
+    Show(start_, logic_.CmdStart);
+    Show(stop_, logic_.CmdStop);
 }
 
 void TransferWindow::Show(QLabel* label, const DialogControl& control) {
@@ -65,14 +62,11 @@ void TransferWindow::Show(QPushButton* button, const DialogControl& control) {
 }
 
 void TransferWindow::Forward(const std::function<void(Host&)>& handler) {
-    try {
-        handler(host_);
-    } catch (...) {
-        logic_.RequestClose();
-    }
-    Render();
-    if (logic_.CloseRequested())
-        done(QDialog::Accepted);
+    ForwardDialogEvent(*this, logic_, [&] { handler(host_); });
+}
+
+void TransferWindow::reject() {
+    Forward([this](Host& h) { logic_.CmdStop_Click(h); });
 }
 
 } // namespace quillet::ui

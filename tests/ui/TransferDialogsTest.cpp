@@ -1,18 +1,13 @@
 // The transfer dialogs' windows: names, captions, layout and colours, and
 // the wiring from the File menu through START to the printer and back.
 // QUILLET_SHOTS=<folder> also saves pictures of them there.
-#include "app/MainForm.h"
-#include "app/ui/Main.h"
 #include "app/ui/Registry.h"
-#include "base/Program.h"
-#include "base/ui/QtHost.h"
-#include "fontcore/FontData.h"
 #include "fontcore/GlyphImage.h"
-#include "fontcore/Model.h"
 #include "link/Common.h"
 #include "link/FakeLinks.h"
 #include "nvmem/ui/DlgRead.h"
 #include "nvmem/ui/DlgWrite.h"
+#include "ui/MainFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,7 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -32,13 +26,10 @@ using namespace quillet::ui;
 
 namespace {
 
-// Real windows on a virtual clock; `onEvents` acts as the far side of the
-// link whenever the program lets events run.
-class Host final : public QtHost {
+// `onEvents` acts as the far side of the link whenever the program lets
+// events run; each pass of a wait costs a millisecond.
+class TransferHost final : public VirtualClockHost {
 public:
-    int64_t now = 1'000'000;
-    int64_t NowMs() override { return now; }
-    void WaitUntil(int64_t deadlineMs) override { now = std::max(now, deadlineMs); }
     void DoEvents() override {
         now += 1;
         QtHost::DoEvents();
@@ -48,27 +39,17 @@ public:
     std::function<void()> onEvents;
 };
 
-struct Fixture {
-    QTemporaryDir dir;
-    Program p;
-    Host host;
-    MainForm form{p, host};
-    std::unique_ptr<MainWindow> window;
+// The scripted serial service exists before the program is started on it.
+struct ScriptedSerial {
     std::shared_ptr<test::FakeSerial> comm = std::make_shared<test::FakeSerial>();
+};
 
-    Fixture() {
-        p.ProgramFolder = dir.path().toStdString();
-        InitDefaults(p);
-        p.ModelCount = 1;
-        p.ModelTable[1] = std::string(kStandardRecord);
-        ApplyModel(p, host);
-        NewFontSet(p, host);
-        p.MSComm = comm;
-        ApplyInterfaceConfig(p, host);
-        window = std::make_unique<MainWindow>(p, form, host);
-        window->Render();
-        window->show();
-    }
+struct Fixture : ScriptedSerial, BasicMainFixture<TransferHost> {
+    Fixture()
+        : BasicMainFixture([this](Program& p, Host& host) {
+              p.MSComm = comm;
+              ApplyInterfaceConfig(p, host);
+          }) {}
 };
 
 // Runs `user` once the dialog's window is up, then triggers the menu item.
@@ -112,8 +93,7 @@ private slots:
         Fixture f;
         bool sawLoading = false;
         WithDialog<DlgWriteWindow>(f, "MnuFileFMemClear", [&](DlgWriteWindow& w) {
-            QCOMPARE(w.objectName(), QString("DlgWrite"));
-            QCOMPARE(w.windowTitle(), QString("Clear of the NV memory data"));
+            QVERIFY(IsFixedDialog(w, "DlgWrite", "Clear of the NV memory data"));
             QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
             QCOMPARE(w.size(), QSize(361, 153));
             auto* ready = Child<QLabel>(w, "LblReady");
