@@ -3,6 +3,8 @@
 #include "base/VersionInfo.h"
 #include "cli/ConsoleHost.h"
 #include "cli/ImportExport.h"
+#include "cli/Options.h"
+#include "cli/Transfers.h"
 
 #include <cstdio>
 #include <functional>
@@ -25,7 +27,7 @@ void Usage(std::ostream& out) {
            "Commands:\n"
            "  --help       show this text\n"
            "  --version    show the program's version\n"
-        << ImportExportHelp();
+        << PrinterCommandsHelp() << ImportExportHelp();
 }
 
 } // namespace
@@ -49,6 +51,8 @@ int RunCli(const Invocation& invocation, std::ostream& out, std::ostream& err) {
         return (args[0] == "import" ? RunImport : RunExport)(args, invocation.programFolder, host,
                                                              out, err);
     }
+    if (args[0] == "write" || args[0] == "read" || args[0] == "verify" || args[0] == "clear")
+        return RunPrinterCommand(invocation, out, err);
     err << "quillet-cli: unknown command \"" << args[0] << "\" (see quillet-cli --help)\n";
     return kExitUsage;
 }

@@ -1,0 +1,250 @@
+// quillet-cli's printer commands against the virtual printer: what reaches NV
+// memory, what is read back, and how failures end.
+#include "VirtualPrinterPort.h"
+#include "VirtualPrinters.h"
+
+#include "base/Program.h"
+#include "cli/Cli.h"
+#include "fontcore/FontData.h"
+#include "fontcore/HexFontFile.h"
+#include "support/Models.h"
+#include "support/TempDir.h"
+#include "support/TestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace quillet::test {
+namespace {
+
+constexpr uint32_t kStart = 0x6000;
+constexpr int kGlyphA = 36, kGlyphB = 27;
+
+// The dot at (row, column) of a slot's glyph in one font, 1-based; a pattern
+// that differs from glyph to glyph and from font to font.
+bool Dot(int slot, int font, int row, int column) {
+    return (row * 7 + column * 3 + slot * 5 + font) % 11 < 4;
+}
+
+// The NV image of one glyph worked out by hand: column by column, each
+// column's 24 dots in 8-dot bytes, the top dot in bit 7.
+std::vector<uint8_t> ExpectedGlyph(int slot, int font) {
+    const int columns = font == 0 ? 12 : 9;
+    std::vector<uint8_t> bytes;
+    for (int x = 1; x <= columns; ++x)
+        for (int y = 0; y < 3; ++y) {
+            uint8_t b = 0;
+            for (int bit = 0; bit < 8; ++bit)
+                if (Dot(slot, font, 8 * y + bit + 1, x))
+                    b |= static_cast<uint8_t>(0x80 >> bit);
+            bytes.push_back(b);
+        }
+    return bytes;
+}
+
+std::vector<uint8_t> ExpectedNv() {
+    std::vector<uint8_t> nv;
+    for (int font = 0; font < 2; ++font)
+        for (int slot = 0; slot < 128; ++slot) {
+            const auto glyph = ExpectedGlyph(slot, font);
+            nv.insert(nv.end(), glyph.begin(), glyph.end());
+        }
+    return nv;
+}
+
+// The glyph lines of a hex font file, without its comments.
+std::vector<std::string> GlyphLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind("HD ", 0) == 0)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+struct CliRun {
+    int status;
+    std::string out, err;
+    std::vector<MessageBoxRequest> messages;
+};
+
+class CliTransfer : public ::testing::Test {
+protected:
+    CliTransfer() {
+        folder.Write("Models.Dat", "QL    Model data for Quillet   12-15-2026   09:05:07\r\n");
+        Program p;
+        TestHost host;
+        StartOnStandard(p, host);
+        for (int font = 0; font < 2; ++font) {
+            SelectFont(p, host, font);
+            for (int slot = 0; slot < 128; ++slot)
+                for (int r = 1; r <= 24; ++r)
+                    for (int c = 1; c <= 12; ++c)
+                        p.FontData[slot][r][12 * font + c - 1] = Dot(slot, font, r, c) ? '1' : '0';
+            folder.Write(font == 0 ? "A.cgh" : "B.cgh", FontFileText(p, "; test\r\n;"));
+        }
+    }
+
+    CliRun Run(std::vector<std::string> args, std::function<void(Program&)> attach = nullptr,
+               std::function<void()> onQuestion = nullptr) {
+        cli::Invocation invocation(std::move(args), folder.path());
+        invocation.virtualClock = true;
+        invocation.attach = std::move(attach);
+        CliRun run;
+        invocation.onMessage = [&run, onQuestion](const MessageBoxRequest& m) {
+            run.messages.push_back(m);
+            if (onQuestion)
+                onQuestion();
+        };
+        std::ostringstream out, err;
+        run.status = RunCli(invocation, out, err);
+        run.out = out.str();
+        run.err = err.str();
+        return run;
+    }
+
+    TempDir folder;
+};
+
+class CliSerial : public CliTransfer {
+protected:
+    std::vector<std::string> Args(std::vector<std::string> args) {
+        args.insert(args.end(), {"--port", printer.Device()});
+        return args;
+    }
+    SerialPrinter printer;
+};
+
+TEST_F(CliSerial, WriteThenVerifyPutsBothFontsIntoNvMemoryByteForByte) {
+    CliRun run = Run(Args(
+        {"write", "--font-a", folder.File("A.cgh"), "--font-b", folder.File("B.cgh"), "--verify"}));
+    ASSERT_EQ(run.status, cli::kExitDone) << run.err;
+    printer.Sync();
+    EXPECT_EQ(Hex(printer.Nv(kStart, 128 * (kGlyphA + kGlyphB))), Hex(ExpectedNv()));
+    EXPECT_NE(run.out.find("verified: 256 glyphs"), std::string::npos) << run.out;
+}
+
+TEST_F(CliSerial, AFontNotGivenIsSentAsBlankGlyphs) {
+    printer.LoadNv(kStart, std::vector<uint8_t>(128 * (kGlyphA + kGlyphB), 0xEE));
+    CliRun run = Run(Args({"write", "--font-a", folder.File("A.cgh")}));
+    ASSERT_EQ(run.status, cli::kExitDone) << run.err;
+    printer.Sync();
+    const auto nv = printer.Nv(kStart, 128 * (kGlyphA + kGlyphB));
+    const auto expected = ExpectedNv();
+    EXPECT_EQ(Hex({nv.begin(), nv.begin() + 128 * kGlyphA}),
+              Hex({expected.begin(), expected.begin() + 128 * kGlyphA}));
+    EXPECT_EQ(Hex({nv.begin() + 128 * kGlyphA, nv.end()}),
+              Hex(std::vector<uint8_t>(128 * kGlyphB, 0)));
+}
+
+TEST_F(CliSerial, VerifyReportsThePlantedDifferenceWithStatusOne) {
+    printer.LoadNv(kStart, ExpectedNv());
+    auto planted = ExpectedGlyph(0x05, 1);
+    planted[4] ^= 0x10;
+    printer.LoadNv(kStart + 128 * kGlyphA + 5 * kGlyphB, planted);
+    CliRun run =
+        Run(Args({"verify", "--font-a", folder.File("A.cgh"), "--font-b", folder.File("B.cgh")}));
+    EXPECT_EQ(run.status, cli::kExitDifferences) << run.err;
+    EXPECT_NE(run.out.find("Font-B 85h differs"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Font-A"), std::string::npos) << run.out;
+}
+
+TEST_F(CliSerial, ReadGivesFilesWithTheGlyphLinesThatWereWritten) {
+    printer.LoadNv(kStart, ExpectedNv());
+    CliRun run =
+        Run(Args({"read", "--font-a", folder.File("RA.cgh"), "--font-b", folder.File("RB.cgh")}));
+    ASSERT_EQ(run.status, cli::kExitDone) << run.err;
+    EXPECT_EQ(GlyphLines(folder.Read("RA.cgh")), GlyphLines(folder.Read("A.cgh")));
+    EXPECT_EQ(GlyphLines(folder.Read("RB.cgh")), GlyphLines(folder.Read("B.cgh")));
+    EXPECT_NE(folder.Read("RA.cgh").find(printer.Device()), std::string::npos)
+        << "the header says where the glyphs were read";
+}
+
+TEST_F(CliSerial, ReadOfARangeKeepsTheOtherCodesBlank) {
+    printer.LoadNv(kStart, ExpectedNv());
+    CliRun run =
+        Run(Args({"read", "--font-a", folder.File("RA.cgh"), "--from", "90", "--to", "91"}));
+    ASSERT_EQ(run.status, cli::kExitDone) << run.err;
+    const auto read = GlyphLines(folder.Read("RA.cgh"));
+    const auto written = GlyphLines(folder.Read("A.cgh"));
+    ASSERT_EQ(read.size(), 128u);
+    EXPECT_EQ(read[0x10], written[0x10]);
+    EXPECT_EQ(read[0x11], written[0x11]);
+    EXPECT_EQ(read[0x12], "HD " + std::string(72, '0') + "  ;92h");
+}
+
+TEST_F(CliSerial, ClearEmptiesNvMemory) {
+    printer.LoadNv(kStart, ExpectedNv());
+    CliRun run = Run(Args({"clear"}));
+    ASSERT_EQ(run.status, cli::kExitDone) << run.err;
+    printer.Sync();
+    EXPECT_EQ(Hex(printer.Nv(kStart, 64)), Hex(std::vector<uint8_t>(64, 0)));
+}
+
+TEST_F(CliSerial, InputFileErrorsNameFileAndLineAndSendNothing) {
+    std::string text = folder.Read("A.cgh");
+    const size_t third = text.find("HD ", text.find("HD ", text.find("HD ") + 1) + 1);
+    text[third + 10] = 'Z';
+    folder.Write("bad.cgh", text);
+    CliRun bad = Run(Args({"write", "--font-a", folder.File("bad.cgh")}));
+    EXPECT_EQ(bad.status, cli::kExitUsage);
+    EXPECT_NE(bad.err.find(folder.File("bad.cgh") + ":"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("82h"), std::string::npos) << bad.err;
+
+    CliRun missing = Run(Args({"write", "--font-a", folder.File("none.cgh")}));
+    EXPECT_EQ(missing.status, cli::kExitUsage);
+    EXPECT_NE(missing.err.find(folder.File("none.cgh")), std::string::npos) << missing.err;
+
+    CliRun noFont = Run(Args({"write"}));
+    EXPECT_EQ(noFont.status, cli::kExitUsage);
+    printer.Sync();
+    EXPECT_EQ(printer.Command("received"), "ok 0");
+}
+
+TEST_F(CliTransfer, AMissingDeviceIsAPrinterFailure) {
+    CliRun run = Run({"clear", "--port", folder.File("no-such-tty")});
+    EXPECT_EQ(run.status, cli::kExitPrinter);
+    EXPECT_NE(run.err.find(folder.File("no-such-tty")), std::string::npos) << run.err;
+}
+
+class CliParallel : public CliTransfer {
+protected:
+    void Attach(Program& p) { printer.Attach(p); }
+    ParallelPrinter printer;
+};
+
+TEST_F(CliParallel, ABusyPrinterStopsWithoutYesAndGoesOnWithIt) {
+    printer.LoadNv(kStart, std::vector<uint8_t>(16, 0x77));
+    printer.SetFaults(VPRINTER_BUSY);
+    auto attach = [this](Program& p) { printer.Attach(p); };
+    CliRun no = Run({"clear", "--lpt", "1", "--wait-time", "3"}, attach);
+    EXPECT_EQ(no.status, cli::kExitPrinter) << no.err;
+    ASSERT_EQ(no.messages.size(), 1u);
+    EXPECT_EQ(no.messages[0].title, "Terminal Error!");
+    EXPECT_NE(no.err.find("No (answer with --yes"), std::string::npos) << no.err;
+    EXPECT_NE(no.err.find("LPT1: Busy  Signal Error!! (not continued)"), std::string::npos)
+        << no.err;
+    EXPECT_EQ(Hex(printer.Nv(kStart, 16)), Hex(std::vector<uint8_t>(16, 0x77)));
+
+    // With --yes the program goes on waiting; the printer is ready by then.
+    CliRun yes = Run({"clear", "--lpt", "1", "--wait-time", "3", "--yes"}, attach,
+                     [this] { printer.SetFaults(0); });
+    EXPECT_EQ(yes.status, cli::kExitDone) << yes.err;
+    EXPECT_EQ(yes.messages.size(), 1u);
+    EXPECT_EQ(Hex(printer.Nv(kStart, 16)), Hex(std::vector<uint8_t>(16, 0)));
+}
+
+TEST_F(CliParallel, WriteThroughTheParallelPortPutsTheSameBytes) {
+    CliRun run = Run({"write", "--lpt", "1", "--font-a", folder.File("A.cgh"), "--font-b",
+                      folder.File("B.cgh"), "--verify"},
+                     [this](Program& p) { printer.Attach(p); });
+    ASSERT_EQ(run.status, cli::kExitDone) << run.err;
+    EXPECT_EQ(Hex(printer.Nv(kStart, 128 * (kGlyphA + kGlyphB))), Hex(ExpectedNv()));
+}
+
+} // namespace
+} // namespace quillet::test
