@@ -142,7 +142,9 @@ private:
             if (options_.fontA.empty())
                 return Usage("write needs --font-a");
             LoadFonts();
-            Write();
+            // The read-back goes over the same open link: reopening would
+            // discard what a slow printer has not yet taken.
+            Write(options_.verify);
             if (options_.verify)
                 return Verify();
             return kExitDone;
@@ -185,9 +187,9 @@ private:
     void BeginLink() {
         p_.SendError = false;
         p_.StopRequested = false;
+        linkOpen_ = true;
         if (UsesSerial(p_)) {
             ComBeginTransfer(p_);
-            linkOpen_ = true;
             if (p_.SendError)
                 throw Failure{kExitPrinter, LinkName(p_) + ": the serial port cannot be opened"};
         }
@@ -227,7 +229,7 @@ private:
 
     // The window program's download: header, the pause after it, then every
     // glyph of both fonts, a font not given going out as never-drawn cells.
-    void Write() {
+    void Write(bool keepLinkOpen) {
         BeginLink();
         Send(WriteHeader(p_));
         WaitMs(*host_, 1000);
@@ -237,7 +239,9 @@ private:
                 Send(GlyphTransferImage(p_, slot, font));
             }
         progress_.Show("Writing", 128 * Fonts(), 128 * Fonts());
-        EndLink();
+        progress_.Finish();
+        if (!keepLinkOpen)
+            EndLink();
         out_ << "written: " << 128 * Fonts() << " glyphs of model " << ModelName(p_) << " ("
              << LinkName(p_) << ")\n";
     }
@@ -343,7 +347,8 @@ private:
     // image of each with the file's.
     int Verify() {
         Program expected = p_;
-        BeginLink();
+        if (!linkOpen_)
+            BeginLink();
         if (!UsesSerial(p_)) {
             LptReverseRead(p_, *host_);
             WaitMs(*host_, 500);
