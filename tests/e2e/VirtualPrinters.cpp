@@ -104,7 +104,7 @@ SerialPrinter::SerialPrinter(const std::vector<std::string>& args) {
     toChild_ = in[1];
     fromChild_ = out[0];
     device_ = ReadLine();
-    if (device_.rfind("/dev/", 0) != 0)
+    if (device_.rfind("/dev/", 0) != 0 && device_.rfind("tcp:", 0) != 0)
         throw std::runtime_error("virtual printer gave no device: " + device_);
 }
 

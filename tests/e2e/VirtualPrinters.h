@@ -38,7 +38,9 @@ private:
     void* handle_ = nullptr;
 };
 
-// The pseudo-terminal front as a child process.
+// The printer as a child process: on a pseudo-terminal, or with "--tcp 0"
+// among its arguments on a loopback network port (Device() is then
+// "tcp:127.0.0.1:PORT").
 class SerialPrinter {
 public:
     explicit SerialPrinter(const std::vector<std::string>& args = {});
