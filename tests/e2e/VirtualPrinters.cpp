@@ -187,6 +187,13 @@ std::string Hex(const std::vector<uint8_t>& bytes) {
     return HexText(bytes.data(), bytes.size());
 }
 
+std::string WriteCommand(uint32_t address, int length) {
+    return Hex({0x1C, 0x67, 0x33, 0x00, static_cast<uint8_t>(address),
+                static_cast<uint8_t>(address >> 8), static_cast<uint8_t>(address >> 16),
+                static_cast<uint8_t>(address >> 24), static_cast<uint8_t>(length),
+                static_cast<uint8_t>(length >> 8)});
+}
+
 std::vector<uint8_t> Bytes(const std::string& hex) {
     std::vector<uint8_t> out;
     for (size_t i = 0; i + 1 < hex.size(); i += 2)

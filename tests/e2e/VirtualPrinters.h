@@ -69,5 +69,7 @@ private:
 // Bytes as upper-case hex text.
 std::string Hex(const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> Bytes(const std::string& hex);
+// The NV write command (FS g 3) for `length` bytes at `address`, as hex text.
+std::string WriteCommand(uint32_t address, int length);
 
 } // namespace quillet::test
