@@ -16,15 +16,6 @@ namespace {
 
 constexpr std::string_view kNetworkPrefix = "tcp:";
 
-bool HasNetworkPrefix(std::string_view device) {
-    if (device.size() < kNetworkPrefix.size())
-        return false;
-    for (size_t i = 0; i < kNetworkPrefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(device[i])) != kNetworkPrefix[i])
-            return false;
-    return true;
-}
-
 // Letters, digits and the few marks of host names and addresses; nothing a
 // resolver could take for anything else.
 bool IsHostText(std::string_view host, bool bracketed) {
@@ -194,6 +185,15 @@ private:
 };
 
 } // namespace
+
+bool HasNetworkPrefix(std::string_view device) {
+    if (device.size() < kNetworkPrefix.size())
+        return false;
+    for (size_t i = 0; i < kNetworkPrefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(device[i])) != kNetworkPrefix[i])
+            return false;
+    return true;
+}
 
 std::optional<NetworkAddress> ParseNetworkDevice(std::string_view device) {
     if (!HasNetworkPrefix(device))

@@ -26,6 +26,10 @@ struct NetworkAddress {
 
 inline constexpr int kRawPrintPort = 9100;
 
+// Whether the text is written as a network printer ("tcp:..." in any letter
+// case), whether or not the rest is a valid address.
+bool HasNetworkPrefix(std::string_view device);
+
 // "tcp:HOST", "tcp:HOST:PORT", "tcp:[IPv6]" or "tcp:[IPv6]:PORT" (the prefix
 // in any letter case); nothing for any other text or a port outside 1..65535.
 std::optional<NetworkAddress> ParseNetworkDevice(std::string_view device);

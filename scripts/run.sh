@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Quillet and starts it from its build folder, with the virtual printer
 # on a pseudo-terminal as the printer of serial port 1 (COMDevice1 in
-# Quillet.INI). Set QUILLET_NO_VIRTUAL_PRINTER=1 to keep the settings as they are.
+# Quillet.INI). Set QUILLET_NO_VIRTUAL_PRINTER=1 to keep the settings as they are;
+# QUILLET_VIRTUAL_PRINTER_TCP=1 puts the printer on a loopback network port instead.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh"
@@ -20,7 +21,9 @@ ini="$bin/Quillet.INI"
 device_line='^[[:space:]]*[Cc][Oo][Mm][Dd][Ee][Vv][Ii][Cc][Ee]1[[:space:]]*='
 if [ -x "$vp" ] && [ -z "${QUILLET_NO_VIRTUAL_PRINTER:-}" ]; then
   # The printer lives as long as its standard input stays open.
-  coproc VPRINTER { exec "$vp"; }
+  vp_args=()
+  [ -z "${QUILLET_VIRTUAL_PRINTER_TCP:-}" ] || vp_args=(--tcp 0)
+  coproc VPRINTER { exec "$vp" "${vp_args[@]}"; }
   read -r device <&"${VPRINTER[0]}"
   previous=""
   if [ -f "$ini" ]; then
