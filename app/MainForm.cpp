@@ -8,6 +8,7 @@
 #include "base/Cells.h"
 #include "base/Program.h"
 #include "base/Status.h"
+#include "editors/DlgEdit.h"
 #include "fontcore/FontData.h"
 #include "fontcore/HexFontFile.h"
 #include "fontcore/Model.h"
@@ -148,10 +149,12 @@ void MainForm::PicFont_Click(int index) {
     }
 }
 
-void MainForm::PicFont_DblClick(int) {
-    if (locked_)
+void MainForm::PicFont_DblClick(int index) {
+    if (locked_ || index < 0 || index >= kCellCount)
         return;
-    // The glyph editor opens here once it exists.
+    // The first click of a double click selects the cell the editor opens on.
+    PicFont_Click(index);
+    MnuEditEdit_Click();
 }
 
 void MainForm::MnuFileNew_Click() {
@@ -194,6 +197,29 @@ void MainForm::MnuSetRowScan_Click() {
     p.BytesW = p.RowScanFlag ? g.BytesRowW : g.BytesColW;
     p.BytesH = p.RowScanFlag ? g.BytesRowH : g.BytesColH;
     MnuViewFontSize_Click();
+}
+
+void MainForm::MnuEditEdit_Click() {
+    Program& p = p_;
+    const int slot = p.SelectedIndex;
+    ShowStatus(p, host_,
+               "Font editing...  " + (slot == kDummySlot ? std::string("Dummy") : CodeLabel(slot)));
+    WaitMs(host_, 300);
+    // Only a Set that ran clears it: a dialog that never opened changes nothing.
+    p.CancelFlag = true;
+    {
+        DlgEdit editor(p);
+        host_.RunModal(editor);
+    }
+    ShowStatus(p, host_, "");
+    if (p.CancelFlag)
+        return;
+    DrawCell(p, slot, p.SizeH);
+    p.SetEditMark(slot, p.CurrentFont, '1');
+    if (slot != kDummySlot) {
+        p.ModifiedFlag = true;
+        p.Main.Menu("MnuSetModel").enabled = false;
+    }
 }
 
 void MainForm::MnuEditCut_Click() {
@@ -278,6 +304,8 @@ void MainForm::MenuClick(const std::string& name) {
         MnuSetCareerClr_Click();
     else if (base == "MnuSetRowScan")
         MnuSetRowScan_Click();
+    else if (base == "MnuEditEdit")
+        MnuEditEdit_Click();
     else if (base == "MnuEditCut")
         MnuEditCut_Click();
     else if (base == "MnuEditCopy")

@@ -47,6 +47,8 @@ public:
     void MnuSetFontFont_Click(int index);
     void MnuSetCareerClr_Click();
     void MnuSetRowScan_Click();
+    // The glyph editor on the selected cell; a double click on a cell runs it too.
+    void MnuEditEdit_Click();
     void MnuEditCut_Click();
     void MnuEditCopy_Click();
     void MnuEditPaste_Click();

@@ -7,7 +7,9 @@ namespace quillet {
 
 Canvas::Canvas(int width, int height, Rgb background)
     : width_(width), height_(height), background_(background),
-      pixels_(static_cast<size_t>(width) * static_cast<size_t>(height), background) {}
+      pixels_(static_cast<size_t>(width) * static_cast<size_t>(height), background) {
+    MarkChanged(0, 0, width_ - 1, height_ - 1);
+}
 
 void Canvas::SetBackground(Rgb color) {
     background_ = color;
@@ -16,6 +18,7 @@ void Canvas::SetBackground(Rgb color) {
 
 void Canvas::Clear() {
     std::fill(pixels_.begin(), pixels_.end(), background_);
+    MarkChanged(0, 0, width_ - 1, height_ - 1);
     ++generation_;
 }
 
@@ -23,7 +26,29 @@ void Canvas::Pset(int x, int y, Rgb color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
     pixels_[static_cast<size_t>(y) * width_ + x] = color;
+    MarkChanged(x, y, x, y);
     ++generation_;
+}
+
+void Canvas::MarkChanged(int x1, int y1, int x2, int y2) {
+    changedX1_ = std::min(changedX1_, x1);
+    changedY1_ = std::min(changedY1_, y1);
+    changedX2_ = std::max(changedX2_, x2);
+    changedY2_ = std::max(changedY2_, y2);
+}
+
+void Canvas::ForgetChanges() {
+    changedX1_ = kNone;
+    changedY1_ = kNone;
+    changedX2_ = -1;
+    changedY2_ = -1;
+}
+
+PixelRect Canvas::TakeChanged() {
+    PixelRect changed{changedX1_, changedY1_, changedX2_ - changedX1_ + 1,
+                      changedY2_ - changedY1_ + 1};
+    ForgetChanges();
+    return changed.Empty() ? PixelRect{} : changed;
 }
 
 Rgb Canvas::Pixel(int x, int y) const {

@@ -2,6 +2,7 @@
 // A drawing area with its own persistent image: what a window shows is this
 // buffer, blitted as it stands, so tests can look at the pixels directly.
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace quillet {
@@ -19,6 +20,13 @@ inline constexpr Rgb Red{255, 0, 0};
 inline constexpr Rgb Blue{0, 0, 255};
 inline constexpr Rgb Black{0, 0, 0};
 } // namespace colors
+
+// A rectangle of pixels; empty when width or height is 0.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool Empty() const { return width <= 0 || height <= 0; }
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
 
 class Canvas {
 public:
@@ -40,6 +48,9 @@ public:
     const std::vector<Rgb>& Pixels() const { return pixels_; }
     // Bumped on every change so a window repaints only what changed.
     uint64_t Generation() const { return generation_; }
+    // The pixels changed since the last call, as one bounding rectangle, so
+    // that a window repaints only those.
+    PixelRect TakeChanged();
 
 private:
     int width_;
@@ -47,6 +58,12 @@ private:
     Rgb background_;
     std::vector<Rgb> pixels_;
     uint64_t generation_ = 0;
+    // Changed area: columns changedX1_..changedX2_, rows changedY1_..changedY2_;
+    // nothing changed while X1 > X2.
+    static constexpr int kNone = std::numeric_limits<int>::max();
+    int changedX1_ = kNone, changedY1_ = kNone, changedX2_ = -1, changedY2_ = -1;
+    void MarkChanged(int x1, int y1, int x2, int y2);
+    void ForgetChanges();
 };
 
 } // namespace quillet

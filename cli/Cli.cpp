@@ -1,6 +1,8 @@
 #include "cli/Cli.h"
 
 #include "base/VersionInfo.h"
+#include "cli/ConsoleHost.h"
+#include "cli/ImportExport.h"
 
 #include <cstdio>
 #include <functional>
@@ -22,7 +24,8 @@ void Usage(std::ostream& out) {
            "\n"
            "Commands:\n"
            "  --help       show this text\n"
-           "  --version    show the program's version\n";
+           "  --version    show the program's version\n"
+        << ImportExportHelp();
 }
 
 } // namespace
@@ -40,6 +43,11 @@ int RunCli(const Invocation& invocation, std::ostream& out, std::ostream& err) {
     if (args[0] == "--version") {
         out << "quillet-cli " << VersionText() << "\n" << kVersionRecord.legalNotice << "\n";
         return kExitDone;
+    }
+    if (args[0] == "import" || args[0] == "export") {
+        ConsoleHost host(err, false);
+        return (args[0] == "import" ? RunImport : RunExport)(args, invocation.programFolder, host,
+                                                             out, err);
     }
     err << "quillet-cli: unknown command \"" << args[0] << "\" (see quillet-cli --help)\n";
     return kExitUsage;

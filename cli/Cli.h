@@ -1,8 +1,16 @@
 #pragma once
 // The command line of quillet-cli: one entry that the program and the tests share.
+#include "base/Host.h"
+
+#include <functional>
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace quillet {
+struct Program;
+}
 
 namespace quillet::cli {
 
@@ -16,8 +24,20 @@ enum ExitStatus {
 };
 
 struct Invocation {
+    Invocation() = default;
+    Invocation(std::vector<std::string> arguments, std::string folder)
+        : args(std::move(arguments)), programFolder(std::move(folder)) {}
+
     std::vector<std::string> args; // without the program name
     std::string programFolder;     // the folder of the executable
+
+    // For tests: a clock that moves only when the program waits (1 ms for
+    // each time it lets events run), a hook that binds their own port
+    // library or serial service once the program state is set up, and one
+    // that sees each message or question before it is answered.
+    bool virtualClock = false;
+    std::function<void(Program&)> attach;
+    std::function<void(const MessageBoxRequest&)> onMessage;
 };
 
 int RunCli(const Invocation& invocation, std::ostream& out, std::ostream& err);

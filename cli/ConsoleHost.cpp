@@ -1,5 +1,6 @@
 #include "cli/ConsoleHost.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <ctime>
@@ -27,7 +28,8 @@ std::string ConsoleText(const std::string& text) {
 
 } // namespace
 
-ConsoleHost::ConsoleHost(std::ostream& err, bool yes) : err_(err), yes_(yes) {
+ConsoleHost::ConsoleHost(std::ostream& err, bool yes, bool virtualClock)
+    : err_(err), yes_(yes), virtualClock_(virtualClock) {
     interrupted = 0;
 }
 
@@ -45,6 +47,8 @@ bool ConsoleHost::Interrupted() const {
 
 MsgAnswer ConsoleHost::MessageBox(const MessageBoxRequest& request) {
     last_ = request;
+    if (onMessage)
+        onMessage(request);
     err_ << request.title << " " << ConsoleText(request.text);
     if (request.buttons == MsgButtons::Ok) {
         err_ << "\n";
@@ -55,6 +59,8 @@ MsgAnswer ConsoleHost::MessageBox(const MessageBoxRequest& request) {
 }
 
 void ConsoleHost::DoEvents() {
+    if (virtualClock_)
+        ++virtualNow_;
     if (interrupted && !reported_) {
         reported_ = true;
         err_ << "Interrupted: stopping\n";
@@ -64,11 +70,17 @@ void ConsoleHost::DoEvents() {
 }
 
 int64_t ConsoleHost::NowMs() {
+    if (virtualClock_)
+        return virtualNow_;
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 void ConsoleHost::WaitUntil(int64_t deadlineMs) {
+    if (virtualClock_) {
+        virtualNow_ = std::max(virtualNow_, deadlineMs);
+        return;
+    }
     const int64_t left = deadlineMs - NowMs();
     if (left > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(left));

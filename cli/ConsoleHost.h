@@ -12,7 +12,9 @@ class ConsoleHost : public Host {
 public:
     // `yes` answers every question Yes; otherwise a question is answered No,
     // which ends a transfer as the window program's No does.
-    ConsoleHost(std::ostream& err, bool yes);
+    // A virtual clock moves only when the program waits, and by 1 ms each
+    // time it lets events run: tests never sit through the program's pauses.
+    ConsoleHost(std::ostream& err, bool yes, bool virtualClock = false);
 
     MsgAnswer MessageBox(const MessageBoxRequest& request) override;
     FileDialogResult OpenFileDialog(const FileDialogRequest&) override { return {}; }
@@ -28,6 +30,8 @@ public:
     void RunModal(ModalDialog& dialog) override;
 
     std::function<void()> onInterrupt;
+    // Sees each message or question before it is answered.
+    std::function<void(const MessageBoxRequest&)> onMessage;
     std::function<bool(ModalDialog&)> onModalIdle;
 
     // The last question or message shown, for the closing report.
@@ -43,6 +47,8 @@ private:
     bool yes_;
     MessageBoxRequest last_;
     bool reported_ = false;
+    bool virtualClock_;
+    int64_t virtualNow_ = 1'000'000;
 };
 
 // Progress on standard error: a bar redrawn in place on a terminal, a plain

@@ -5,7 +5,7 @@ packages=(
   build-essential binutils cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
   qt6-base-dev libqt6opengl6-dev libgl-dev
-  libserialport-dev
+  libserialport-dev libfreetype-dev libpng-dev
   xvfb xauth x11-utils imagemagick fonts-liberation
   dpkg-dev file
 )

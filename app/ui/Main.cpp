@@ -7,13 +7,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QTimer>
 
 #include <cstdio>
@@ -73,21 +69,6 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRe
     return label;
 }
 
-// A failure the command did not report itself still reaches the user, and
-// never leaves the event handler.
-template <class F> void Guarded(F&& f) {
-    QString text;
-    try {
-        f();
-        return;
-    } catch (const std::exception& e) {
-        text = QString::fromUtf8(e.what());
-    } catch (...) {
-        text = QStringLiteral("Unexpected failure.");
-    }
-    QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Error!!"), text);
-}
-
 // A line wider than the label is broken at its first blank ("COM1:" above a
 // network printer's address); what still does not fit is shown whole in the
 // tool tip.
@@ -110,50 +91,6 @@ QString FitLines(QLabel* label, const QString& text) {
 }
 
 } // namespace
-
-CanvasWidget::CanvasWidget(const Canvas& canvas, QWidget* parent)
-    : QWidget(parent), canvas_(canvas) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    resize(canvas.Width(), canvas.Height());
-}
-
-void CanvasWidget::Sync() {
-    if (shown_ != canvas_.Generation())
-        update();
-}
-
-void CanvasWidget::paintEvent(QPaintEvent*) {
-    shown_ = canvas_.Generation();
-    QImage image(canvas_.Width(), canvas_.Height(), QImage::Format_RGB888);
-    const auto& pixels = canvas_.Pixels();
-    for (int y = 0; y < canvas_.Height(); ++y) {
-        uchar* line = image.scanLine(y);
-        for (int x = 0; x < canvas_.Width(); ++x) {
-            const Rgb& c = pixels[static_cast<size_t>(y) * canvas_.Width() + x];
-            line[3 * x] = c.r;
-            line[3 * x + 1] = c.g;
-            line[3 * x + 2] = c.b;
-        }
-    }
-    QPainter painter(this);
-    painter.drawImage(0, 0, image);
-}
-
-void CanvasWidget::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton || event->button() == Qt::RightButton;
-}
-
-void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
-    const bool inside = rect().contains(event->position().toPoint());
-    if (pressed_ && inside)
-        emit clicked();
-    pressed_ = false;
-}
-
-void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        emit doubleClicked();
-}
 
 MainWindow::MainWindow(Program& program, MainForm& form, QtHost& host)
     : p_(program), form_(form), host_(host) {
@@ -371,9 +308,9 @@ void MainWindow::Forward(const std::function<void()>& event) {
     if (busy_)
         return;
     busy_ = true;
-    Guarded(event);
+    RunGuarded(event);
     busy_ = false;
-    Guarded([this] { Render(); });
+    RunGuarded([this] { Render(); });
     CheckClosed();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // The main window: renders MainView and forwards its events to MainForm.
+#include "base/ui/CanvasWidget.h"
+
 #include <QMainWindow>
 #include <QWidget>
 
@@ -17,36 +19,11 @@ namespace quillet {
 struct Program;
 struct Label;
 class MainForm;
-class Canvas;
 } // namespace quillet
 
 namespace quillet::ui {
 
 class QtHost;
-
-// A drawing area that shows a core Canvas pixel for pixel.
-class CanvasWidget : public QWidget {
-    Q_OBJECT
-public:
-    CanvasWidget(const Canvas& canvas, QWidget* parent);
-    // Repaints when the canvas changed since the last call.
-    void Sync();
-
-signals:
-    void clicked();
-    void doubleClicked();
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-
-private:
-    const Canvas& canvas_;
-    uint64_t shown_ = ~uint64_t{0};
-    bool pressed_ = false;
-};
 
 class MainWindow : public QMainWindow {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "app/ui/DlgSave.h"
 #include "app/ui/DlgTitle.h"
+#include "editors/ui/DlgEdit.h"
 
 #include <QFont>
 
@@ -14,6 +15,7 @@ void UseLookOfTheProgram() {
 void RegisterWindows() {
     DlgTitleWindow::Register();
     DlgSaveWindow::Register();
+    DlgEditWindow::Register();
 }
 
 } // namespace quillet::ui

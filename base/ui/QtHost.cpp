@@ -41,6 +41,19 @@ QMessageBox::Icon QtIcon(MsgIcon icon) {
 
 } // namespace
 
+void RunGuarded(const std::function<void()>& event) {
+    QString text;
+    try {
+        event();
+        return;
+    } catch (const std::exception& e) {
+        text = QString::fromUtf8(e.what());
+    } catch (...) {
+        text = QStringLiteral("Unexpected failure.");
+    }
+    QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Error!!"), text);
+}
+
 QString QtFilter(const std::string& filter) {
     const QStringList parts = QString::fromStdString(filter).split('|');
     QStringList filters;

@@ -26,6 +26,10 @@ public:
 
 using ModalWindowFactory = std::function<ModalWindow*(ModalDialog&, QtHost&, QWidget* parent)>;
 
+// Runs one event of the core. A failure the command did not report itself
+// still reaches the user ("Error!!"), and never leaves the event handler.
+void RunGuarded(const std::function<void()>& event);
+
 // "Text (*.a)|*.a|..." pairs as a Qt name filter list.
 QString QtFilter(const std::string& filter);
 

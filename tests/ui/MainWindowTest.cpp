@@ -10,6 +10,7 @@
 #include "fontcore/FontData.h"
 #include "fontcore/Model.h"
 #include "link/Common.h"
+#include "ui/VirtualClockHost.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,14 +29,6 @@ using namespace quillet;
 using namespace quillet::ui;
 
 namespace {
-
-// Real windows on a virtual clock: the program's fixed pauses pass at once.
-class VirtualClockHost : public QtHost {
-public:
-    int64_t now = 1'000'000;
-    int64_t NowMs() override { return now; }
-    void WaitUntil(int64_t deadlineMs) override { now = std::max(now, deadlineMs); }
-};
 
 // A clock that moves on whenever it is read, so that the title box's timers
 // come due within a few polls instead of seconds.

@@ -1,0 +1,116 @@
+#include "cli/BdfFont.h"
+
+#include "base/Program.h"
+#include "cli/GlyphDots.h"
+#include "fontcore/GlyphImage.h"
+#include "fontcore/Model.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace quillet::cli {
+
+namespace {
+
+// Printable ASCII without the characters that end an XLFD field or a BDF
+// string: names typed by people may hold anything.
+std::string XlfdField(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text)
+        out += (c < 0x20 || c > 0x7E || c == '-' || c == '"' || c == '*' || c == '?' || c == ',')
+                   ? '_'
+                   : static_cast<char>(c);
+    return out;
+}
+
+// A comment is one line of printable ASCII.
+std::string CommentField(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text)
+        out += c < 0x20 || c > 0x7E ? '?' : static_cast<char>(c);
+    return out;
+}
+
+std::string Line(const std::string& text) {
+    return text + "\n";
+}
+
+} // namespace
+
+int BdfDescent(int cellHeight) {
+    // A quarter of the cell, as a font imported at the standard height sits.
+    return cellHeight / 4;
+}
+
+std::string BdfFontText(const Program& p, int font, const std::string& source) {
+    const FontGeometry& g = p.Geometry(font);
+    const int width = std::clamp(g.SizeW, 1, kFontCols);
+    const int height = std::clamp(g.SizeH, 1, kFontRows);
+    const int descent = BdfDescent(height);
+    const int ascent = height - descent;
+    const std::string model =
+        p.CurrentModel >= 1 && p.CurrentModel <= kModelTableSize
+            ? XlfdField(ParseModelRecord(p.ModelTable[static_cast<size_t>(p.CurrentModel)]).Name)
+            : std::string();
+    const std::string family =
+        (model.empty() ? std::string("Quillet") : model) + " Font " + (font == 0 ? "A" : "B");
+    const std::string w = std::to_string(width), h = std::to_string(height);
+    const std::string box = w + " " + h + " 0 " + std::to_string(-descent);
+
+    std::string out;
+    out += Line("STARTFONT 2.1");
+    out += Line("COMMENT Download characters 80h-FFh from " + CommentField(source));
+    out += Line("FONT -Quillet-" + family + "-Medium-R-Normal--" + h + "-" + h + "0-72-72-C-" + w +
+                "0-Quillet-FontSpecific");
+    out += Line("SIZE " + h + " 72 72");
+    out += Line("FONTBOUNDINGBOX " + box);
+    const std::vector<std::string> properties = {
+        "FOUNDRY \"Quillet\"",
+        "FAMILY_NAME \"" + family + "\"",
+        "WEIGHT_NAME \"Medium\"",
+        "SLANT \"R\"",
+        "SETWIDTH_NAME \"Normal\"",
+        "ADD_STYLE_NAME \"\"",
+        "PIXEL_SIZE " + h,
+        "POINT_SIZE " + h + "0",
+        "RESOLUTION_X 72",
+        "RESOLUTION_Y 72",
+        "SPACING \"C\"",
+        "AVERAGE_WIDTH " + w + "0",
+        "CHARSET_REGISTRY \"Quillet\"",
+        "CHARSET_ENCODING \"FontSpecific\"",
+        "FONT_ASCENT " + std::to_string(ascent),
+        "FONT_DESCENT " + std::to_string(descent),
+    };
+    out += Line("STARTPROPERTIES " + std::to_string(properties.size()));
+    for (const std::string& property : properties)
+        out += Line(property);
+    out += Line("ENDPROPERTIES");
+    out += Line("CHARS 128");
+
+    const size_t bytesPerRow = static_cast<size_t>((width + 7) / 8);
+    for (int slot = 0; slot < 128; ++slot) {
+        const int code = 0x80 + slot;
+        char name[16];
+        std::snprintf(name, sizeof name, "C%02X", code);
+        out += Line(std::string("STARTCHAR ") + name);
+        out += Line("ENCODING " + std::to_string(code));
+        out += Line("SWIDTH " + std::to_string(1000 * width / height) + " 0");
+        out += Line("DWIDTH " + w + " 0");
+        out += Line("BBX " + box);
+        out += Line("BITMAP");
+        for (int row = 0; row < height; ++row) {
+            std::vector<uint8_t> bytes(bytesPerRow, 0);
+            for (int col = 0; col < width; ++col)
+                if (DotSet(p, slot, font, row, col))
+                    bytes[static_cast<size_t>(col / 8)] |= static_cast<uint8_t>(0x80 >> (col % 8));
+            out += Line(HexText(bytes.data(), bytes.size()));
+        }
+        out += Line("ENDCHAR");
+    }
+    out += Line("ENDFONT");
+    return out;
+}
+
+} // namespace quillet::cli

@@ -1,0 +1,15 @@
+#pragma once
+// One dot of a slot's glyph of one font, as FontData keeps it (row and column from 0).
+#include "base/Program.h"
+
+#include <cstddef>
+
+namespace quillet::cli {
+
+inline bool DotSet(const Program& p, int slot, int font, int row, int col) {
+    const std::string& text = p.FontData[static_cast<size_t>(slot)][static_cast<size_t>(row) + 1];
+    const size_t at = static_cast<size_t>(font) * kFontCols + static_cast<size_t>(col);
+    return at < text.size() && text[at] == '1';
+}
+
+} // namespace quillet::cli

@@ -1,0 +1,235 @@
+#include "editors/ui/DlgEdit.h"
+
+#include "editors/DlgEdit.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace quillet::ui {
+
+namespace {
+
+constexpr int kClientWidth = 424;
+constexpr int kClientHeight = 449;
+
+int Buttons(Qt::MouseButtons held) {
+    int buttons = 0;
+    if (held & Qt::LeftButton)
+        buttons |= kLeftButton;
+    if (held & Qt::RightButton)
+        buttons |= kRightButton;
+    if (held & Qt::MiddleButton)
+        buttons |= kMiddleButton;
+    return buttons;
+}
+
+} // namespace
+
+EditCanvas::EditCanvas(Canvas& canvas, QWidget* parent) : CanvasWidget(canvas, parent, kEditFrame) {
+    // The pointer's dot is shown while no button is held, too.
+    setMouseTracking(true);
+}
+
+void EditCanvas::mousePressEvent(QMouseEvent* event) {
+    emit mouseDown(Buttons(event->buttons()), CanvasPosition(event->position()));
+}
+
+void EditCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
+
+void EditCanvas::mouseMoveEvent(QMouseEvent* event) {
+    emit mouseMove(Buttons(event->buttons()), CanvasPosition(event->position()));
+}
+
+void EditCanvas::mouseReleaseEvent(QMouseEvent* event) {
+    emit mouseUp(Buttons(event->buttons()));
+}
+
+DlgEditWindow::DlgEditWindow(DlgEdit& logic, QtHost& host, QWidget* parent)
+    : ModalWindow(parent), logic_(logic), host_(host) {
+    setObjectName("DlgEdit");
+    setWindowTitle(QString::fromStdString(logic.Caption));
+    // A fixed dialog frame: a title and a close box, no minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    QFont font("Times New Roman");
+    font.setPointSizeF(11.25);
+    setFont(font);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    area_ = new QWidget(this);
+    area_->setObjectName("DlgEditClientArea");
+    area_->setFixedSize(kClientWidth, kClientHeight);
+    layout->addWidget(area_);
+
+    QLabel* code = AddLabel("LblCharCode", {24, 16, 97, 25}, Qt::AlignCenter);
+    code->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    code->setLineWidth(kEditFrame);
+    QFont codeFont = font;
+    codeFont.setPointSizeF(15.75);
+    codeFont.setBold(true);
+    codeFont.setItalic(true);
+    code->setFont(codeFont);
+    labels_[&logic.LblCharCode] = code;
+    AddLabel("LblPicBase", {16, 112, 49, 17}, Qt::AlignHCenter | Qt::AlignTop)->setText("Base");
+    labels_[&logic.LblComment] =
+        AddLabel("LblComment", {16, 248, 113, 81}, Qt::AlignLeft | Qt::AlignTop);
+    labels_[&logic.LblPoint] =
+        AddLabel("LblPoint", {336, 424, 73, 17}, Qt::AlignHCenter | Qt::AlignTop);
+
+    auto addPicture = [this](const char* name, Canvas& canvas, QPoint at) {
+        auto* picture = new EditCanvas(canvas, area_);
+        picture->setObjectName(name);
+        picture->move(at);
+        canvases_.push_back(picture);
+        return picture;
+    };
+    addPicture("PicDT2", logic.PicDT2, {24, 56});
+    addPicture("PicDT3", logic.PicDT3, {88, 56});
+    EditCanvas* canvas = addPicture("PicDT", logic.PicDT, {168, 40});
+    connect(canvas, &EditCanvas::mouseDown, this, [this](int buttons, QPointF at) {
+        Forward([&] { logic_.PicDT_MouseDown(buttons, at.x(), at.y()); });
+    });
+    connect(canvas, &EditCanvas::mouseMove, this, [this](int buttons, QPointF at) {
+        Forward([&] { logic_.PicDT_MouseMove(buttons, at.x(), at.y()); });
+    });
+    connect(canvas, &EditCanvas::mouseUp, this,
+            [this](int buttons) { Forward([&] { logic_.PicDT_MouseUp(buttons); }); });
+
+    struct Button {
+        const char* name;
+        const char* caption;
+        QRect place;
+        void (*click)(DlgEdit&);
+    } buttons[] = {
+        {"CmdSlideUp", "Up", {232, 8, 57, 25}, [](DlgEdit& e) { e.CmdSlideUp_Click(); }},
+        {"CmdSlideLeft", "Left", {112, 184, 49, 25}, [](DlgEdit& e) { e.CmdSlideLeft_Click(); }},
+        {"CmdSlideRight", "Right", {360, 184, 49, 25}, [](DlgEdit& e) { e.CmdSlideRight_Click(); }},
+        {"CmdSlideDown", "Down", {240, 416, 57, 25}, [](DlgEdit& e) { e.CmdSlideDown_Click(); }},
+        {"CmdCancel", "Cancel", {16, 352, 57, 25}, [](DlgEdit& e) { e.CmdCancel_Click(); }},
+        {"CmdSet", "Set", {16, 400, 57, 25}, [](DlgEdit& e) { e.CmdSet_Click(); }},
+    };
+    for (const Button& b : buttons) {
+        auto* button = new QPushButton(b.caption, area_);
+        button->setObjectName(b.name);
+        button->setGeometry(b.place);
+        // Enter is Set wherever the focus is.
+        button->setAutoDefault(false);
+        const auto click = b.click;
+        connect(button, &QPushButton::clicked, this,
+                [this, click] { Forward([this, click] { click(logic_); }); });
+    }
+    auto* set = area_->findChild<QPushButton*>("CmdSet");
+    set->setDefault(true);
+    set->setFocus();
+
+    BuildMenu();
+    Render();
+    adjustSize();
+}
+
+// Centred on the screen, frame included, once the frame is known.
+void DlgEditWindow::showEvent(QShowEvent* event) {
+    ModalWindow::showEvent(event);
+    if (centred_)
+        return;
+    centred_ = true;
+    QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(shown->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+QLabel* DlgEditWindow::AddLabel(const char* name, QRect place, Qt::Alignment align) {
+    auto* label = new QLabel(area_);
+    label->setObjectName(name);
+    label->setAlignment(align);
+    label->setGeometry(place);
+    return label;
+}
+
+void DlgEditWindow::BuildMenu() {
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName("DlgEditMenuBar");
+    layout()->setMenuBar(bar);
+    for (const MenuItem& item : logic_.MenuItems()) {
+        const QString name = QString::fromStdString(item.name);
+        if (item.kind == MenuKind::Menu) {
+            menu_ = bar->addMenu(QString::fromStdString(item.caption));
+            menu_->setObjectName(name);
+            menu_->menuAction()->setObjectName(name);
+            continue;
+        }
+        QAction* action = item.kind == MenuKind::Separator
+                              ? menu_->addSeparator()
+                              : menu_->addAction(QString::fromStdString(item.caption));
+        action->setObjectName(name);
+        actions_[item.name] = action;
+        if (item.kind == MenuKind::Separator)
+            continue;
+        action->setShortcuts(QKeySequence::listFromString(QString::fromStdString(item.shortcut)));
+        const std::string control = item.name;
+        connect(action, &QAction::triggered, this,
+                [this, control] { Forward([&] { logic_.MenuClick(control); }); });
+    }
+}
+
+QAction* DlgEditWindow::Action(const std::string& name) const {
+    const auto found = actions_.find(name);
+    return found != actions_.end() ? found->second : nullptr;
+}
+
+void DlgEditWindow::Render() {
+    for (auto& [label, widget] : labels_) {
+        const QString text = QtText(label->text);
+        if (widget->text() != text)
+            widget->setText(text);
+    }
+    for (CanvasWidget* canvas : canvases_)
+        canvas->Sync();
+    for (const MenuItem& item : logic_.MenuItems()) {
+        QAction* action = Action(item.name);
+        if (action && action->isEnabled() != item.enabled)
+            action->setEnabled(item.enabled);
+    }
+}
+
+void DlgEditWindow::Forward(const std::function<void()>& event) {
+    RunGuarded(event);
+    RunGuarded([this] { Render(); });
+    if (logic_.CloseRequested())
+        done(QDialog::Accepted);
+}
+
+void DlgEditWindow::reject() {
+    Forward([this] { logic_.CmdCancel_Click(); });
+}
+
+void DlgEditWindow::closeEvent(QCloseEvent* event) {
+    if (!logic_.CloseRequested())
+        Forward([this] { logic_.Form_Unload(); });
+    event->accept();
+}
+
+void DlgEditWindow::Register() {
+    QtHost::RegisterDialog("DlgEdit", [](ModalDialog& d, QtHost& host, QWidget* parent) {
+        return new DlgEditWindow(static_cast<DlgEdit&>(d), host, parent);
+    });
+}
+
+} // namespace quillet::ui

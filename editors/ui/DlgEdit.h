@@ -1,0 +1,73 @@
+#pragma once
+// The glyph editor's window: renders DlgEdit and forwards its events to it.
+#include "base/ui/CanvasWidget.h"
+#include "base/ui/QtHost.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+class QAction;
+class QLabel;
+class QMenu;
+
+namespace quillet {
+class DlgEdit;
+struct Label;
+} // namespace quillet
+
+namespace quillet::ui {
+
+// The editor's canvas: every press, move and release goes to the logic with
+// the buttons held, in canvas pixels.
+class EditCanvas : public CanvasWidget {
+    Q_OBJECT
+public:
+    EditCanvas(Canvas& canvas, QWidget* parent);
+
+signals:
+    void mouseDown(int buttons, QPointF at);
+    void mouseMove(int buttons, QPointF at);
+    void mouseUp(int buttons);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // A quick second press is a press like any other.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+class DlgEditWindow : public ModalWindow {
+    Q_OBJECT
+public:
+    DlgEditWindow(DlgEdit& logic, QtHost& host, QWidget* parent);
+    void Render() override;
+
+    QAction* Action(const std::string& name) const;
+    QMenu* EditMenu() const { return menu_; }
+
+    static void Register();
+
+protected:
+    // Esc is Cancel; the close box closes without carrying anything over.
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Forward(const std::function<void()>& event);
+    QLabel* AddLabel(const char* name, QRect place, Qt::Alignment align);
+    void BuildMenu();
+
+    DlgEdit& logic_;
+    QtHost& host_;
+    QWidget* area_ = nullptr;
+    QMenu* menu_ = nullptr;
+    std::map<std::string, QAction*> actions_;
+    std::map<const Label*, QLabel*> labels_;
+    std::vector<CanvasWidget*> canvases_;
+    bool centred_ = false;
+};
+
+} // namespace quillet::ui

@@ -1,0 +1,23 @@
+#include "base/Canvas.h"
+
+#include <gtest/gtest.h>
+
+using namespace quillet;
+
+TEST(CanvasTest, ChangedAreaCoversWhatWasDrawnSinceTheLastLook) {
+    Canvas c(20, 10);
+    EXPECT_EQ(c.TakeChanged(), (PixelRect{0, 0, 20, 10})) << "a new canvas is shown whole";
+    EXPECT_TRUE(c.TakeChanged().Empty());
+
+    c.FilledBox(3, 2, 5, 4, colors::Blue);
+    c.Pset(8, 1, colors::Red);
+    EXPECT_EQ(c.TakeChanged(), (PixelRect{3, 1, 6, 4}));
+    EXPECT_EQ(c.Pixel(8, 1), colors::Red);
+
+    c.Pset(-1, 3, colors::Red);
+    c.Pset(20, 3, colors::Red);
+    EXPECT_TRUE(c.TakeChanged().Empty()) << "pixels off the canvas change nothing";
+
+    c.Clear();
+    EXPECT_EQ(c.TakeChanged(), (PixelRect{0, 0, 20, 10}));
+}
