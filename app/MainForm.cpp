@@ -9,19 +9,20 @@
 #include "base/Program.h"
 #include "base/Status.h"
 #include "editors/DlgEdit.h"
+#include "editors/DlgMkMdl.h"
+#include "editors/DlgModel.h"
 #include "fontcore/FontData.h"
 #include "fontcore/HexFontFile.h"
 #include "fontcore/Model.h"
 #include "link/Common.h"
+#include "link/DlgIF.h"
+#include "link/SignalMonitor.h"
 
 #include <filesystem>
 
 namespace quillet {
 
 namespace {
-
-constexpr int kIntervals[] = {200, 300, 500, 700, 1000};
-constexpr int kWaitTimes[] = {3, 5, 10, 15, 20, 30, 45, 60};
 
 std::string FolderOf(const std::string& file) {
     const size_t slash = file.find_last_of('/');
@@ -96,10 +97,10 @@ void MainForm::Form_Load(const LaunchInfo& launch) {
 
     int interval = 1;
     for (int i = 0; i < 5; ++i)
-        if (p.Main.TmrIFSignal.intervalMs == kIntervals[i])
+        if (p.Main.TmrIFSignal.intervalMs == kSignalIntervals[i])
             interval = i;
-    if (p.Main.TmrIFSignal.intervalMs != kIntervals[interval])
-        p.Main.TmrIFSignal.intervalMs = 300;
+    if (p.Main.TmrIFSignal.intervalMs != kSignalIntervals[interval])
+        p.Main.TmrIFSignal.intervalMs = kDefaultSignalInterval;
     for (int i = 0; i < 5; ++i)
         p.Main.Menu("MnuViewInterval", i).checked = i == interval;
 
@@ -178,6 +179,19 @@ void MainForm::MnuFileExit_Click() {
     Form_Unload();
 }
 
+void MainForm::MnuSetInterface_Click() {
+    quillet::MnuSetInterface_Click(p_, host_);
+}
+void MainForm::MnuSetWaitTime_Click(int index) {
+    quillet::MnuSetWaitTime_Click(p_, host_, index);
+}
+void MainForm::MnuSetModel_Click() {
+    quillet::MnuSetModel_Click(p_, host_);
+}
+void MainForm::MnuSetModelEdit_Click() {
+    quillet::MnuSetModelEdit_Click(p_, host_);
+}
+
 void MainForm::MnuSetFontFont_Click(int index) {
     if (index == 0 || index == 1)
         SelectFont(p_, host_, index);
@@ -235,6 +249,13 @@ void MainForm::MnuEditClear_Click() {
     ClearCell(p_, host_);
 }
 
+void MainForm::MnuViewIFSignal_Click() {
+    quillet::MnuViewIFSignal_Click(p_, host_);
+}
+void MainForm::MnuViewInterval_Click(int index) {
+    quillet::MnuViewInterval_Click(p_, host_, index);
+}
+
 void MainForm::MnuViewReview_Click() {
     for (int slot = 0; slot < kCellCount; ++slot)
         p_.SetEditMark(slot, p_.CurrentFont, '0');
@@ -264,7 +285,7 @@ void MainForm::MnuHelpVersion_Click() {
 }
 
 void MainForm::TmrIFSignal_Timer() {
-    // The signal monitor samples the printer here; until it is built the tick is idle.
+    quillet::TmrIFSignal_Timer(p_, host_);
 }
 
 bool MainForm::MenuAvailable(const std::string& name) const {
@@ -298,8 +319,16 @@ void MainForm::MenuClick(const std::string& name) {
         MnuCareer_Click(index);
     else if (base == "MnuFileExit")
         MnuFileExit_Click();
+    else if (base == "MnuSetInterface")
+        MnuSetInterface_Click();
+    else if (base == "MnuSetWaitTime")
+        MnuSetWaitTime_Click(index);
+    else if (base == "MnuSetModel")
+        MnuSetModel_Click();
     else if (base == "MnuSetFontFont")
         MnuSetFontFont_Click(index);
+    else if (base == "MnuSetModelEdit")
+        MnuSetModelEdit_Click();
     else if (base == "MnuSetCareerClr")
         MnuSetCareerClr_Click();
     else if (base == "MnuSetRowScan")
@@ -314,6 +343,10 @@ void MainForm::MenuClick(const std::string& name) {
         MnuEditPaste_Click();
     else if (base == "MnuEditClear")
         MnuEditClear_Click();
+    else if (base == "MnuViewIFSignal")
+        MnuViewIFSignal_Click();
+    else if (base == "MnuViewInterval")
+        MnuViewInterval_Click(index);
     else if (base == "MnuViewReview")
         MnuViewReview_Click();
     else if (base == "MnuViewFontSize")

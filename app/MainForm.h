@@ -44,7 +44,11 @@ public:
     void MnuFileSaveNew_Click();
     void MnuCareer_Click(int index);
     void MnuFileExit_Click();
+    void MnuSetInterface_Click();
+    void MnuSetWaitTime_Click(int index);
+    void MnuSetModel_Click();
     void MnuSetFontFont_Click(int index);
+    void MnuSetModelEdit_Click();
     void MnuSetCareerClr_Click();
     void MnuSetRowScan_Click();
     // The glyph editor on the selected cell; a double click on a cell runs it too.
@@ -53,6 +57,8 @@ public:
     void MnuEditCopy_Click();
     void MnuEditPaste_Click();
     void MnuEditClear_Click();
+    void MnuViewIFSignal_Click();
+    void MnuViewInterval_Click(int index);
     void MnuViewReview_Click();
     void MnuViewFontSize_Click();
     void MnuHelpVersion_Click();

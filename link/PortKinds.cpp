@@ -133,6 +133,12 @@ public:
     int Input() override { return stream_ ? stream_->Input() : terminal_->Input(); }
     // A port without modem lines holds DSR.
     bool DSRHolding() override { return stream_ ? true : terminal_->DSRHolding(); }
+    // Read without touching a device that has no modem lines.
+    bool SampleDSR() override {
+        if (stream_ || !HasModemLines(SerialDeviceFor(devices_, terminal_->CommPort())))
+            return true;
+        return terminal_->SampleDSR();
+    }
 
     void UseDevices(const std::array<std::string, 4>* devices) override {
         devices_ = devices;

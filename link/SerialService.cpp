@@ -19,6 +19,20 @@ std::string SerialDeviceFor(const std::array<std::string, 4>* devices, int port)
     return "/dev/ttyS" + std::to_string(port - 1);
 }
 
+bool SerialService::SampleDSR() {
+    if (PortOpen())
+        return DSRHolding();
+    SetPortOpen(true);
+    try {
+        const bool dsr = DSRHolding();
+        SetPortOpen(false);
+        return dsr;
+    } catch (...) {
+        SetPortOpen(false);
+        throw;
+    }
+}
+
 namespace {
 
 struct LineSettings {
@@ -212,6 +226,35 @@ public:
     }
 
     void UseDevices(const std::array<std::string, 4>* devices) override { devices_ = devices; }
+
+    // A plain read-only open: no line settings are written and nothing is
+    // flushed, so a port that is in use as a console stays as it is.
+    bool SampleDSR() override {
+        if (fd_ >= 0)
+            return DSRHolding();
+        const std::string device = SerialDeviceFor(devices_, commPort_);
+        const int fd = open(device.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            throw SerialPortError("cannot open " + device + ": " + std::strerror(errno));
+        struct Closer {
+            int fd;
+            ~Closer() { close(fd); }
+        } closer{fd};
+        termios t{};
+        if (tcgetattr(fd, &t) != 0)
+            throw SerialPortError(device + " is not a serial port");
+        // A transfer of another program holds the port exclusively.
+        if (flock(fd, LOCK_SH | LOCK_NB) != 0)
+            throw SerialPortError(device + " is already in use");
+        int lines = 0;
+        if (ioctl(fd, TIOCMGET, &lines) != 0) {
+            if (errno == ENOTTY || errno == EINVAL)
+                return true; // no modem lines
+            throw SerialPortError("cannot read the modem lines of " + device + ": " +
+                                  std::strerror(errno));
+        }
+        return (lines & TIOCM_DSR) != 0;
+    }
 
 private:
     void Open() {

@@ -44,6 +44,12 @@ public:
     virtual int Input() = 0;
     // True while the DSR line is active; a device without modem lines holds it.
     virtual bool DSRHolding() = 0;
+    // DSR of the selected port, read without disturbing the device: a closed
+    // port is opened only to read its modem lines, its line settings and
+    // buffers left as they are, and closed again; an open port is read as it
+    // stands. Throws SerialPortError when the port cannot be reached. The
+    // default opens and closes the port as a transfer does.
+    virtual bool SampleDSR();
 
     // The device of each port number (index = port - 1); numbers beyond the
     // table use /dev/ttyS<port-1>. The table is the program's, set before use.

@@ -3,6 +3,9 @@
 #include "app/ui/DlgSave.h"
 #include "app/ui/DlgTitle.h"
 #include "editors/ui/DlgEdit.h"
+#include "editors/ui/DlgMkMdl.h"
+#include "editors/ui/DlgModel.h"
+#include "link/ui/DlgIF.h"
 
 #include <QFont>
 
@@ -16,6 +19,9 @@ void RegisterWindows() {
     DlgTitleWindow::Register();
     DlgSaveWindow::Register();
     DlgEditWindow::Register();
+    DlgIFWindow::Register();
+    DlgModelWindow::Register();
+    DlgMkMdlWindow::Register();
 }
 
 } // namespace quillet::ui

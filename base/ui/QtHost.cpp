@@ -54,6 +54,14 @@ void RunGuarded(const std::function<void()>& event) {
     QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Error!!"), text);
 }
 
+void ForwardDialogEvent(ModalWindow& window, ModalDialog& logic,
+                        const std::function<void()>& event) {
+    RunGuarded(event);
+    RunGuarded([&window] { window.Render(); });
+    if (logic.CloseRequested())
+        window.done(QDialog::Accepted);
+}
+
 QString QtFilter(const std::string& filter) {
     const QStringList parts = QString::fromStdString(filter).split('|');
     QStringList filters;

@@ -30,6 +30,11 @@ using ModalWindowFactory = std::function<ModalWindow*(ModalDialog&, QtHost&, QWi
 // still reaches the user ("Error!!"), and never leaves the event handler.
 void RunGuarded(const std::function<void()>& event);
 
+// Runs one event of a dialog's logic guarded, shows the outcome in its window
+// and closes the window when the logic asked to close.
+void ForwardDialogEvent(ModalWindow& window, ModalDialog& logic,
+                        const std::function<void()>& event);
+
 // "Text (*.a)|*.a|..." pairs as a Qt name filter list.
 QString QtFilter(const std::string& filter);
 
@@ -62,6 +67,12 @@ public:
     QWidget* DialogParent() const;
 
     static void RegisterDialog(const std::string& name, ModalWindowFactory factory);
+    // Window(Logic&, QtHost&, QWidget* parent) becomes the window of the dialogs named `name`.
+    template <class Window, class Logic> static void RegisterWindow(const std::string& name) {
+        RegisterDialog(name, [](ModalDialog& d, QtHost& host, QWidget* parent) -> ModalWindow* {
+            return new Window(static_cast<Logic&>(d), host, parent);
+        });
+    }
 
     // The window of the modal dialog open now (the innermost), or null.
     ModalWindow* CurrentModal() const { return modals_.empty() ? nullptr : modals_.back(); }

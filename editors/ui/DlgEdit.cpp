@@ -1,5 +1,6 @@
 #include "editors/ui/DlgEdit.h"
 
+#include "base/ui/Controls.h"
 #include "editors/DlgEdit.h"
 
 #include <QAction>
@@ -56,29 +57,14 @@ void EditCanvas::mouseReleaseEvent(QMouseEvent* event) {
 
 DlgEditWindow::DlgEditWindow(DlgEdit& logic, QtHost& host, QWidget* parent)
     : ModalWindow(parent), logic_(logic), host_(host) {
-    setObjectName("DlgEdit");
-    setWindowTitle(QString::fromStdString(logic.Caption));
-    // A fixed dialog frame: a title and a close box, no minimise or maximise.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setModal(true);
-    QFont font("Times New Roman");
-    font.setPointSizeF(11.25);
-    setFont(font);
+    UseDialogFrame(*this, "DlgEdit", QString::fromStdString(logic.Caption));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    area_ = new QWidget(this);
-    area_->setObjectName("DlgEditClientArea");
-    area_->setFixedSize(kClientWidth, kClientHeight);
-    layout->addWidget(area_);
+    area_ = AddClientArea(*this, "DlgEditClientArea", {kClientWidth, kClientHeight});
 
     QLabel* code = AddLabel("LblCharCode", {24, 16, 97, 25}, Qt::AlignCenter);
     code->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     code->setLineWidth(kEditFrame);
-    QFont codeFont = font;
+    QFont codeFont = font();
     codeFont.setPointSizeF(15.75);
     codeFont.setBold(true);
     codeFont.setItalic(true);
@@ -210,10 +196,7 @@ void DlgEditWindow::Render() {
 }
 
 void DlgEditWindow::Forward(const std::function<void()>& event) {
-    RunGuarded(event);
-    RunGuarded([this] { Render(); });
-    if (logic_.CloseRequested())
-        done(QDialog::Accepted);
+    ForwardDialogEvent(*this, logic_, event);
 }
 
 void DlgEditWindow::reject() {

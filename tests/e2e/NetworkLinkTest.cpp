@@ -7,7 +7,9 @@
 #include "PrinterModel.h"
 #include "base/Program.h"
 #include "link/Common.h"
+#include "link/DlgIF.h"
 #include "link/SerialService.h"
+#include "link/SignalMonitor.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
 
@@ -274,6 +276,37 @@ TEST_F(NetworkLink, AConnectionDroppedMidDownloadIsATerminalErrorAndEarlierGlyph
     EXPECT_EQ(printer->Command("received"), "ok " + std::to_string(kTaken));
     EXPECT_EQ(printer->Nv(kStart, 3 * kGlyphA), Image(texts, 3));
     EXPECT_EQ(printer->Nv(kStart + 3 * kGlyphA + 5, 2 * kGlyphA), std::vector<uint8_t>(72, 0));
+}
+
+// The signal monitor never connects to a network printer; the interface
+// dialog's test of the port is one connection, opened and closed.
+TEST_F(NetworkLink, TheMonitorNeverConnectsAndSetTestsTheConnection) {
+    Start();
+    for (int tick = 0; tick < 5; ++tick)
+        TmrIFSignal_Timer(program, host);
+    EXPECT_FALSE(program.Main.LblSigDTR.visible);
+    EXPECT_EQ(printer->Command("connections"), "ok 0");
+
+    program.COMDevice[1] = "tcp:127.0.0.1:" + std::to_string(FreePort());
+    int clicks = 0;
+    host.onModalIdle = [&](ModalDialog& dialog) {
+        auto& d = dynamic_cast<DlgIF&>(dialog);
+        EXPECT_EQ(d.CboCOMPort.entries[0], "  COM1: " + printer->Device());
+        d.CboCOMPort.ListIndex = ++clicks == 1 ? 1 : 0; // the refusing printer, then ours
+        d.CmdSet_Click(host);
+        return true;
+    };
+    MnuSetInterface_Click(program, host);
+    EXPECT_EQ(clicks, 2);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Serial port can not be opened or it is already opened.");
+    EXPECT_EQ(host.messages[0].title, "Port Error!");
+    EXPECT_FALSE(program.CancelFlag);
+    EXPECT_EQ(program.COMPort, 1);
+    EXPECT_EQ(printer->Command("connections"), "ok 1");
+    EXPECT_EQ(printer->Command("received"), "ok 0");
+    EXPECT_EQ(program.Main.LblInterfaceDetail.text,
+              "COM1: " + printer->Device() + "\r\nNo line settings");
 }
 
 // The count of bytes not yet taken is the kernel's count of bytes not yet

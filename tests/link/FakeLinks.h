@@ -1,7 +1,11 @@
 #pragma once
 // Scripted stand-ins for the port library and the serial service.
+#include "base/Program.h"
 #include "link/PortIo.h"
 #include "link/SerialService.h"
+#include "support/TestHost.h"
+
+#include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
@@ -47,6 +51,7 @@ public:
     bool open = false;
     bool failOpen = false;
     int opens = 0;
+    std::vector<int> openedPorts; // the port number of each open
     std::vector<uint8_t> sent;
     std::deque<uint8_t> received;
     std::function<int()> outQueue = [] { return 0; };
@@ -66,6 +71,8 @@ public:
         if (o && failOpen)
             throw SerialPortError("busy");
         opens += o && !open;
+        if (o)
+            openedPorts.push_back(commPort);
         open = o;
     }
     int InBufferCount() override { return static_cast<int>(received.size()); }
@@ -96,6 +103,18 @@ public:
     void UseDevices(const std::array<std::string, 4>*) override {}
     int openTimeoutMs = -1;
     void SetOpenTimeout(int ms) override { openTimeoutMs = ms; }
+};
+
+// A program whose two links are the scripted ones above.
+struct FakeLinksFixture : ::testing::Test {
+    void SetUp() override {
+        program.MSComm = comm;
+        program.PortLibrary = ports;
+    }
+    std::shared_ptr<FakeSerial> comm = std::make_shared<FakeSerial>();
+    std::shared_ptr<RecordingPorts> ports = std::make_shared<RecordingPorts>();
+    Program program;
+    TestHost host;
 };
 
 } // namespace quillet::test

@@ -10,6 +10,7 @@
 #include "fontcore/FontData.h"
 #include "fontcore/Model.h"
 #include "link/Common.h"
+#include "ui/MainFixture.h"
 #include "ui/VirtualClockHost.h"
 
 #include <QAction>
@@ -45,30 +46,7 @@ public:
     std::function<void()> afterEvents;
 };
 
-// The main window over a program that is started on the Standard model, the
-// title box left out (its pauses are covered by the core's tests).
-struct Fixture {
-    QTemporaryDir dir;
-    Program p;
-    VirtualClockHost host;
-    MainForm form{p, host};
-    std::unique_ptr<MainWindow> window;
-
-    Fixture() {
-        p.ProgramFolder = dir.path().toStdString();
-        InitDefaults(p);
-        p.ModelCount = 1;
-        p.ModelTable[1] = std::string(kStandardRecord);
-        ApplyModel(p, host);
-        NewFontSet(p, host);
-        window = std::make_unique<MainWindow>(p, form, host);
-        window->Render();
-        window->show();
-    }
-    template <class T> T* Find(const char* name) const {
-        return window->findChild<T*>(QString::fromLatin1(name));
-    }
-};
+using Fixture = MainFixture;
 
 } // namespace
 

@@ -84,7 +84,7 @@ const char* NetworkFront::Usage() {
 }
 
 int NetworkFront::Start() {
-    listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     const int one = 1;
     setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     // Accepted connections take the listening socket's buffer size.
@@ -180,6 +180,9 @@ void NetworkFront::Run() {
 
         std::lock_guard lock(m_);
         if (flushWanted_) {
+            // A host that has connected is counted even before it is served.
+            if (connection_ < 0)
+                Accept();
             while (connection_ >= 0 && !hold_ && Take() > 0) {
             }
             flushWanted_ = false;

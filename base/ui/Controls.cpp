@@ -1,0 +1,98 @@
+#include "base/ui/Controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace quillet::ui {
+
+namespace {
+
+template <class W> W* Place(W* widget, const QString& name, QRect place) {
+    widget->setObjectName(name);
+    widget->setGeometry(place);
+    return widget;
+}
+
+} // namespace
+
+void UseDialogFrame(QDialog& window, const QString& name, const QString& caption) {
+    window.setObjectName(name);
+    window.setWindowTitle(caption);
+    window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    window.setModal(true);
+    QFont font("Times New Roman");
+    font.setPointSizeF(11.25);
+    window.setFont(font);
+}
+
+QWidget* AddClientArea(QDialog& window, const QString& name, QSize size) {
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto* area = new QWidget(&window);
+    area->setObjectName(name);
+    area->setFixedSize(size);
+    layout->addWidget(area);
+    return area;
+}
+
+QLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, QRect place,
+                 Qt::Alignment align) {
+    auto* label = Place(new QLabel(text, parent), name, place);
+    label->setAlignment(align);
+    return label;
+}
+
+QPushButton* AddButton(QWidget* parent, const QString& name, const QString& caption, QRect place) {
+    auto* button = Place(new QPushButton(caption, parent), name, place);
+    // Only the dialog's default button answers Enter.
+    button->setAutoDefault(false);
+    return button;
+}
+
+QCheckBox* AddCheck(QWidget* parent, const QString& name, const QString& caption, QRect place) {
+    return Place(new QCheckBox(caption, parent), name, place);
+}
+
+QRadioButton* AddOption(QWidget* parent, const QString& name, const QString& caption, QRect place) {
+    return Place(new QRadioButton(caption, parent), name, place);
+}
+
+QComboBox* AddList(QWidget* parent, const QString& name, const QStringList& entries, QRect place) {
+    auto* list = Place(new QComboBox(parent), name, place);
+    list->addItems(entries);
+    list->setEditable(false);
+    list->setMaxVisibleItems(16);
+    return list;
+}
+
+QStringList QtList(const std::vector<std::string>& entries) {
+    QStringList list;
+    for (const std::string& entry : entries)
+        list << QString::fromStdString(entry);
+    return list;
+}
+
+void ShowIndex(QComboBox* list, int index) {
+    if (list->currentIndex() == index)
+        return;
+    const QSignalBlocker quiet(list);
+    list->setCurrentIndex(index);
+}
+
+void ShowChecked(QCheckBox* box, bool checked) {
+    if (box->isChecked() == checked)
+        return;
+    const QSignalBlocker quiet(box);
+    box->setChecked(checked);
+}
+
+} // namespace quillet::ui

@@ -1,0 +1,44 @@
+#pragma once
+// Placing the controls of a dialog window: each gets its documented control
+// name, its caption and its place in pixels.
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QDialog;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace quillet::ui {
+
+// A modal dialog in the program's look: its control name and caption, a fixed
+// frame with a title and a close box (no minimise or maximise), Times New Roman.
+void UseDialogFrame(QDialog& window, const QString& name, const QString& caption);
+
+// The window's client area of a fixed size, under the menu bar the window may
+// add to its layout.
+QWidget* AddClientArea(QDialog& window, const QString& name, QSize size);
+
+QLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, QRect place,
+                 Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+QPushButton* AddButton(QWidget* parent, const QString& name, const QString& caption, QRect place);
+QCheckBox* AddCheck(QWidget* parent, const QString& name, const QString& caption, QRect place);
+QRadioButton* AddOption(QWidget* parent, const QString& name, const QString& caption, QRect place);
+// A fixed drop-down list of the given entries.
+QComboBox* AddList(QWidget* parent, const QString& name, const QStringList& entries, QRect place);
+
+QStringList QtList(const std::vector<std::string>& entries);
+
+// Sets a control's state from the logic without reporting it back as a user's change.
+void ShowIndex(QComboBox* list, int index);
+void ShowChecked(QCheckBox* box, bool checked);
+
+} // namespace quillet::ui

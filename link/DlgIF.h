@@ -1,0 +1,66 @@
+#pragma once
+// The interface dialog: chooses and parameterises the printer interface. Its
+// result reaches the menu command through CancelFlag.
+#include "base/Host.h"
+
+#include <array>
+#include <string>
+
+namespace quillet {
+
+struct Program;
+
+// A fixed drop-down list: its entries and the selected position.
+template <size_t N, typename Entry = const char*> struct FixedList {
+    std::array<Entry, N> entries;
+    int ListIndex = 0;
+};
+
+class DlgIF : public ModalDialog {
+public:
+    explicit DlgIF(Program& program);
+
+    const char* DialogName() const override { return "DlgIF"; }
+    void Load(Host& host) override { Form_Load(host); }
+
+    // Sets CancelFlag and shows the interface configuration in force.
+    void Form_Load(Host& host);
+    // Tests a chosen serial port, then stores every control and closes; a
+    // port that cannot be opened keeps the dialog open and nothing stored.
+    void CmdSet_Click(Host& host);
+    // Closes without storing anything.
+    void CmdCancel_Click(Host& host);
+
+    static constexpr const char* kCaption = "Interface Set";
+    static constexpr const char* kPortError =
+        "Serial port can not be opened or it is already opened.";
+
+    // OptInterface: the index of the chosen option button, 0 "Parallel I/F",
+    // 1 "Serial I/F".
+    int OptInterface = 1;
+    // "  COM1:" to "  COM4:", each followed by the device it stands for, so
+    // that the user sees where the bytes go.
+    FixedList<4, std::string> CboCOMPort;
+    FixedList<5> CboCOMBaud{{"  2,400bps", "  4,800bps", "  9,600bps", " 19,200bps", " 38,400bps"}};
+    FixedList<3> CboCOMParity{{" Non parity", " Odd parity", " Even parity"}};
+    FixedList<2> CboCOMCont{{" DTR/DSR", " Xon/Xoff"}};
+    FixedList<3> CboLPTPort{{" LPT1: (&h378)", " LPT2: (&h278)", " LPT3: (&h3BC)"}};
+    bool ChkIgnoreDTR = false;
+    bool ChkLPTBiDirec = false;
+    bool ChkIgnoreBusy = false;
+    bool ChkIgnorePE = false;
+    bool ChkIgnoreFault = false;
+    bool ChkIgnoreSelect = false;
+
+    // Bit rates of the CboCOMBaud entries, in hundreds.
+    static constexpr std::array<int, 5> kBauds{24, 48, 96, 192, 384};
+
+private:
+    Program& p_;
+};
+
+// Set > Interface ...: the dialog with the signal monitor paused, then the
+// chosen configuration applied (or the cancel reported).
+void MnuSetInterface_Click(Program& program, Host& host);
+
+} // namespace quillet

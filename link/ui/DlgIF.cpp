@@ -1,0 +1,135 @@
+#include "link/ui/DlgIF.h"
+
+#include "base/ui/Controls.h"
+#include "link/DlgIF.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+namespace quillet::ui {
+
+namespace {
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 296;
+
+template <size_t N, typename E> QStringList Entries(const FixedList<N, E>& list) {
+    QStringList entries;
+    for (const E& entry : list.entries)
+        entries << QString::fromStdString(std::string(entry));
+    return entries;
+}
+
+QFrame* Side(QWidget* parent, const char* name, QRect place) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    frame->setGeometry(place);
+    return frame;
+}
+
+} // namespace
+
+DlgIFWindow::DlgIFWindow(DlgIF& logic, QtHost& host, QWidget* parent)
+    : ModalWindow(parent), logic_(logic), host_(host) {
+    UseDialogFrame(*this, "DlgIF", DlgIF::kCaption);
+    setFixedSize(kWidth, kHeight);
+
+    QFont bold = font();
+    bold.setBold(true);
+    options_[1] = AddOption(this, "OptInterface(1)", "Serial I/F", {16, 10, 200, 24});
+    options_[0] = AddOption(this, "OptInterface(0)", "Parallel I/F", {248, 10, 216, 24});
+    for (QRadioButton* option : options_)
+        option->setFont(bold);
+
+    // The serial side.
+    Side(this, "FraCOM", {16, 38, 216, 196});
+    const char* comCaptions[] = {"Port No.", "Baud rate", "Parity bit", "Control"};
+    const char* comLabels[] = {"LblCOMPort", "LblCOMBaud", "LblCOMParity", "LblCOMCont"};
+    const QStringList comEntries[] = {Entries(logic.CboCOMPort), Entries(logic.CboCOMBaud),
+                                      Entries(logic.CboCOMParity), Entries(logic.CboCOMCont)};
+    const char* comLists[] = {"CboCOMPort", "CboCOMBaud", "CboCOMParity", "CboCOMCont"};
+    for (int i = 0; i < 4; ++i) {
+        const int y = 50 + 32 * i;
+        AddLabel(this, comLabels[i], comCaptions[i], {28, y, 72, 24});
+        lists_[static_cast<size_t>(i)] =
+            AddList(this, comLists[i], comEntries[i], {104, y, 116, 24});
+    }
+    // A port's device may be wider than its list: the open list shows it whole.
+    QAbstractItemView* ports = lists_[0]->view();
+    ports->setMinimumWidth(ports->sizeHintForColumn(0) + 2 * ports->frameWidth() + 8);
+    AddLabel(this, "LblCOMBits", "8 bits  ,  1 Stop bit", {28, 178, 180, 20});
+    checks_[0] = AddCheck(this, "ChkIgnoreDTR", "DTR ignore", {28, 204, 176, 22});
+
+    // The parallel side.
+    Side(this, "FraLPT", {248, 38, 216, 196});
+    AddLabel(this, "LblLPTPort", "Port No.", {260, 50, 64, 24});
+    lists_[4] = AddList(this, "CboLPTPort", Entries(logic.CboLPTPort), {324, 50, 130, 24});
+    checks_[1] = AddCheck(this, "ChkLPTBiDirec", "Bidirectional I/F  (Nibble)", {260, 82, 196, 22});
+    auto* ignore = new QGroupBox("Signal Ignore", this);
+    ignore->setObjectName("FraLPTIgnore");
+    ignore->setGeometry(260, 112, 192, 110);
+    checks_[2] = AddCheck(ignore, "ChkIgnoreBusy", "Busy", {16, 30, 80, 22});
+    checks_[3] = AddCheck(ignore, "ChkIgnorePE", "PE", {100, 30, 80, 22});
+    checks_[4] = AddCheck(ignore, "ChkIgnoreFault", "Fault", {16, 66, 80, 22});
+    checks_[5] = AddCheck(ignore, "ChkIgnoreSelect", "Select", {100, 66, 80, 22});
+
+    QPushButton* set = AddButton(this, "CmdSet", "Set", {264, 252, 96, 30});
+    QPushButton* cancel = AddButton(this, "CmdCancel", "Cancel", {368, 252, 96, 30});
+    set->setDefault(true);
+    connect(set, &QPushButton::clicked, this,
+            [this] { ForwardDialogEvent(*this, logic_, [this] { logic_.CmdSet_Click(host_); }); });
+    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+
+    // The user's choices go straight into the logic's controls.
+    for (int i = 0; i < 2; ++i)
+        connect(options_[static_cast<size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                logic_.OptInterface = i;
+        });
+    listIndex_ = {&logic.CboCOMPort.ListIndex, &logic.CboCOMBaud.ListIndex,
+                  &logic.CboCOMParity.ListIndex, &logic.CboCOMCont.ListIndex,
+                  &logic.CboLPTPort.ListIndex};
+    for (size_t i = 0; i < lists_.size(); ++i) {
+        int* index = listIndex_[i];
+        connect(lists_[i], &QComboBox::currentIndexChanged, this,
+                [index](int chosen) { *index = chosen; });
+    }
+    ticked_ = {&logic.ChkIgnoreDTR, &logic.ChkLPTBiDirec,  &logic.ChkIgnoreBusy,
+               &logic.ChkIgnorePE,  &logic.ChkIgnoreFault, &logic.ChkIgnoreSelect};
+    for (size_t i = 0; i < checks_.size(); ++i) {
+        bool* tick = ticked_[i];
+        connect(checks_[i], &QCheckBox::toggled, this, [tick](bool on) { *tick = on; });
+    }
+    set->setFocus();
+}
+
+void DlgIFWindow::Render() {
+    for (int i = 0; i < 2; ++i) {
+        QRadioButton* option = options_[static_cast<size_t>(i)];
+        if (option->isChecked() != (logic_.OptInterface == i)) {
+            const QSignalBlocker quiet(option);
+            option->setChecked(logic_.OptInterface == i);
+        }
+    }
+    for (size_t i = 0; i < lists_.size(); ++i)
+        ShowIndex(lists_[i], *listIndex_[i]);
+    for (size_t i = 0; i < checks_.size(); ++i)
+        ShowChecked(checks_[i], *ticked_[i]);
+}
+
+void DlgIFWindow::reject() {
+    ForwardDialogEvent(*this, logic_, [this] { logic_.CmdCancel_Click(host_); });
+}
+
+void DlgIFWindow::Register() {
+    QtHost::RegisterWindow<DlgIFWindow, DlgIF>("DlgIF");
+}
+
+} // namespace quillet::ui
