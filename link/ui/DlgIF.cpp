@@ -120,6 +120,8 @@ void DlgIFWindow::Render() {
     }
     for (size_t i = 0; i < lists_.size(); ++i)
         ShowIndex(lists_[i], *listIndex_[i]);
+    // The chosen port's device, whole, where the closed list cuts it short.
+    lists_[0]->setToolTip(lists_[0]->currentText().trimmed());
     for (size_t i = 0; i < checks_.size(); ++i)
         ShowChecked(checks_[i], *ticked_[i]);
 }

@@ -117,6 +117,7 @@ private slots:
                               "  COM3: /dev/ttyS2", "  COM4: /dev/ttyS3"}));
         QVERIFY(ports->view()->minimumWidth() >= ports->view()->sizeHintForColumn(0));
         QVERIFY(ports->view()->minimumWidth() > ports->width());
+        QCOMPARE(ports->toolTip(), QString("COM1: /dev/ttyS0"));
         QCOMPARE(
             Items(Child<QComboBox>(w, "CboCOMBaud")),
             QStringList({"  2,400bps", "  4,800bps", "  9,600bps", " 19,200bps", " 38,400bps"}));
