@@ -17,6 +17,8 @@
 #include "link/Common.h"
 #include "link/DlgIF.h"
 #include "link/SignalMonitor.h"
+#include "nvmem/DlgRead.h"
+#include "nvmem/DlgWrite.h"
 
 #include <filesystem>
 
@@ -170,6 +172,15 @@ void MainForm::MnuFileSave_Click() {
 void MainForm::MnuFileSaveNew_Click() {
     quillet::MnuFileSaveNew_Click(p_, host_);
 }
+void MainForm::MnuFileRead_Click() {
+    quillet::MnuFileRead_Click(p_, host_);
+}
+void MainForm::MnuFileWrite_Click() {
+    quillet::MnuFileWrite_Click(p_, host_);
+}
+void MainForm::MnuFileFMemClear_Click() {
+    quillet::MnuFileFMemClear_Click(p_, host_);
+}
 void MainForm::MnuCareer_Click(int index) {
     if (index >= 0 && index < 5)
         quillet::MnuCareer_Click(p_, host_, index);
@@ -211,6 +222,10 @@ void MainForm::MnuSetRowScan_Click() {
     p.BytesW = p.RowScanFlag ? g.BytesRowW : g.BytesColW;
     p.BytesH = p.RowScanFlag ? g.BytesRowH : g.BytesColH;
     MnuViewFontSize_Click();
+}
+
+void MainForm::MnuSetOldVer_Click() {
+    quillet::MnuSetOldVer_Click(p_, host_);
 }
 
 void MainForm::MnuEditEdit_Click() {
@@ -315,6 +330,12 @@ void MainForm::MenuClick(const std::string& name) {
         MnuFileSave_Click();
     else if (base == "MnuFileSaveNew")
         MnuFileSaveNew_Click();
+    else if (base == "MnuFileRead")
+        MnuFileRead_Click();
+    else if (base == "MnuFileWrite")
+        MnuFileWrite_Click();
+    else if (base == "MnuFileFMemClear")
+        MnuFileFMemClear_Click();
     else if (base == "MnuCareer")
         MnuCareer_Click(index);
     else if (base == "MnuFileExit")
@@ -333,6 +354,8 @@ void MainForm::MenuClick(const std::string& name) {
         MnuSetCareerClr_Click();
     else if (base == "MnuSetRowScan")
         MnuSetRowScan_Click();
+    else if (base == "MnuSetOldVer")
+        MnuSetOldVer_Click();
     else if (base == "MnuEditEdit")
         MnuEditEdit_Click();
     else if (base == "MnuEditCut")

@@ -42,6 +42,9 @@ public:
     void MnuFileOpen_Click();
     void MnuFileSave_Click();
     void MnuFileSaveNew_Click();
+    void MnuFileRead_Click();
+    void MnuFileWrite_Click();
+    void MnuFileFMemClear_Click();
     void MnuCareer_Click(int index);
     void MnuFileExit_Click();
     void MnuSetInterface_Click();
@@ -51,6 +54,7 @@ public:
     void MnuSetModelEdit_Click();
     void MnuSetCareerClr_Click();
     void MnuSetRowScan_Click();
+    void MnuSetOldVer_Click();
     // The glyph editor on the selected cell; a double click on a cell runs it too.
     void MnuEditEdit_Click();
     void MnuEditCut_Click();

@@ -4,6 +4,7 @@
 #include "base/Program.h"
 #include "fontcore/Model.h"
 #include "link/PortKinds.h"
+#include "nvmem/NvCommands.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -125,6 +126,11 @@ void ApplyLine(Program& p, std::string_view line) {
         static const int waits[] = {3, 5, 10, 15, 20, 30, 45, 60};
         p.WaitTime =
             std::find(std::begin(waits), std::end(waits), number) != std::end(waits) ? number : 5;
+    } else if (key == "NVCLEARPARAMETER") {
+        // Printers that check another block after ESC Z; anything but 40 hex
+        // digits keeps the block in force.
+        if (const auto block = ParseClearParameter(value))
+            p.NvClearParameter = *block;
     }
 }
 
@@ -210,6 +216,8 @@ std::string SettingsText(const Program& p, const LocalDateTime& t) {
         line("TIMERINTERVAL =  " + std::to_string(p.SignalInterval()));
     if (p.WaitTime != 5)
         line("WaitTime =  " + std::to_string(p.WaitTime));
+    if (p.NvClearParameter != kDefaultNvClearParameter)
+        line("NVClearParameter = " + ClearParameterText(p.NvClearParameter));
 
     for (size_t i = 0; i < p.COMDevice.size(); ++i) {
         const int port = static_cast<int>(i) + 1;

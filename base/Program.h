@@ -18,6 +18,13 @@ inline constexpr int kFontRows = 24;
 inline constexpr int kFontCols = 12;
 inline constexpr int kCareerSlots = 6;
 
+// The parameter block that follows ESC Z in the NV user memory clear command.
+// The printer checks it before it erases anything, so it is sent exactly as
+// held; the settings file may name another for printers that expect one.
+inline constexpr std::array<uint8_t, 20> kDefaultNvClearParameter{
+    0x4E, 0x56, 0x55, 0x53, 0x45, 0x52, 0x2D, 0x43, 0x4C, 0x45,
+    0x41, 0x52, 0x00, 0x01, 0x00, 0x00, 0xA5, 0x5A, 0xC3, 0x3C};
+
 // Values of Program::Interface, as the settings file knows them.
 inline constexpr int kInterfaceParallel = 0;
 inline constexpr int kInterfaceSerial = 1;
@@ -80,6 +87,7 @@ struct Program {
     bool SELECTSignal = false, LPTBidirection = false;
     bool SigDtrBusy = true, SigBusy = true, SigPE = true, SigFault = true, SigNotSelect = true;
     int WaitTime = 5;
+    std::array<uint8_t, 20> NvClearParameter = kDefaultNvClearParameter;
     // The signal display's rate is the main window's timer interval itself.
     int& SignalInterval() { return Main.TmrIFSignal.intervalMs; }
     int SignalInterval() const { return Main.TmrIFSignal.intervalMs; }

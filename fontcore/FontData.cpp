@@ -28,6 +28,7 @@ void InitDefaults(Program& p) {
     p.SELECTSignal = p.LPTBidirection = false;
     p.SigDtrBusy = p.SigBusy = p.SigPE = p.SigFault = p.SigNotSelect = true;
     p.WaitTime = 5;
+    p.NvClearParameter = kDefaultNvClearParameter;
     for (auto& entry : p.CareerList)
         entry.clear();
     p.CareerCount = 0;

@@ -200,6 +200,10 @@ void SendHex(Program& program, Host& host, std::string_view hex) {
 
 void ComBeginTransfer(Program& program) {
     SerialService& comm = Comm(program);
+    // A line that is not watched never counts as busy, whatever an earlier
+    // failed look at it left behind.
+    if (!program.DTRSignal)
+        program.SigDtrBusy = false;
     program.SendError = true;
     if (!comm.PortOpen())
         comm.SetPortOpen(true);

@@ -113,7 +113,7 @@ public:
     // next open, or at once on an open port): a bad stored setting then makes
     // the port fail to open instead of failing whoever configured it.
     void SetCommPort(int port) override {
-        if (fd_ >= 0)
+        if (fd_ >= 0 && port != commPort_)
             throw SerialPortError("port number changed while the port is open");
         commPort_ = port;
     }
@@ -207,21 +207,15 @@ public:
     bool DSRHolding() override {
         if (fd_ < 0)
             throw SerialPortError("modem lines of a closed port");
+        // A line whose modem lines cannot be read (unplugged, hung up) is not
+        // ready; only a device without modem lines (a pseudo-terminal) holds DSR.
         if (sp_) {
             sp_signal signals{};
-            if (sp_get_signals(sp_, &signals) == SP_OK)
-                return (signals & SP_SIG_DSR) != 0;
-            return true;
+            return sp_get_signals(sp_, &signals) == SP_OK && (signals & SP_SIG_DSR) != 0;
         }
-        if (noModemLines_)
-            return true;
         int lines = 0;
-        if (ioctl(fd_, TIOCMGET, &lines) != 0) {
-            // A line without modem control (a pseudo-terminal) never gains
-            // it while open: stop asking.
-            noModemLines_ = errno == ENOTTY || errno == EINVAL;
-            return true;
-        }
+        if (ioctl(fd_, TIOCMGET, &lines) != 0)
+            return errno == ENOTTY || errno == EINVAL;
         return (lines & TIOCM_DSR) != 0;
     }
 
@@ -373,7 +367,6 @@ private:
         ioctl(fd_, TIOCNXCL);
         flock(fd_, LOCK_UN);
         pending_.clear();
-        noModemLines_ = false;
         Release();
     }
 
@@ -384,7 +377,6 @@ private:
     sp_port* sp_ = nullptr;
     int fd_ = -1;
     std::deque<uint8_t> pending_;
-    bool noModemLines_ = false;
 };
 
 } // namespace

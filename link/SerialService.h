@@ -17,7 +17,8 @@ public:
 
     // Settings take effect at the next open (at once on an open port); a bad
     // value makes that open, or that change, throw.
-    // Port number for the next open (1-based); refused while the port is open.
+    // Port number for the next open (1-based); another number is refused while
+    // the port is open.
     virtual void SetCommPort(int port) = 0;
     virtual int CommPort() const = 0;
     // "bitrate,parity,databits,stopbits", parity one of n o e m s.
@@ -42,7 +43,8 @@ public:
     virtual void Output(std::span<const uint8_t> bytes) = 0;
     // The next received byte, or -1 when none is waiting.
     virtual int Input() = 0;
-    // True while the DSR line is active; a device without modem lines holds it.
+    // True while the DSR line is active; a device without modem lines holds it,
+    // one whose modem lines cannot be read does not.
     virtual bool DSRHolding() = 0;
     // DSR of the selected port, read without disturbing the device: a closed
     // port is opened only to read its modem lines, its line settings and

@@ -20,9 +20,12 @@ vp="$build/tools/virtual-printer/virtual-printer"
 ini="$bin/Quillet.INI"
 device_line='^[[:space:]]*[Cc][Oo][Mm][Dd][Ee][Vv][Ii][Cc][Ee]1[[:space:]]*='
 if [ -x "$vp" ] && [ -z "${QUILLET_NO_VIRTUAL_PRINTER:-}" ]; then
-  # The printer lives as long as its standard input stays open.
-  vp_args=()
-  [ -z "${QUILLET_VIRTUAL_PRINTER_TCP:-}" ] || vp_args=(--tcp 0)
+  # The printer lives as long as its standard input stays open; its memory
+  # outlives the run in a file, as NV memory does a power cycle.
+  nv="$build/virtual-printer-nv.bin"
+  vp_args=(--dump "$nv")
+  [ -f "$nv" ] && vp_args+=(--load "$nv@0")
+  [ -z "${QUILLET_VIRTUAL_PRINTER_TCP:-}" ] || vp_args+=(--tcp 0)
   coproc VPRINTER { exec "$vp" "${vp_args[@]}"; }
   read -r device <&"${VPRINTER[0]}"
   previous=""

@@ -6,6 +6,8 @@
 #include "editors/ui/DlgMkMdl.h"
 #include "editors/ui/DlgModel.h"
 #include "link/ui/DlgIF.h"
+#include "nvmem/ui/DlgRead.h"
+#include "nvmem/ui/DlgWrite.h"
 
 #include <QFont>
 
@@ -18,6 +20,8 @@ void UseLookOfTheProgram() {
 void RegisterWindows() {
     DlgTitleWindow::Register();
     DlgSaveWindow::Register();
+    DlgWriteWindow::Register();
+    DlgReadWindow::Register();
     DlgEditWindow::Register();
     DlgIFWindow::Register();
     DlgModelWindow::Register();

@@ -3,6 +3,7 @@
 // 27) over the serial link to the pseudo-terminal printer and over the
 // parallel link to the emulated port. The program's fixed pauses are not the
 // link's work and are skipped.
+#include "BenchHost.h"
 #include "VirtualPrinters.h"
 #include "base/Host.h"
 #include "base/Program.h"
@@ -14,7 +15,6 @@
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
@@ -26,26 +26,7 @@ namespace {
 
 using namespace quillet;
 
-class BenchHost final : public Host {
-public:
-    MsgAnswer MessageBox(const MessageBoxRequest&) override {
-        ++questions;
-        return MsgAnswer::Yes;
-    }
-    FileDialogResult OpenFileDialog(const FileDialogRequest&) override { return {}; }
-    FileDialogResult SaveFileDialog(const FileDialogRequest&) override { return {}; }
-    void DoEvents() override {}
-    int64_t NowMs() override {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    }
-    void WaitUntil(int64_t) override {}
-    LocalDateTime LocalTime() override { return {}; }
-    void SetHourglass(bool) override {}
-    void RunModal(ModalDialog&) override {}
-    int questions = 0;
-};
+using bench::BenchHost;
 
 // The download as the transfer dialog sends it: one text per header/glyph.
 std::vector<std::string> Download() {

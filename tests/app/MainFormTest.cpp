@@ -3,6 +3,9 @@
 #include "base/Cells.h"
 #include "base/Program.h"
 #include "fontcore/FontData.h"
+#include "link/Common.h"
+#include "nvmem/DlgRead.h"
+#include "nvmem/DlgWrite.h"
 #include "support/Models.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
@@ -375,4 +378,35 @@ TEST_F(MainFormTest, ALockedProgramIgnoresClicksOnCells) {
     EXPECT_EQ(locked.SelectedIndex, before);
     EXPECT_EQ(locked.Main.LblMessage.text, status);
     EXPECT_TRUE(lockedHost.modalsRun.size() == 1) << "only the title box ran";
+}
+
+// The transfer commands open their dialogs (the transfers themselves are
+// tested with the dialogs); reading needs the nibble-mode reverse channel
+// on the parallel interface.
+TEST_F(MainFormTest, TransferCommandsOpenTheirDialogs) {
+    host.onModalIdle = [&](quillet::ModalDialog& d) {
+        if (auto* w = dynamic_cast<quillet::DlgWrite*>(&d))
+            w->CmdStop_Click(host);
+        if (auto* r = dynamic_cast<quillet::DlgRead*>(&d))
+            r->CmdStop_Click(host);
+        return true;
+    };
+    for (const char* item : {"MnuFileWrite", "MnuFileFMemClear", "MnuFileRead"})
+        form.MenuClick(item);
+    EXPECT_EQ(host.modalsRun, (std::vector<std::string>{"DlgWrite", "DlgWrite", "DlgRead"}));
+    EXPECT_EQ(p.Main.LblMessage.text, " End of font receive");
+
+    form.MenuClick("MnuSetOldVer");
+    EXPECT_TRUE(p.Main.Menu("MnuSetOldVer").checked);
+    EXPECT_EQ(p.Main.LblMessage.text, " Command was set to 'FS+g1/g2'");
+
+    p.Interface = kInterfaceParallel;
+    p.LPTBidirection = false;
+    ApplyInterfaceConfig(p, host);
+    form.MenuClick("MnuFileRead");
+    EXPECT_EQ(host.modalsRun.size(), 3u);
+    p.LPTBidirection = true;
+    ApplyInterfaceConfig(p, host);
+    form.MenuClick("MnuFileRead");
+    EXPECT_EQ(host.modalsRun.size(), 4u);
 }

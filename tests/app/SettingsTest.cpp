@@ -294,6 +294,47 @@ TEST_F(SettingsTest, SerialDeviceOfAPortIsKeptWithItsCase) {
     }
 }
 
+// The block after ESC Z: the default is written nowhere, another one as
+// exactly 40 hex digits; anything else in the file keeps the block in force.
+TEST_F(SettingsTest, NvClearParameterIsReadOnlyAsFortyHexDigits) {
+    EXPECT_EQ(p.NvClearParameter, kDefaultNvClearParameter);
+    ASSERT_TRUE(SaveSettings(p, host));
+    EXPECT_EQ(dir.Read(kSettingsFile), kHead);
+
+    const std::array<uint8_t, 20> other{0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99,
+                                        0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0x01, 0x23, 0x45, 0x67};
+    p.NvClearParameter = other;
+    ASSERT_TRUE(SaveSettings(p, host));
+    EXPECT_EQ(dir.Read(kSettingsFile),
+              kHead + "NVClearParameter = 00112233445566778899AABBCCDDEEFF01234567\r\n");
+    Program again;
+    again.ProgramFolder = dir.path();
+    InitDefaults(again);
+    LoadSettings(again);
+    EXPECT_EQ(again.NvClearParameter, other);
+
+    struct Case {
+        const char* line;
+        bool taken;
+    } cases[] = {
+        {"nvclearparameter=00112233445566778899aabbccddeeff01234567", true},
+        {"NVClearParameter =  00112233445566778899AABBCCDDEEFF01234567  ", true},
+        {"NVClearParameter = 00112233445566778899AABBCCDDEEFF0123456", false},
+        {"NVClearParameter = 00112233445566778899AABBCCDDEEFF012345678", false},
+        {"NVClearParameter = 00112233445566778899AABBCCDDEEFF0123456G", false},
+        {"NVClearParameter = 00112233 445566778899AABBCCDDEEFF01234567", false},
+        {"NVClearParameter = 0x112233445566778899AABBCCDDEEFF01234567", false},
+    };
+    for (const Case& c : cases) {
+        Program q;
+        q.ProgramFolder = dir.path();
+        InitDefaults(q);
+        dir.Write(kSettingsFile, std::string(c.line) + "\r\n");
+        LoadSettings(q);
+        EXPECT_EQ(q.NvClearParameter, c.taken ? other : kDefaultNvClearParameter) << c.line;
+    }
+}
+
 // The settings file's interface word selects the branch it names.
 TEST(SettingsInterface, SettingsFileInterfaceSelectsTheBranch) {
     struct Case {

@@ -6,7 +6,6 @@
 #include "base/Program.h"
 #include "link/Common.h"
 #include "link/LPTComm.h"
-#include "link/NvClear.h"
 #include "link/PortIo.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
@@ -89,15 +88,27 @@ TEST_F(ParallelLink, ReadsAnswerBackThroughNibbleMode) {
     for (int i = 0; i < 36; ++i)
         stored.push_back(static_cast<uint8_t>(0xF0 - i * 7));
     printer.LoadNv(0x6900, stored);
-    // 25 000: a printer slow on every line change, still inside each wait's 30 000 polls.
-    for (int delay : {0, 5, 25000}) {
-        SCOPED_TRACE(delay);
-        printer.SetDelays(0, 0, delay);
-        LptSendHex(program, host, "1C673400006900002400");
-        const std::string answer = LptReverseRead(program, host);
-        EXPECT_EQ(answer, "5F" + Hex(stored) + "00");
-        EXPECT_TRUE(printer.InCompatMode());
-        EXPECT_EQ(printer.Control(), kCtlIdle);
+    // XFlag low (IEEE 1284): the negotiation never sees its data pattern and
+    // the data loop's first host-ready stands for event 7. XFlag high: the
+    // older answer, event 7 comes from the negotiation. The same data both ways.
+    for (bool xflagHigh : {false, true}) {
+        printer.SetXFlag(xflagHigh);
+        // 25 000: a printer slow on every line change, still inside each wait's 30 000 polls.
+        for (int delay : {0, 5, 25000}) {
+            SCOPED_TRACE(testing::Message() << "XFlag " << xflagHigh << ", delay " << delay);
+            printer.SetDelays(2, 1, delay);
+            LptSendHex(program, host, "1C673400006900002400");
+            const int64_t reads = printer.StatusReads();
+            const std::string answer = LptReverseRead(program, host);
+            EXPECT_EQ(answer, "5F" + Hex(stored) + "00");
+            EXPECT_TRUE(printer.InCompatMode());
+            EXPECT_EQ(printer.Control(), kCtlIdle);
+            // Only the strict path waits out the negotiation's pattern poll
+            // (with a slow printer the data alone takes that many reads).
+            if (delay < 100) {
+                EXPECT_EQ(printer.StatusReads() - reads >= 100000, !xflagHigh);
+            }
+        }
     }
     // The close of nibble mode holds the port for its fixed pauses.
     const int64_t before = host.totalWaitedMs;
@@ -105,14 +116,80 @@ TEST_F(ParallelLink, ReadsAnswerBackThroughNibbleMode) {
     EXPECT_EQ(host.totalWaitedMs - before, 250);
 }
 
+// Every byte the printer takes makes it busy for a while, then it pulses
+// nAck: the lines a host sees after one strobe, read by read.
+TEST_F(ParallelLink, EachByteIsFollowedByBusyAndAnAcknowledgePulse) {
+    PortIo& port = LptPorts(program);
+    port.OutB(0x37A, kCtlIdle);
+    port.OutB(0x378, 0x41);
+    port.OutB(0x37A, kCtlStrobe);
+    port.OutB(0x37A, kCtlIdle);
+    std::vector<int> seen;
+    for (int i = 0; i < 4; ++i)
+        seen.push_back(port.InpB(0x379));
+    // BUSY (bit 7 low) twice, nAck low once, then idle.
+    EXPECT_EQ(seen, (std::vector<int>{0x5F, 0x5F, 0x9F, 0xDF}));
+    EXPECT_EQ(printer.BytesReceived(), 1);
+}
+
+// A printer takes a byte only while it is selected (nSelectIn low, CDh) and
+// not busy; a strobe with nSelectIn released (C7h) or one that comes while
+// BUSY is still active is not a byte.
+TEST_F(ParallelLink, APrinterTakesAByteOnlyWhileSelectedAndNotBusy) {
+    LptSendHex(program, host, WriteCommand(3));
+    PortIo& port = LptPorts(program);
+    auto strobe = [&](int value, int strobeControl) {
+        port.OutB(0x37A, kCtlIdle);
+        port.OutB(0x378, value);
+        port.OutB(0x37A, strobeControl);
+        port.OutB(0x37A, kCtlIdle);
+    };
+    const int64_t before = printer.BytesReceived();
+    strobe(0x41, 0xC7);
+    EXPECT_EQ(printer.BytesReceived(), before);
+
+    printer.SetDelays(5, 1, 0);
+    strobe(0x42, kCtlStrobe);
+    strobe(0x43, kCtlStrobe); // BUSY from the byte before
+    EXPECT_EQ(printer.BytesReceived(), before + 1);
+    EXPECT_EQ(printer.RefusedStrobes(), 1);
+    for (int i = 0; i < 10 && (LptIsBusy(program) || LptIsAckLow(program)); ++i) {
+    }
+    strobe(0x44, kCtlStrobe);
+    EXPECT_EQ(printer.Nv(0x6000, 3), (std::vector<uint8_t>{0x42, 0x44, 0x00}));
+}
+
+// An off-line printer shows BUSY: a byte sent anyway is never taken silently,
+// it times out and the text ends with SendError.
+TEST_F(ParallelLink, AnOffLinePrinterIsBusySoNothingIsLostSilently) {
+    printer.SetFaults(VPRINTER_OFF_LINE);
+    host.answers = {MsgAnswer::Yes};
+    LptSendHex(program, host, kHeader);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Busy  Signal Error!!\r\nContinue the print?   0");
+    EXPECT_TRUE(program.SendError);
+    EXPECT_EQ(printer.BytesReceived(), 0);
+    EXPECT_EQ(printer.RefusedStrobes(), 1);
+}
+
 TEST_F(ParallelLink, AnswerEndsWhenPaperEndStaysHighAfterAByte) {
-    printer.QueueAnswer({0x3C});
-    const int64_t calls = printer.PortCalls();
-    EXPECT_EQ(LptReverseRead(program, host), "3C");
-    // Ended by the status after the byte, not by waiting out a time-out.
-    EXPECT_LT(printer.PortCalls() - calls, 100);
-    printer.QueueAnswer({0x01, 0x80, 0xFE});
-    EXPECT_EQ(LptReverseRead(program, host), "0180FE");
+    // With XFlag low the negotiation's wait for the data pattern runs to its
+    // 100 000 reads first; what follows is the same on both paths.
+    struct Case {
+        bool xflagHigh;
+        int64_t bound;
+    };
+    for (Case c : {Case{true, 100}, Case{false, 100000 + 100}}) {
+        SCOPED_TRACE(c.xflagHigh);
+        printer.SetXFlag(c.xflagHigh);
+        printer.QueueAnswer({0x3C});
+        const int64_t calls = printer.PortCalls();
+        EXPECT_EQ(LptReverseRead(program, host), "3C");
+        // Ended by the status after the byte, not by waiting out a time-out.
+        EXPECT_LT(printer.PortCalls() - calls, c.bound);
+        printer.QueueAnswer({0x01, 0x80, 0xFE});
+        EXPECT_EQ(LptReverseRead(program, host), "0180FE");
+    }
 }
 
 TEST_F(ParallelLink, AnAnswerThatNeverEndsIsCutOffAtTheLongestAnswer) {
@@ -154,7 +231,8 @@ TEST_F(ParallelLink, WatchedSignalInTroubleAsksBeforeTheByte) {
         {VPRINTER_BUSY, false, "Busy  Signal Error!!"},
         {VPRINTER_PAPER_END, false, "PE  Signal Error!!"},
         {VPRINTER_FAULT, false, "Fault  Signal Error!!"},
-        {VPRINTER_OFF_LINE, true, "Select  Signal Error!!"},
+        // An off-line printer takes nothing: it is busy too.
+        {VPRINTER_OFF_LINE, true, "Busy Select  Signal Error!!"},
         // status 0: busy, acknowledge low, fault, not selected
         {VPRINTER_BUSY | VPRINTER_FAULT | VPRINTER_OFF_LINE | VPRINTER_ACK_STUCK, false,
          "Busy Fault  Signal Error!!"},
@@ -254,7 +332,7 @@ TEST_F(ParallelLink, OddLengthAndLowerCaseHex) {
 TEST_F(ParallelLink, ClearCommandErasesNvMemoryOnlyWithItsParameterBlock) {
     printer.LoadNv(0x6000, {1, 2, 3});
     std::string clear = "1B5A";
-    std::vector<uint8_t> block(kNvClearParameter.begin(), kNvClearParameter.end());
+    std::vector<uint8_t> block(kDefaultNvClearParameter.begin(), kDefaultNvClearParameter.end());
     block.back() ^= 1;
     LptSendHex(program, host, clear + Hex(block));
     EXPECT_EQ(printer.Nv(0x6000, 3), (std::vector<uint8_t>{1, 2, 3}));

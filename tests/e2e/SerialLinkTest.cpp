@@ -4,53 +4,23 @@
 
 #include "base/Program.h"
 #include "link/Common.h"
-#include "link/NvClear.h"
 #include "link/SerialService.h"
+#include "nvmem/NvCommands.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <memory>
 #include <poll.h>
+#include <unistd.h>
 
 namespace quillet::test {
 namespace {
-
-// The system service with the printer's ready line under the test's control:
-// a pseudo-terminal has no modem lines of its own.
-class DsrScript final : public SerialService {
-public:
-    explicit DsrScript(std::shared_ptr<SerialService> inner) : inner_(std::move(inner)) {}
-    std::function<bool()> dsr = [] { return true; };
-    int dsrReads = 0;
-
-    void SetCommPort(int port) override { inner_->SetCommPort(port); }
-    int CommPort() const override { return inner_->CommPort(); }
-    void SetSettings(const std::string& s) override { inner_->SetSettings(s); }
-    std::string Settings() const override { return inner_->Settings(); }
-    void SetHandshaking(int mode) override { inner_->SetHandshaking(mode); }
-    int Handshaking() const override { return inner_->Handshaking(); }
-    bool PortOpen() const override { return inner_->PortOpen(); }
-    void SetPortOpen(bool open) override { inner_->SetPortOpen(open); }
-    int InBufferCount() override { return inner_->InBufferCount(); }
-    void SetInBufferCount(int n) override { inner_->SetInBufferCount(n); }
-    int OutBufferCount() override { return inner_->OutBufferCount(); }
-    void SetOutBufferCount(int n) override { inner_->SetOutBufferCount(n); }
-    void Output(std::span<const uint8_t> bytes) override { inner_->Output(bytes); }
-    int Input() override { return inner_->Input(); }
-    bool DSRHolding() override {
-        ++dsrReads;
-        EXPECT_TRUE(inner_->DSRHolding()); // the pseudo-terminal holds it
-        return dsr();
-    }
-    void UseDevices(const std::array<std::string, 4>* d) override { inner_->UseDevices(d); }
-
-private:
-    std::shared_ptr<SerialService> inner_;
-};
 
 class SerialLink : public ::testing::Test {
 protected:
@@ -267,9 +237,7 @@ TEST_F(SerialLink, SettingsOutsideTheirListsFailAtOpenNotWhenApplied) {
 TEST_F(SerialLink, ClearCommandReachesThePrinter) {
     printer.LoadNv(0x6000, {9, 9, 9});
     ComBeginTransfer(program);
-    ComSendHex(program, host,
-               Hex({kNvClearCommand.begin(), kNvClearCommand.end()}) +
-                   Hex({kNvClearParameter.begin(), kNvClearParameter.end()}));
+    ComSendHex(program, host, ClearCommand(program));
     ComEndTransfer(program);
     printer.Sync();
     EXPECT_EQ(printer.Nv(0x6000, 3), (std::vector<uint8_t>{0, 0, 0}));
@@ -306,6 +274,8 @@ TEST(SerialService, BadLineSettingsFailTheOpenAndThePortNumberIsFixedWhileOpen) 
     EXPECT_TRUE(comm->DSRHolding());
     EXPECT_EQ(comm->OutBufferCount(), 0);
     EXPECT_THROW(comm->SetCommPort(2), SerialPortError);
+    EXPECT_NO_THROW(comm->SetCommPort(1)); // the number it has is no change
+    EXPECT_TRUE(comm->PortOpen());
     EXPECT_NO_THROW(comm->SetSettings("19200,n,8,1"));
     EXPECT_THROW(comm->SetSettings("19200,q,8,1"), SerialPortError); // open: at once
     comm->SetPortOpen(false);
@@ -313,6 +283,35 @@ TEST(SerialService, BadLineSettingsFailTheOpenAndThePortNumberIsFixedWhileOpen) 
     EXPECT_EQ(SerialDeviceFor(&devices, 3), "/dev/ttyS2");
     EXPECT_EQ(SerialDeviceFor(&devices, 7), "/dev/ttyS6");
     EXPECT_EQ(SerialDeviceFor(&devices, 1), printer.Device());
+}
+
+// Applying the interface while a transfer holds the port open (the same
+// port number) is no error and leaves the port as it is.
+TEST_F(SerialLink, ApplyingTheInterfaceWhileThePortIsOpenKeepsIt) {
+    ComBeginTransfer(program);
+    EXPECT_NO_THROW(ApplyInterfaceConfig(program, host));
+    EXPECT_TRUE(Comm(program).PortOpen());
+    ComSendHex(program, host, WriteCommand(0x6300, 1) + "3C");
+    ComEndTransfer(program);
+    printer.Sync();
+    EXPECT_EQ(printer.Nv(0x6300, 1), (std::vector<uint8_t>{0x3C}));
+}
+
+// A pseudo-terminal has no modem lines and holds DSR; once its far end has
+// gone the lines cannot be read at all, and a line that cannot be read is
+// not a ready printer.
+TEST(SerialService, DsrIsNotHeldWhenTheModemLinesCannotBeRead) {
+    auto printer = std::make_unique<SerialPrinter>();
+    std::array<std::string, 4> devices{printer->Device(), "", "", ""};
+    auto comm = MakeSerialService();
+    comm->UseDevices(&devices);
+    comm->SetCommPort(1);
+    comm->SetSettings("19200,n,8,1");
+    comm->SetPortOpen(true);
+    EXPECT_TRUE(comm->DSRHolding());
+    printer.reset(); // the line hangs up
+    EXPECT_FALSE(comm->DSRHolding());
+    comm->SetPortOpen(false);
 }
 
 TEST(VirtualPrinterProgram, PreloadsAndDumpsItsMemoryAcrossARun) {
@@ -338,6 +337,61 @@ TEST(VirtualPrinterProgram, PreloadsAndDumpsItsMemoryAcrossARun) {
     ASSERT_GE(dump.size(), 0x6004u);
     EXPECT_EQ(std::vector<uint8_t>(dump.begin() + 0x6000, dump.begin() + 0x6004),
               (std::vector<uint8_t>{0x5F, 0x01, 0x77, 0xFE}));
+}
+
+TEST(VirtualPrinterProgram, ShowsItsMemoryAndRefusesStretchesOutsideIt) {
+    TempDir dir;
+    SerialPrinter printer;
+    printer.LoadNv(0x6000, {0x5F, 0x01, 0x02});
+    EXPECT_EQ(printer.Command("show 0x6000 3"), "ok 5F0102");
+    EXPECT_EQ(printer.Command("show 0x3FFFF 1"), "ok 00");
+    const std::string file = dir.File("d.bin");
+    for (const std::string& bad : std::vector<std::string>{
+             "dump " + file + " 0 99999999999999", "dump " + file + " 0x3FFFF 2",
+             "dump " + file + " 0x40001 0", "dump " + file + " 0 -1", "show 0 4097",
+             "show 0x40000 1", "load /dev/zero 0", "load " + file + " 0x50000"})
+        EXPECT_EQ(printer.Command(bad).rfind("error", 0), 0u) << bad;
+    EXPECT_FALSE(dir.Exists("d.bin"));
+    EXPECT_EQ(printer.Command("show 0x6000 3"), "ok 5F0102");
+}
+
+// Answers nobody reads fill the line and then wait in a bounded queue: the
+// printer still takes commands and its input.
+TEST(VirtualPrinterProgram, AnswersNobodyReadsNeverHoldThePrinter) {
+    SerialPrinter printer;
+    const int fd = open(printer.Device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const std::vector<uint8_t> read64k{0x1C, 0x67, 0x34, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF};
+    for (int i = 0; i < 20; ++i)
+        ASSERT_EQ(write(fd, read64k.data(), read64k.size()), 10);
+    EXPECT_EQ(printer.Command("received"), "ok 200");
+    const std::vector<uint8_t> write1{0x1C, 0x67, 0x33, 0x00, 0x00, 0x61,
+                                      0x00, 0x00, 0x01, 0x00, 0x99};
+    ASSERT_EQ(write(fd, write1.data(), write1.size()), 11);
+    EXPECT_EQ(printer.Command("show 0x6100 1"), "ok 99");
+    close(fd);
+}
+
+TEST(VirtualPrinterProgram, ExpectsTheClearBlockItIsGiven) {
+    const std::string other = "00112233445566778899AABBCCDDEEFF00112233";
+    SerialPrinter printer({"--clear-block", other});
+    printer.LoadNv(0x6000, {7});
+    Program program;
+    TestHost host;
+    program.COMDevice[0] = printer.Device();
+    ApplyInterfaceConfig(program, host);
+    ComBeginTransfer(program);
+    ComSendHex(program, host, ClearCommand(program)); // the default block
+    printer.Sync();
+    EXPECT_EQ(printer.Command("show 0x6000 1"), "ok 07");
+    EXPECT_EQ(printer.Command("clearblock " + other.substr(2)).rfind("error", 0), 0u);
+    EXPECT_EQ(printer.Command("clearblock " + Hex({kDefaultNvClearParameter.begin(),
+                                                   kDefaultNvClearParameter.end()})),
+              "ok");
+    ComSendHex(program, host, ClearCommand(program));
+    ComEndTransfer(program);
+    printer.Sync();
+    EXPECT_EQ(printer.Command("show 0x6000 1"), "ok 00");
 }
 
 // A real serial device goes through libserialport. Only on request: setting

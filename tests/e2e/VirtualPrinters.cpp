@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -52,6 +53,14 @@ void ParallelPrinter::SetDelays(int busyReads, int ackReads, int reverseReads) c
     Fn<void (*)(int32_t, int32_t, int32_t)>("vprinter_set_delays")(busyReads, ackReads,
                                                                    reverseReads);
 }
+void ParallelPrinter::SetXFlag(bool high) const {
+    Fn<void (*)(int32_t)>("vprinter_set_xflag")(high ? 1 : 0);
+}
+void ParallelPrinter::SetClearBlock(const std::vector<uint8_t>& block) const {
+    if (!Fn<int32_t (*)(const uint8_t*, int32_t)>("vprinter_set_clear_block")(
+            block.data(), static_cast<int32_t>(block.size())))
+        throw std::runtime_error("the emulated port takes a clear block of 20 bytes");
+}
 std::vector<uint8_t> ParallelPrinter::Nv(uint32_t address, size_t length) const {
     std::vector<uint8_t> out(length);
     const int32_t n = Fn<int32_t (*)(uint32_t, uint8_t*, int32_t)>("vprinter_nv_read")(
@@ -72,6 +81,20 @@ int64_t ParallelPrinter::BytesReceived() const {
 }
 int64_t ParallelPrinter::PortCalls() const {
     return Fn<int64_t (*)()>("vprinter_port_calls")();
+}
+PrinterCounts ParallelPrinter::Counts() const {
+    int64_t n[8] = {};
+    Fn<void (*)(int64_t*, int32_t)>("vprinter_counts")(n, 8);
+    return {n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]};
+}
+void ParallelPrinter::SetAnswering(Answering how) const {
+    Fn<void (*)(int32_t)>("vprinter_set_answering")(static_cast<int32_t>(how));
+}
+int64_t ParallelPrinter::StatusReads() const {
+    return Fn<int64_t (*)()>("vprinter_status_reads")();
+}
+int64_t ParallelPrinter::RefusedStrobes() const {
+    return Fn<int64_t (*)()>("vprinter_refused_strobes")();
 }
 int64_t ParallelPrinter::StrayCalls() const {
     return Fn<int64_t (*)()>("vprinter_stray_calls")();
@@ -181,6 +204,21 @@ void SerialPrinter::LoadNv(uint32_t address, const std::vector<uint8_t>& bytes) 
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
     Expect("load " + file + " " + std::to_string(address));
+}
+
+PrinterCounts SerialPrinter::Counts() {
+    const std::string answer = Command("counts");
+    PrinterCounts c;
+    if (std::sscanf(answer.c_str(), "ok %ld %ld %ld %ld %ld %ld %ld %ld", &c.received, &c.writes,
+                    &c.reads, &c.clears, &c.refusedClears, &c.oldCommands, &c.lostBytes,
+                    &c.droppedAnswerBytes) != 8)
+        throw std::runtime_error("virtual printer answered \"" + answer + "\" to counts");
+    return c;
+}
+
+void SerialPrinter::SetAnswering(Answering how) {
+    static const char* const kWords[] = {"full", "empty", "unended"};
+    Expect(std::string("answer ") + kWords[static_cast<int>(how)]);
 }
 
 std::string Hex(const std::vector<uint8_t>& bytes) {

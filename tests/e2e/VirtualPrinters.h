@@ -1,13 +1,25 @@
 #pragma once
 // The virtual printer's two fronts, driven from a test.
 #include "base/Program.h"
+#include "link/SerialService.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
 namespace quillet::test {
+
+// What a printer has counted since it started.
+struct PrinterCounts {
+    int64_t received = 0, writes = 0, reads = 0, clears = 0, refusedClears = 0, oldCommands = 0,
+            lostBytes = 0, droppedAnswerBytes = 0;
+};
+
+// How a printer answers read commands (PrinterModel::Answering).
+enum class Answering { Full = 0, Empty = 1, Unended = 2 };
 
 // The emulated parallel port library, loaded once more by the test to reach
 // its control functions. Resets the printer on construction.
@@ -24,11 +36,19 @@ public:
     void SetBase(int base) const;
     void SetFaults(int faults) const;
     void SetDelays(int busyReads, int ackReads, int reverseReads) const;
+    // SELECT in answer to the nibble-mode request: low as IEEE 1284 has it
+    // (the default), high as some older printers answer.
+    void SetXFlag(bool high) const;
+    void SetClearBlock(const std::vector<uint8_t>& block) const;
     std::vector<uint8_t> Nv(uint32_t address, size_t length) const;
     void LoadNv(uint32_t address, const std::vector<uint8_t>& bytes) const;
     void QueueAnswer(const std::vector<uint8_t>& bytes) const;
     int64_t BytesReceived() const;
     int64_t PortCalls() const;
+    int64_t StatusReads() const;
+    PrinterCounts Counts() const;
+    void SetAnswering(Answering how) const;
+    int64_t RefusedStrobes() const;
     int64_t StrayCalls() const;
     int Control() const;
     bool InCompatMode() const;
@@ -55,6 +75,8 @@ public:
     void Sync();
     std::vector<uint8_t> Nv(uint32_t address, size_t length);
     void LoadNv(uint32_t address, const std::vector<uint8_t>& bytes);
+    PrinterCounts Counts();
+    void SetAnswering(Answering how);
 
 private:
     // Sends a command that must answer "ok".
@@ -64,6 +86,45 @@ private:
     int toChild_ = -1, fromChild_ = -1;
     std::string buffered_;
     std::string device_;
+};
+
+// The system service with the printer's ready line under the test's control:
+// a pseudo-terminal has no modem lines of its own (it holds DSR).
+class DsrScript final : public SerialService {
+public:
+    explicit DsrScript(std::shared_ptr<SerialService> inner) : inner_(std::move(inner)) {}
+    std::function<bool()> dsr = [] { return true; };
+    int dsrReads = 0;
+    int innerNotHeld = 0; // times the pseudo-terminal itself said DSR was off
+    int64_t outputBytes = 0;
+
+    void SetCommPort(int port) override { inner_->SetCommPort(port); }
+    int CommPort() const override { return inner_->CommPort(); }
+    void SetSettings(const std::string& s) override { inner_->SetSettings(s); }
+    std::string Settings() const override { return inner_->Settings(); }
+    void SetHandshaking(int mode) override { inner_->SetHandshaking(mode); }
+    int Handshaking() const override { return inner_->Handshaking(); }
+    bool PortOpen() const override { return inner_->PortOpen(); }
+    void SetPortOpen(bool open) override { inner_->SetPortOpen(open); }
+    int InBufferCount() override { return inner_->InBufferCount(); }
+    void SetInBufferCount(int n) override { inner_->SetInBufferCount(n); }
+    int OutBufferCount() override { return inner_->OutBufferCount(); }
+    void SetOutBufferCount(int n) override { inner_->SetOutBufferCount(n); }
+    void Output(std::span<const uint8_t> bytes) override {
+        outputBytes += static_cast<int64_t>(bytes.size());
+        inner_->Output(bytes);
+    }
+    int Input() override { return inner_->Input(); }
+    bool DSRHolding() override {
+        ++dsrReads;
+        if (!inner_->DSRHolding())
+            ++innerNotHeld;
+        return dsr();
+    }
+    void UseDevices(const std::array<std::string, 4>* d) override { inner_->UseDevices(d); }
+
+private:
+    std::shared_ptr<SerialService> inner_;
 };
 
 // Bytes as upper-case hex text.

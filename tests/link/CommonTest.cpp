@@ -294,6 +294,26 @@ TEST_F(SerialSend, XonXoffStillWatchesDsrWhenAsked) {
     EXPECT_EQ(comm->dsrReads, 0);
 }
 
+// A failed look at the lines (the monitor's error path) may leave SigDtrBusy
+// set; while DSR is not watched that must not make every byte wait and ask.
+TEST_F(SerialSend, AnUnwatchedLineNeverCountsAsBusyAtTheStartOfATransfer) {
+    program.DTRSignal = false;
+    program.SigDtrBusy = true;
+    ComBeginTransfer(program);
+    EXPECT_FALSE(program.SigDtrBusy);
+    const int64_t t0 = host.now;
+    ComSendHex(program, host, "0102");
+    EXPECT_EQ(comm->sent, (std::vector<uint8_t>{1, 2}));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_FALSE(program.SendError);
+    EXPECT_LT(host.now - t0, 10);
+    // A watched line keeps what it showed until it is read again.
+    program.DTRSignal = true;
+    program.SigDtrBusy = true;
+    ComBeginTransfer(program);
+    EXPECT_TRUE(program.SigDtrBusy);
+}
+
 TEST_F(SerialSend, BeginAndEndTransfer) {
     program.SendError = true;
     ComBeginTransfer(program);

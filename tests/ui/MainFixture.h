@@ -17,15 +17,16 @@
 
 namespace quillet::ui {
 
-struct MainFixture {
+// `Clock` is the host: a VirtualClockHost or one built on it.
+template <class Clock> struct BasicMainFixture {
     QTemporaryDir dir;
     Program p;
-    VirtualClockHost host;
+    Clock host;
     MainForm form{p, host};
     std::unique_ptr<MainWindow> window;
 
     // `prepare` runs on the started program before the window is made.
-    explicit MainFixture(const std::function<void(Program&, Host&)>& prepare = {}) {
+    explicit BasicMainFixture(const std::function<void(Program&, Host&)>& prepare = {}) {
         p.ProgramFolder = dir.path().toStdString();
         test::StartOnStandard(p, host);
         if (prepare)
@@ -39,6 +40,7 @@ struct MainFixture {
     }
     QString Label(const char* name) const { return Find<QLabel>(name)->text(); }
 };
+using MainFixture = BasicMainFixture<VirtualClockHost>;
 
 // A modal dialog with its documented name and caption, of a fixed size and
 // without minimise or maximise buttons.

@@ -1,16 +1,24 @@
 // Emulated PC parallel port with the printer on its far side. The printer
-// answers host events at once (after optional delays counted in status
-// reads), so the host's polling loops see the same line sequences as on a
-// real port, only faster.
+// answers host events after delays counted in status reads, so the host's
+// polling loops see the same line sequences as on a real port, only faster.
+// Compatibility mode: a byte is taken on the strobe's leading edge while the
+// printer is selected (nSelectIn low) and not busy; BUSY then stays active for
+// a while and nAck pulses once. Nibble mode answers the request with XFlag
+// (SELECT) low as IEEE 1284 has it, or high like some older printers.
 #include "PrinterModel.h"
 #include "VirtualPrinterPort.h"
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
 
 namespace {
 
 enum class Mode { Compat, Ignored, Negotiating, ReverseIdle, LowNibble, LowAcked, HighNibble };
+
+// A printer is busy while it takes a byte and pulses nAck afterwards.
+constexpr int kDefaultBusyReads = 2;
+constexpr int kDefaultAckReads = 1;
 
 struct Transient {
     int status;
@@ -21,18 +29,21 @@ struct Emulator {
     vprinter::PrinterModel model;
     int base = 0x378;
     int faults = 0;
-    int busyReads = 0, ackReads = 0, reverseReads = 0;
+    int busyReads = kDefaultBusyReads, ackReads = kDefaultAckReads, reverseReads = 0;
+    bool xflagHigh = false;
+    int64_t refusedStrobes = 0;
     int data = 0;
     int control = 0xCC;
     Mode mode = Mode::Compat;
     std::deque<Transient> transients;
-    int64_t portCalls = 0, strayCalls = 0;
+    int64_t portCalls = 0, strayCalls = 0, statusReads = 0;
 
     bool Has(int fault) const { return (faults & fault) != 0; }
 
-    // Compatibility-mode lines with the injected faults laid over them.
+    // Compatibility-mode lines with the injected faults laid over them; an
+    // off-line printer takes nothing, so it shows busy too.
     int CompatStatus(bool busy, bool ackLow) const {
-        busy = busy || Has(VPRINTER_BUSY);
+        busy = busy || Has(VPRINTER_BUSY) || Has(VPRINTER_OFF_LINE);
         ackLow = ackLow || Has(VPRINTER_ACK_STUCK);
         return (busy ? 0 : 0x80) | (ackLow ? 0 : 0x40) | (Has(VPRINTER_PAPER_END) ? 0x20 : 0) |
                (Has(VPRINTER_OFF_LINE) ? 0 : 0x10) | (Has(VPRINTER_FAULT) ? 0 : 0x08) | 0x07;
@@ -54,7 +65,9 @@ struct Emulator {
             return 0x80 | 0x38 | 0x07; // nAck low, PE, SELECT, nFault high
         case Mode::ReverseIdle: {
             const bool more = DataAvailable();
-            return 0x80 | 0x40 | (more ? 0 : 0x20) | 0x10 | (more ? 0 : 0x08) | 0x07;
+            // After event 6: XFlag on SELECT, data available as PE and nFault low.
+            return 0x80 | 0x40 | (more ? 0 : 0x20) | (xflagHigh ? 0x10 : 0) | (more ? 0 : 0x08) |
+                   0x07;
         }
         case Mode::LowNibble:
             return NibbleStatus(model.Answer().front() & 15);
@@ -65,6 +78,9 @@ struct Emulator {
         }
         return 0xFF;
     }
+
+    // The lines as the next status read will show them.
+    int Current() const { return transients.empty() ? Steady() : transients.front().status; }
 
     int ReadStatus() {
         if (transients.empty())
@@ -100,8 +116,8 @@ struct Emulator {
                 mode = Mode::Compat;
                 transients.clear();
             }
-            if (wasStrobeLow && !strobeLow)
-                Latch();
+            if (!wasStrobeLow && strobeLow)
+                Strobe();
             return;
         }
         switch (mode) {
@@ -144,9 +160,13 @@ struct Emulator {
         }
     }
 
-    void Latch() {
-        if (Has(VPRINTER_BUSY) || Has(VPRINTER_OFF_LINE))
+    // A strobe while selected: the byte on the data lines is taken unless the
+    // printer is busy, which it then is until the byte is dealt with.
+    void Strobe() {
+        if ((Current() & 0x80) == 0) {
+            ++refusedStrobes;
             return;
+        }
         model.Feed(static_cast<uint8_t>(data));
         Hold(CompatStatus(true, false), busyReads);
         Hold(CompatStatus(false, true), ackReads);
@@ -156,12 +176,16 @@ struct Emulator {
         model.Reset();
         base = 0x378;
         faults = 0;
-        busyReads = ackReads = reverseReads = 0;
+        busyReads = kDefaultBusyReads;
+        ackReads = kDefaultAckReads;
+        reverseReads = 0;
+        xflagHigh = false;
+        refusedStrobes = 0;
         data = 0;
         control = 0xCC;
         mode = Mode::Compat;
         transients.clear();
-        portCalls = strayCalls = 0;
+        portCalls = strayCalls = statusReads = 0;
     }
 };
 
@@ -181,6 +205,7 @@ int32_t InpB(int32_t port) {
     case 0:
         return e.data;
     case 1:
+        ++e.statusReads;
         return e.ReadStatus();
     case 2:
         return e.control;
@@ -231,10 +256,36 @@ int32_t vprinter_nv_read(uint32_t address, uint8_t* out, int32_t len) {
 int32_t vprinter_nv_write(uint32_t address, const uint8_t* in, int32_t len) {
     return len <= 0 ? 0 : static_cast<int32_t>(Port().model.WriteNv(address, in, len));
 }
-void vprinter_queue_answer(const uint8_t* bytes, int32_t len) {
-    for (int32_t i = 0; i < len; ++i)
-        Port().model.Answer().push_back(bytes[i]);
+int32_t vprinter_queue_answer(const uint8_t* bytes, int32_t len) {
+    if (len <= 0)
+        return 0;
+    return static_cast<int32_t>(Port().model.QueueAnswer(bytes, static_cast<size_t>(len)));
 }
+void vprinter_set_xflag(int32_t high) {
+    Port().xflagHigh = high != 0;
+}
+int32_t vprinter_set_clear_block(const uint8_t* block, int32_t len) {
+    auto& target = Port().model.clearBlock;
+    if (len != static_cast<int32_t>(target.size()))
+        return 0;
+    std::copy(block, block + len, target.begin());
+    return 1;
+}
+int64_t vprinter_refused_strobes(void) {
+    return Port().refusedStrobes;
+}
+void vprinter_set_answering(int32_t mode) {
+    using A = vprinter::PrinterModel::Answering;
+    Port().model.answering = mode == 1 ? A::Empty : mode == 2 ? A::Unended : A::Full;
+}
+void vprinter_counts(int64_t* out, int32_t count) {
+    const vprinter::PrinterModel& m = Port().model;
+    const uint64_t all[] = {m.bytesReceived, m.writeCommands, m.readCommands, m.clearCommands,
+                            m.refusedClears, m.oldCommands,   m.lostBytes,    m.droppedAnswerBytes};
+    for (int32_t i = 0; i < count && i < static_cast<int32_t>(std::size(all)); ++i)
+        out[i] = static_cast<int64_t>(all[i]);
+}
+
 int32_t vprinter_answer_left(void) {
     return static_cast<int32_t>(Port().model.Answer().size());
 }
@@ -243,6 +294,9 @@ int64_t vprinter_bytes_received(void) {
 }
 int64_t vprinter_port_calls(void) {
     return Port().portCalls;
+}
+int64_t vprinter_status_reads(void) {
+    return Port().statusReads;
 }
 int64_t vprinter_stray_calls(void) {
     return Port().strayCalls;

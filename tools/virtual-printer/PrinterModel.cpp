@@ -1,11 +1,37 @@
 #include "PrinterModel.h"
 
-#include "link/NvClear.h"
-
 #include <algorithm>
 #include <cstring>
 
 namespace vprinter {
+
+namespace {
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+} // namespace
+
+bool ParseClearBlock(std::string_view hex, std::array<uint8_t, 20>& block) {
+    if (hex.size() != 2 * block.size())
+        return false;
+    std::array<uint8_t, 20> read{};
+    for (size_t i = 0; i < read.size(); ++i) {
+        const int high = HexValue(hex[2 * i]), low = HexValue(hex[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        read[i] = static_cast<uint8_t>(high << 4 | low);
+    }
+    block = read;
+    return true;
+}
 
 PrinterModel::PrinterModel(size_t nvSize) : nv_(nvSize, 0) {}
 
@@ -14,7 +40,19 @@ void PrinterModel::Reset() {
     answer_.clear();
     state_ = State::Idle;
     silent = false;
+    answering = Answering::Full;
+    clearBlock = kDefaultClearBlock;
     bytesReceived = writeCommands = readCommands = clearCommands = refusedClears = lostBytes = 0;
+    oldCommands = 0;
+    droppedAnswerBytes = 0;
+}
+
+size_t PrinterModel::QueueAnswer(const uint8_t* bytes, size_t count) {
+    const size_t room = kAnswerQueueLimit - std::min(kAnswerQueueLimit, answer_.size());
+    const size_t taken = std::min(room, count);
+    answer_.insert(answer_.end(), bytes, bytes + taken);
+    droppedAnswerBytes += count - taken;
+    return taken;
 }
 
 size_t PrinterModel::ReadNv(uint32_t address, uint8_t* out, size_t len) const {
@@ -55,6 +93,8 @@ void PrinterModel::Feed(uint8_t b) {
             function_ = b;
             count_ = 0;
             state_ = State::Params;
+        } else {
+            Refeed(b);
         }
         return;
     case State::Params:
@@ -82,10 +122,9 @@ void PrinterModel::Feed(uint8_t b) {
         return;
     case State::ClearBlock:
         collected_[count_++] = b;
-        if (count_ == quillet::kNvClearParameter.size()) {
+        if (count_ == clearBlock.size()) {
             state_ = State::Idle;
-            if (std::equal(quillet::kNvClearParameter.begin(), quillet::kNvClearParameter.end(),
-                           collected_)) {
+            if (std::equal(clearBlock.begin(), clearBlock.end(), collected_)) {
                 std::fill(nv_.begin(), nv_.end(), 0);
                 ++clearCommands;
             } else {
@@ -107,9 +146,11 @@ void PrinterModel::Command() {
     state_ = State::Idle;
     if (collected_[0] != 0x00)
         return;
-    address_ = uint32_t{collected_[1]} | uint32_t{collected_[2]} << 8 |
-               uint32_t{collected_[3]} << 16 | uint32_t{collected_[4]} << 24;
+    address_ = uint64_t{collected_[1]} | uint64_t{collected_[2]} << 8 |
+               uint64_t{collected_[3]} << 16 | uint64_t{collected_[4]} << 24;
     const uint32_t length = uint32_t{collected_[5]} | uint32_t{collected_[6]} << 8;
+    if (function_ == 0x31 || function_ == 0x32)
+        ++oldCommands;
     if (function_ == 0x31 || function_ == 0x33) {
         ++writeCommands;
         remaining_ = length;
@@ -120,12 +161,16 @@ void PrinterModel::Command() {
     ++readCommands;
     if (silent)
         return;
-    answer_.push_back(0x5F);
-    for (uint32_t i = 0; i < length; ++i) {
-        const uint64_t at = uint64_t{address_} + i;
-        answer_.push_back(at < nv_.size() ? nv_[at] : 0x00);
+    std::vector<uint8_t> answer;
+    answer.reserve(length + 2);
+    answer.push_back(0x5F);
+    for (uint32_t i = 0; answering != Answering::Empty && i < length; ++i) {
+        const uint64_t at = address_ + i;
+        answer.push_back(at < nv_.size() ? nv_[at] : 0x00);
     }
-    answer_.push_back(0x00);
+    if (answering != Answering::Unended)
+        answer.push_back(0x00);
+    QueueAnswer(answer.data(), answer.size());
 }
 
 } // namespace vprinter

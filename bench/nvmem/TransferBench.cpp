@@ -1,0 +1,199 @@
+// Figures of the NV memory transfers through the virtual printer:
+// - the glyph phase of a Standard download (8064 bytes) to the pseudo-terminal
+//   printer taking bytes at 38,400 bit/s, against the line's 3,840 bytes/s;
+// - the parallel download's own cost per byte;
+// - the status reads of one reverse read, with XFlag low (IEEE 1284) and high;
+// - a whole upload of both fonts on each front, the program's fixed pauses
+//   counted as the program waits them, the link's time as it is spent.
+#include "BenchHost.h"
+#include "VirtualPrinters.h"
+#include "base/Program.h"
+#include "link/Common.h"
+#include "link/LPTComm.h"
+#include "link/SerialService.h"
+#include "nvmem/DlgRead.h"
+#include "nvmem/DlgWrite.h"
+#include "nvmem/NvCommands.h"
+#include "support/Models.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <poll.h>
+
+namespace {
+
+using namespace quillet;
+using bench::BenchHost;
+
+constexpr double kLineBytesPerSecond = 38400.0 / 10; // 8N1: ten bits a byte
+constexpr int kGlyphBytes = 128 * (36 + 27);
+
+// The Standard model with every glyph drawn.
+void Prepare(Program& p, Host& host) {
+    test::StartOnStandard(p, host);
+    for (int slot = 0; slot < 128; ++slot)
+        for (int row = 1; row <= 24; ++row)
+            for (int col = 0; col < 24; ++col)
+                p.FontData[static_cast<size_t>(slot)][static_cast<size_t>(row)]
+                          [static_cast<size_t>(col)] = (slot + row * 3 + col) % 5 < 2 ? '1' : '0';
+}
+
+// The program on the parallel interface, its port the emulated one.
+void OnParallel(Program& p, Host& host, const test::ParallelPrinter& printer, bool xflagHigh) {
+    p.Interface = kInterfaceParallel;
+    p.LPTBidirection = true;
+    printer.Attach(p);
+    printer.SetXFlag(xflagHigh);
+    ApplyInterfaceConfig(p, host);
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+void BM_SerialGlyphPhaseAt38400(benchmark::State& state) {
+    test::SerialPrinter printer({"--baud", "38400"});
+    Program p;
+    BenchHost host;
+    Prepare(p, host);
+    p.COMDevice[0] = printer.Device();
+    p.COMBaud = 384;
+    ApplyInterfaceConfig(p, host);
+    StageGlyphImages(p);
+    double seconds = 0;
+    for (auto _ : state) {
+        ComBeginTransfer(p);
+        TransferHex(p, host, WriteHeader(p));
+        printer.Sync();
+        const auto t0 = std::chrono::steady_clock::now();
+        SendStagedGlyphs(p, host);
+        printer.Sync(); // until the printer has taken the last byte
+        const double s = Seconds(t0);
+        state.SetIterationTime(s);
+        seconds += s;
+        ComEndTransfer(p);
+        if (p.SendError || host.questions)
+            state.SkipWithError("the serial download failed");
+    }
+    const double bytes = static_cast<double>(state.iterations()) * kGlyphBytes;
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+    state.counters["bytes_per_s"] = bytes / seconds;
+    state.counters["line_pct"] = 100 * bytes / seconds / kLineBytesPerSecond;
+}
+BENCHMARK(BM_SerialGlyphPhaseAt38400)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
+void BM_ParallelGlyphPhase(benchmark::State& state) {
+    test::ParallelPrinter printer;
+    Program p;
+    BenchHost host;
+    Prepare(p, host);
+    OnParallel(p, host, printer, false);
+    StageGlyphImages(p);
+    int64_t calls = 0, reads = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        TransferHex(p, host, WriteHeader(p));
+        const int64_t calls0 = printer.PortCalls(), reads0 = printer.StatusReads();
+        const auto t0 = std::chrono::steady_clock::now();
+        SendStagedGlyphs(p, host);
+        seconds += Seconds(t0);
+        calls += printer.PortCalls() - calls0;
+        reads += printer.StatusReads() - reads0;
+        if (p.SendError || host.questions)
+            state.SkipWithError("the parallel download failed");
+    }
+    const double bytes = static_cast<double>(state.iterations()) * kGlyphBytes;
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+    state.counters["ns_per_byte"] = seconds * 1e9 / bytes;
+    state.counters["port_calls_per_byte"] = static_cast<double>(calls) / bytes;
+    state.counters["status_reads_per_byte"] = static_cast<double>(reads) / bytes;
+}
+BENCHMARK(BM_ParallelGlyphPhase)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One glyph's answer (5Fh, 36 bytes, 00h) through nibble mode; argument 0:
+// XFlag low, where the negotiation's pattern poll runs to its bound, 1: high.
+void BM_ReverseReadOfOneGlyph(benchmark::State& state) {
+    test::ParallelPrinter printer;
+    Program p;
+    BenchHost host;
+    Prepare(p, host);
+    OnParallel(p, host, printer, state.range(0) != 0);
+    int64_t reads = 0;
+    for (auto _ : state) {
+        TransferHex(p, host, ReadCommand(false, 0x6000, 36));
+        const int64_t before = printer.StatusReads();
+        if (LptReverseRead(p, host).size() != 2 * 38)
+            state.SkipWithError("short answer");
+        reads += printer.StatusReads() - before;
+    }
+    state.counters["status_reads"] =
+        static_cast<double>(reads) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ReverseReadOfOneGlyph)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A whole upload of both fonts from "&Read data ..." to the converted glyphs;
+// argument 0: serial (printer at 38,400 bit/s), 1: parallel with XFlag low,
+// 2: parallel with XFlag high.
+void BM_WholeUpload(benchmark::State& state) {
+    const int front = static_cast<int>(state.range(0));
+    std::unique_ptr<test::SerialPrinter> serial;
+    std::unique_ptr<test::ParallelPrinter> parallel;
+    Program p;
+    BenchHost host;
+    Prepare(p, host);
+    if (front == 0) {
+        serial = std::make_unique<test::SerialPrinter>(std::vector<std::string>{"--baud", "38400"});
+        p.COMDevice[0] = serial->Device();
+        p.COMBaud = 384;
+        // The answer comes inside the program's 400 ms; here it is awaited
+        // and the pause passed, each counted where it belongs.
+        host.settle = [&] {
+            serial->Sync();
+            SerialService& comm = Comm(p);
+            for (int i = 0, seen = -1; comm.PortOpen() && i < 500; ++i) {
+                const int now = comm.InBufferCount();
+                if (now == seen)
+                    break;
+                seen = now;
+                pollfd none{};
+                poll(&none, 0, 1);
+            }
+        };
+    } else {
+        parallel = std::make_unique<test::ParallelPrinter>();
+        OnParallel(p, host, *parallel, front == 2);
+    }
+    if (serial)
+        ApplyInterfaceConfig(p, host);
+    host.user = [&](ModalDialog& dialog) { static_cast<DlgRead&>(dialog).CmdStart_Click(host); };
+    double total = 0, paused = 0;
+    for (auto _ : state) {
+        const int64_t paused0 = host.pausedMs, settle0 = host.settleMs;
+        const int64_t start = host.NowMs();
+        MnuFileRead_Click(p, host);
+        const int64_t settle = host.settleMs - settle0;
+        state.SetIterationTime(static_cast<double>(host.NowMs() - start - settle) / 1000);
+        total += static_cast<double>(host.NowMs() - start - settle) / 1000;
+        paused += static_cast<double>(host.pausedMs - paused0) / 1000;
+        if (p.CancelFlag || host.questions)
+            state.SkipWithError("the upload failed");
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["total_s"] = total / n;
+    state.counters["pauses_s"] = paused / n;
+    state.counters["link_s"] = (total - paused) / n;
+}
+BENCHMARK(BM_WholeUpload)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();

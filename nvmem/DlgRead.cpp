@@ -1,0 +1,240 @@
+#include "nvmem/DlgRead.h"
+
+#include "base/Cells.h"
+#include "base/Program.h"
+#include "base/Status.h"
+#include "fontcore/FontData.h"
+#include "fontcore/GlyphImage.h"
+#include "fontcore/HexFontFile.h"
+#include "link/Common.h"
+#include "link/LPTComm.h"
+#include "link/SerialService.h"
+#include "link/SignalMonitor.h"
+#include "nvmem/NvCommands.h"
+
+namespace quillet {
+
+namespace {
+
+// While an upload is received, 11h and 13h are glyph bytes, not Xon/Xoff:
+// the serial service's flow control stays off until the port has closed.
+// An upload only sends ten-byte commands, which no printer needs to hold off.
+class RawReception {
+public:
+    explicit RawReception(Program& p) : p_(p) {}
+    ~RawReception() {
+        if (!active_)
+            return;
+        try {
+            Comm(p_).SetHandshaking(handshaking_);
+        } catch (...) {
+            // Taken up again by the next interface configuration.
+        }
+    }
+    void Begin() {
+        SerialService& comm = Comm(p_);
+        handshaking_ = comm.Handshaking();
+        active_ = true;
+        comm.SetHandshaking(0);
+    }
+
+private:
+    Program& p_;
+    bool active_ = false;
+    int handshaking_ = 0;
+};
+
+// The answer waiting in the receive buffer, no longer than the longest a
+// printer can give: one that keeps talking is cut off there and the rest is
+// dropped, so that it can neither hold the upload nor spill into the next glyph.
+std::string CollectSerialAnswer(Program& p) {
+    SerialService& comm = Comm(p);
+    std::string answer;
+    for (size_t taken = 0; comm.InBufferCount() != 0; ++taken) {
+        if (taken == kLongestAnswer) {
+            comm.SetInBufferCount(0);
+            break;
+        }
+        const int byte = comm.Input();
+        if (byte < 0)
+            break;
+        const uint8_t b = static_cast<uint8_t>(byte);
+        answer += HexText(&b, 1);
+    }
+    return answer;
+}
+
+} // namespace
+
+void MnuFileRead_Click(Program& p, Host& host) {
+    ShowStatus(p, host, "Reading the font from memory in printer.");
+    DlgRead dialog(p);
+    host.RunModal(dialog);
+    if (!p.CancelFlag)
+        RedrawAllCells(p, host);
+    p.Main.progressVisible = false;
+    ShowStatus(p, host, "End of font receive");
+    ResumeSignalMonitor(p, host);
+}
+
+void DlgRead::Load(Host&) {
+    p_.CancelFlag = true;
+    LblReady.text = std::string("Could the preparation of the printer get ready?") + kCrLf +
+                    "Press the [START] button for loading.";
+    p_.StopRequested = false;
+    if (p_.HasFontB) {
+        chosenFont = kAllFonts;
+    } else {
+        OptRecFont[kAllFonts].enabled = false;
+        OptRecFont[kFontB].enabled = false;
+        chosenFont = kFontA;
+    }
+    CboStartCode.items.clear();
+    for (int slot = 0; slot < kGlyphCount; ++slot)
+        CboStartCode.items.push_back(" " + CodeLabel(slot));
+    CboEndCode.items = CboStartCode.items;
+    CboStartCode.listIndex = 0;
+    CboEndCode.listIndex = kGlyphCount - 1;
+    Answers.fill({});
+}
+
+void DlgRead::OptRecFont_Click(int index) {
+    if (index >= 0 && index < static_cast<int>(OptRecFont.size()) &&
+        OptRecFont[static_cast<size_t>(index)].enabled)
+        chosenFont = index;
+}
+
+void DlgRead::CboStartCode_Click(int listIndex) {
+    if (CboStartCode.enabled && listIndex >= 0 && listIndex < kGlyphCount)
+        CboStartCode.listIndex = listIndex;
+}
+
+void DlgRead::CboEndCode_Click(int listIndex) {
+    if (CboEndCode.enabled && listIndex >= 0 && listIndex < kGlyphCount)
+        CboEndCode.listIndex = listIndex;
+}
+
+void DlgRead::CmdStart_Click(Host& host) {
+    if (started_ || CboStartCode.listIndex > CboEndCode.listIndex)
+        return;
+    started_ = true;
+    RawReception raw(p_);
+    PortCloser end{p_};
+
+    int first = 0, last = p_.HasFontB ? 1 : 0;
+    uint32_t address = StartAddressOf(p_);
+    if (chosenFont == kFontA) {
+        last = 0;
+    } else if (chosenFont == kFontB) {
+        first = 1;
+        LblFonts.text = "Font-B:";
+        address += 128u * static_cast<uint32_t>(GlyphBytes(p_, 0));
+    }
+
+    CmdStart.visible = false;
+    LblReady.visible = false;
+    CboStartCode.enabled = false;
+    CboEndCode.enabled = false;
+    LblLoading.visible = LblFonts.visible = LblCode.visible = true;
+    for (size_t i = 0; i < OptRecFont.size(); ++i)
+        if (static_cast<int>(i) != chosenFont)
+            OptRecFont[i].enabled = false;
+    focus = "CmdStop";
+    CmdStop.text = "STOP";
+    ShowStatus(p_, host, "Now receiving...");
+
+    p_.Main.TmrIFSignal.Stop();
+    WaitMs(host, 500);
+    p_.SendError = false;
+    p_.StopRequested = false;
+    p_.Main.progressWidth = 0;
+    p_.Main.progressVisible = true;
+    Answers.fill({});
+    RunOverLink(p_, [&] {
+        if (SerialTransfer(p_)) {
+            ComBeginTransfer(p_);
+            raw.Begin();
+        } else {
+            // Whatever the printer still had to say is read and dropped.
+            LptReverseRead(p_, host);
+            WaitMs(host, 500);
+        }
+        Receive(host, first, last, address);
+    });
+
+    host.SetHourglass(true);
+    ShowResult(host, p_.SendError       ? "Terminal Error"
+                     : p_.StopRequested ? "Receive Stop"
+                                        : "End of Receive");
+
+    if (!p_.SendError && !p_.StopRequested) {
+        p_.CancelFlag = false;
+        p_.Main.progressWidth = 0;
+        ShowStatus(p_, host, "Converting the receive data");
+        LblLoading.text = "Now Converting...";
+        WaitMs(host, 500);
+        Convert(first, last);
+        p_.Main.progressWidth = 256;
+        WaitMs(host, 500);
+    }
+    host.SetHourglass(false);
+    RequestClose();
+}
+
+void DlgRead::Receive(Host& host, int first, int last, uint32_t address) {
+    const bool oldCommands = OldCommands(p_);
+    const int from = CboStartCode.listIndex, to = CboEndCode.listIndex;
+    for (int font = first; font <= last; ++font) {
+        if (font == 1)
+            LblFonts.text = "Font-B:";
+        const int glyphBytes = GlyphBytes(p_, font);
+        for (int slot = 0; slot < kGlyphCount; ++slot) {
+            p_.Main.progressWidth = 128 * font + slot;
+            LblCode.text = CodeLabel(slot);
+            host.DoEvents();
+            if (from <= slot && slot <= to)
+                Answers[static_cast<size_t>(128 * font + slot)] =
+                    Ask(host, address, glyphBytes, oldCommands);
+            if (p_.SendError || p_.StopRequested)
+                return;
+            // Slot i of a font is always read from start + i x G, read or not.
+            address += static_cast<uint32_t>(glyphBytes);
+        }
+    }
+    p_.Main.progressWidth = 256;
+}
+
+std::string DlgRead::Ask(Host& host, uint32_t address, int glyphBytes, bool oldCommands) {
+    const std::string command = ReadCommand(oldCommands, address, glyphBytes);
+    std::string answer;
+    if (SerialTransfer(p_)) {
+        ComSendHex(p_, host, command);
+        WaitMs(host, 400);
+        answer = CollectSerialAnswer(p_);
+        WaitMs(host, 100);
+    } else {
+        LptSendHex(p_, host, command);
+        WaitMs(host, 300);
+        answer = LptReverseRead(p_, host);
+        WaitMs(host, 300);
+    }
+    return answer;
+}
+
+void DlgRead::Convert(int first, int last) {
+    bool accepted = false;
+    for (int font = first; font <= last; ++font)
+        for (int slot = 0; slot < kGlyphCount; ++slot) {
+            p_.Main.progressWidth = 128 * font + slot;
+            LblFonts.text = font == 0 ? "Font-A:" : "Font-B:";
+            LblCode.text = CodeLabel(slot);
+            accepted =
+                ConvertAnswer(p_, slot, font, Answers[static_cast<size_t>(128 * font + slot)]) ||
+                accepted;
+        }
+    // Glyphs read in this model's layout are not to be reinterpreted under another.
+    if (accepted)
+        p_.Main.Menu("MnuSetModel").enabled = false;
+}
+
+} // namespace quillet

@@ -1,0 +1,60 @@
+#pragma once
+// Upload: the main window's "&Read data ..." and the logic of the dialog that
+// asks the printer for one glyph at a time and converts the answers.
+#include "base/Host.h"
+#include "nvmem/Transfer.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace quillet {
+
+struct Program;
+
+void MnuFileRead_Click(Program& program, Host& host);
+
+// A drop-down list of the dialog.
+struct DialogList {
+    std::vector<std::string> items;
+    int listIndex = 0;
+    bool enabled = true;
+};
+
+class DlgRead : public TransferDialog {
+public:
+    // OptRecFont indexes.
+    static constexpr int kAllFonts = 0, kFontA = 1, kFontB = 2;
+
+    explicit DlgRead(Program& program)
+        : TransferDialog(program, "Reading the font data from flash memory in printer",
+                         "Now Receiving...") {}
+    const char* DialogName() const override { return "DlgRead"; }
+
+    void Load(Host& host) override;
+    void CmdStart_Click(Host& host) override;
+    // The user picks a font option, or a code in a list.
+    void OptRecFont_Click(int index);
+    void CboStartCode_Click(int listIndex);
+    void CboEndCode_Click(int listIndex);
+
+    std::array<DialogControl, 3> OptRecFont{{{"All Fonts"}, {"Font-A"}, {"Font-B"}}};
+    int chosenFont = kAllFonts;
+    DialogControl LblFromCode{"From"};
+    DialogControl LblToCode{"to"};
+    DialogList CboStartCode, CboEndCode;
+    DialogControl LblFonts{"Font-A:", false};
+    DialogControl LblCode{"80h", false};
+    // The control that has the focus; the window follows it.
+    std::string focus = "CmdStart";
+
+    // One answer per font and code (index 128 x font + slot), as hex text.
+    std::array<std::string, 256> Answers;
+
+private:
+    void Receive(Host& host, int first, int last, uint32_t address);
+    std::string Ask(Host& host, uint32_t address, int glyphBytes, bool oldCommands);
+    void Convert(int first, int last);
+};
+
+} // namespace quillet

@@ -1,0 +1,113 @@
+#include "nvmem/NvCommands.h"
+
+#include "base/Program.h"
+#include "fontcore/GlyphImage.h"
+
+#include <vector>
+
+namespace quillet {
+
+namespace {
+
+std::string Hex(std::initializer_list<uint8_t> bytes) {
+    const std::vector<uint8_t> v(bytes);
+    return HexText(v.data(), v.size());
+}
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+} // namespace
+
+bool OldCommands(const Program& program) {
+    return program.Main.Menu("MnuSetOldVer").checked;
+}
+
+int GlyphBytes(const Program& program, int font) {
+    const FontGeometry& g = program.Geometry(font);
+    return (g.BytesColW * g.BytesColH) & 0xFF;
+}
+
+uint32_t StartAddressOf(const Program& program) {
+    const auto& a = program.StartAddress;
+    return uint32_t{a[0]} | uint32_t{a[1]} << 8 | uint32_t{a[2]} << 16 | uint32_t{a[3]} << 24;
+}
+
+std::string WriteHeader(const Program& program) {
+    const auto& a = program.StartAddress;
+    const auto& n = program.DataLength;
+    const uint8_t function = OldCommands(program) ? 0x31 : 0x33;
+    return Hex({0x1C, 0x67, function, 0x00, a[0], a[1], a[2], a[3], n[0], n[1]});
+}
+
+std::string ReadCommand(bool oldCommands, uint32_t address, int glyphBytes) {
+    const uint8_t function = oldCommands ? 0x32 : 0x34;
+    return Hex({0x1C, 0x67, function, 0x00, static_cast<uint8_t>(address),
+                static_cast<uint8_t>(address >> 8), static_cast<uint8_t>(address >> 16),
+                static_cast<uint8_t>(address >> 24), static_cast<uint8_t>(glyphBytes), 0x00});
+}
+
+std::string ClearCommand(const Program& program) {
+    return HexText(kNvClearCommand.data(), kNvClearCommand.size()) +
+           ClearParameterText(program.NvClearParameter);
+}
+
+std::string GlyphTransferImage(const Program& program, int slot, int font) {
+    return GlyphImage(program, slot, DownloadLayout(program, font));
+}
+
+bool ConvertAnswer(Program& program, int slot, int font, std::string_view answer) {
+    const bool framed = answer.size() >= 4 && answer.substr(0, 2) == "5F" &&
+                        answer.substr(answer.size() - 2) == "00";
+    if (!framed) {
+        program.SetEditMark(slot, font, '0');
+        return false;
+    }
+    const ByteLayout layout = DownloadLayout(program, font);
+    // Bytes the printer left out read as 0: the padding of the image text.
+    std::string image(answer.substr(2, answer.size() - 4));
+    image.resize(2 * static_cast<size_t>(layout.ByteCount()), '0');
+    const DotGrid dots = GlyphFromImage(image, layout);
+    const size_t offset = static_cast<size_t>(font) * kFontCols;
+    for (int row = 0; row < kFontRows; ++row) {
+        std::string& text = program.FontData[static_cast<size_t>(slot)][row + 1];
+        for (int col = 0; col < kFontCols; ++col) {
+            const int8_t dot = dots[static_cast<size_t>(row)][static_cast<size_t>(col)];
+            if (dot < 0)
+                continue;
+            if (text.size() < offset + col + 1)
+                text.resize(offset + col + 1, '0');
+            text[offset + col] = dot ? '1' : '0';
+        }
+    }
+    program.SetEditMark(slot, font, '1');
+    program.ModifiedFlag = true;
+    return true;
+}
+
+std::string ClearParameterText(const std::array<uint8_t, 20>& block) {
+    return HexText(block.data(), block.size());
+}
+
+std::optional<std::array<uint8_t, 20>> ParseClearParameter(std::string_view text) {
+    std::array<uint8_t, 20> block{};
+    if (text.size() != 2 * block.size())
+        return std::nullopt;
+    for (size_t i = 0; i < block.size(); ++i) {
+        const int high = HexDigitValue(text[2 * i]);
+        const int low = HexDigitValue(text[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        block[i] = static_cast<uint8_t>(high << 4 | low);
+    }
+    return block;
+}
+
+} // namespace quillet

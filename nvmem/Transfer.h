@@ -1,0 +1,76 @@
+#pragma once
+// What the download, the NV clear and the upload share: the link in use,
+// the end of a transfer on every way out, and the dialogs' controls.
+#include "base/Host.h"
+#include "base/Program.h"
+
+#include <exception>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace quillet {
+
+// A label or button of a transfer dialog as the window shows it.
+struct DialogControl {
+    std::string text;
+    bool visible = true;
+    bool enabled = true;
+};
+
+// The serial link carries the transfer unless the parallel one is chosen.
+bool SerialTransfer(const Program& program);
+
+// One header, command or glyph over the link in use.
+void TransferHex(Program& program, Host& host, std::string_view hex);
+
+// Closes the serial port if it is open; never fails.
+void EndTransfer(Program& program);
+
+// What the download/clear and the upload dialogs share: the ready text, the
+// result label, START and Cancel (STOP once the transfer runs).
+class TransferDialog : public ModalDialog {
+public:
+    // Starts the transfer; the dialog closes after its result.
+    virtual void CmdStart_Click(Host& host) = 0;
+    // Before START: closes the dialog. During the transfer: asks the link's
+    // waits to end. Once the result shows (the button disabled): nothing.
+    void CmdStop_Click(Host& host);
+
+    std::string Caption;
+    DialogControl LblReady;
+    DialogControl LblLoading;
+    DialogControl CmdStart{"START"};
+    DialogControl CmdStop{"Cancel"};
+
+protected:
+    TransferDialog(Program& program, std::string caption, std::string loading)
+        : Caption(std::move(caption)), LblLoading{std::move(loading), false}, p_(program) {}
+
+    // The result step: the result for two seconds, STOP disabled, then the
+    // serial port closed.
+    void ShowResult(Host& host, std::string result);
+
+    // Closes the serial port however the transfer's handler is left.
+    struct PortCloser {
+        Program& p;
+        ~PortCloser() { EndTransfer(p); }
+    };
+
+    Program& p_;
+    bool started_ = false;
+};
+
+// Runs the link part of a transfer. A failure the link raises instead of
+// marking it (a port library that cannot be loaded, a serial port that cannot
+// be opened or fails on the way) sets SendError, so that it is reported as
+// the terminal error it is, never as a success.
+template <class F> void RunOverLink(Program& program, F&& transfer) {
+    try {
+        transfer();
+    } catch (const std::exception&) {
+        program.SendError = true;
+    }
+}
+
+} // namespace quillet

@@ -1,0 +1,486 @@
+// Download, NV clear and upload from the File menu through the virtual
+// printer's two fronts: the serial one on a pseudo-terminal and the parallel
+// one behind emulated registers (nibble mode answered with XFlag low, as IEEE
+// 1284 has it, and high, as some older printers do). What reached or left NV
+// memory is checked byte for byte against bytes worked out here.
+#include "VirtualPrinterPort.h"
+#include "VirtualPrinters.h"
+
+#include "app/Settings.h"
+#include "base/Program.h"
+#include "fontcore/FontData.h"
+#include "link/Common.h"
+#include "nvmem/DialogScript.h"
+#include "nvmem/DlgRead.h"
+#include "nvmem/DlgWrite.h"
+#include "support/Models.h"
+#include "support/TestHost.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+
+namespace quillet::test {
+namespace {
+
+constexpr uint32_t kFontA = 0x6000, kFontB = 0x7200; // Standard: 128 x 36 bytes apart
+
+// A printer on one front, as the tests drive it.
+class Front {
+public:
+    virtual ~Front() = default;
+    virtual void Attach(Program& p, Host& host) = 0;
+    virtual std::vector<uint8_t> Nv(uint32_t address, size_t length) = 0;
+    virtual void LoadNv(uint32_t address, const std::vector<uint8_t>& bytes) = 0;
+    virtual PrinterCounts Counts() = 0;
+    virtual void SetAnswering(Answering how) = 0;
+    virtual void ExpectClearBlock(const std::vector<uint8_t>& block) = 0;
+    // The printer gets into trouble the program watches: DSR off, paper end.
+    virtual void Trouble(bool on) = 0;
+    // The program's link cannot be used: no serial device, no port library.
+    virtual void Unusable(Program& p) = 0;
+    // Lets the printer take and answer what it was sent before the program
+    // looks again (a child process on its own time); bounded.
+    virtual void Settle(Program&) {}
+};
+
+class SerialFront final : public Front {
+public:
+    void Attach(Program& p, Host& host) override {
+        p.COMDevice[0] = printer_.Device();
+        p.MSComm = service_;
+        ApplyInterfaceConfig(p, host);
+    }
+    std::vector<uint8_t> Nv(uint32_t a, size_t n) override { return printer_.Nv(a, n); }
+    void LoadNv(uint32_t a, const std::vector<uint8_t>& b) override { printer_.LoadNv(a, b); }
+    PrinterCounts Counts() override { return printer_.Counts(); }
+    void SetAnswering(Answering how) override { printer_.SetAnswering(how); }
+    void ExpectClearBlock(const std::vector<uint8_t>& block) override {
+        ASSERT_EQ(printer_.Command("clearblock " + Hex(block)), "ok");
+    }
+    void Trouble(bool on) override {
+        service_->dsr = [on] { return !on; };
+    }
+    void Unusable(Program& p) override { p.COMDevice[0] = "/dev/quillet-no-such-port"; }
+    void Settle(Program& p) override {
+        if (service_->outputBytes != settled_) {
+            printer_.Sync();
+            settled_ = service_->outputBytes;
+        }
+        if (!Comm(p).PortOpen())
+            return;
+        // The answer crosses the kernel after the printer wrote it.
+        for (int i = 0, seen = -1; i < 500; ++i) {
+            const int now = Comm(p).InBufferCount();
+            if (now == seen)
+                break;
+            seen = now;
+            pollfd none{};
+            poll(&none, 0, 1);
+        }
+    }
+
+private:
+    SerialPrinter printer_;
+    std::shared_ptr<DsrScript> service_ = std::make_shared<DsrScript>(MakeSerialService());
+    int64_t settled_ = 0;
+};
+
+class ParallelFront final : public Front {
+public:
+    explicit ParallelFront(bool xflagHigh) : xflagHigh_(xflagHigh) {}
+    void Attach(Program& p, Host& host) override {
+        p.Interface = kInterfaceParallel;
+        p.LPTBidirection = true;
+        printer_.Attach(p);
+        printer_.SetXFlag(xflagHigh_);
+        ApplyInterfaceConfig(p, host);
+    }
+    std::vector<uint8_t> Nv(uint32_t a, size_t n) override { return printer_.Nv(a, n); }
+    void LoadNv(uint32_t a, const std::vector<uint8_t>& b) override { printer_.LoadNv(a, b); }
+    PrinterCounts Counts() override { return printer_.Counts(); }
+    void SetAnswering(Answering how) override { printer_.SetAnswering(how); }
+    void ExpectClearBlock(const std::vector<uint8_t>& block) override {
+        printer_.SetClearBlock(block);
+    }
+    void Trouble(bool on) override { printer_.SetFaults(on ? VPRINTER_PAPER_END : 0); }
+    void Unusable(Program& p) override {
+        p.ProgramFolder = "/nonexistent-quillet-folder";
+        p.PortLibrary.reset();
+    }
+
+private:
+    ParallelPrinter printer_;
+    bool xflagHigh_;
+};
+
+enum class FrontKind { Serial, ParallelXFlagLow, ParallelXFlagHigh };
+
+std::string FrontName(const testing::TestParamInfo<FrontKind>& info) {
+    switch (info.param) {
+    case FrontKind::Serial:
+        return "Serial";
+    case FrontKind::ParallelXFlagLow:
+        return "ParallelXFlagLow";
+    case FrontKind::ParallelXFlagHigh:
+        return "ParallelXFlagHigh";
+    }
+    return "Unknown";
+}
+
+// The virtual clock, with the printer given its chance at every pause.
+class FrontHost : public TestHost {
+public:
+    void WaitUntil(int64_t deadlineMs) override {
+        if (front)
+            front->Settle(*program);
+        TestHost::WaitUntil(deadlineMs);
+    }
+    Front* front = nullptr;
+    Program* program = nullptr;
+};
+
+// Dots of a glyph that differ per slot, font, row and column; within the
+// font's width only.
+bool PatternDot(int slot, int font, int row, int col) {
+    return (slot * 31 + row * 7 + col * 3 + font * 5) % 11 < 4;
+}
+
+class Transfers : public ::testing::TestWithParam<FrontKind> {
+protected:
+    void SetUp() override {
+        if (GetParam() == FrontKind::Serial)
+            front = std::make_unique<SerialFront>();
+        else
+            front = std::make_unique<ParallelFront>(GetParam() == FrontKind::ParallelXFlagHigh);
+        StartOnStandard(p, host);
+        front->Attach(p, host);
+        host.front = front.get();
+        host.program = &p;
+        host.onDoEvents = [this] {
+            host.now += 1;
+            if (meanwhile)
+                meanwhile();
+        };
+        writing.Attach(host);
+    }
+
+    void DrawPattern() {
+        for (int slot = 0; slot < 128; ++slot)
+            for (int font = 0; font < 2; ++font)
+                for (int row = 1; row <= 24; ++row)
+                    for (int col = 1; col <= (font == 0 ? 12 : 9); ++col)
+                        p.FontData[static_cast<size_t>(slot)][static_cast<size_t>(row)]
+                                  [static_cast<size_t>(12 * font + col - 1)] =
+                            PatternDot(slot, font, row, col) ? '1' : '0';
+    }
+
+    // The NV image of the pattern, worked out here: column by column, three
+    // bytes each, the upper dot in the high bit.
+    static std::vector<uint8_t> PatternImage(int slot, int font) {
+        std::vector<uint8_t> bytes;
+        for (int col = 1; col <= (font == 0 ? 12 : 9); ++col)
+            for (int byte = 0; byte < 3; ++byte) {
+                uint8_t v = 0;
+                for (int bit = 0; bit < 8; ++bit)
+                    v = static_cast<uint8_t>(v << 1 |
+                                             PatternDot(slot, font, 8 * byte + bit + 1, col));
+                bytes.push_back(v);
+            }
+        return bytes;
+    }
+    static std::vector<uint8_t> PatternArea(int font) {
+        std::vector<uint8_t> area;
+        for (int slot = 0; slot < 128; ++slot) {
+            const std::vector<uint8_t> g = PatternImage(slot, font);
+            area.insert(area.end(), g.begin(), g.end());
+        }
+        return area;
+    }
+    std::string Dots(int slot, int font, int row) const {
+        return p.FontData[static_cast<size_t>(slot)][static_cast<size_t>(row)].substr(
+            static_cast<size_t>(12 * font), font == 0 ? 12 : 9);
+    }
+    std::string PatternDots(int slot, int font, int row) const {
+        std::string dots;
+        for (int col = 1; col <= (font == 0 ? 12 : 9); ++col)
+            dots += PatternDot(slot, font, row, col) ? '1' : '0';
+        return dots;
+    }
+    void UseReading() { reading.Attach(host); }
+
+    std::unique_ptr<Front> front;
+    Program p;
+    FrontHost host;
+    std::function<void()> meanwhile;
+    DialogScript<DlgWrite> writing;
+    DialogScript<DlgRead> reading;
+};
+
+INSTANTIATE_TEST_SUITE_P(Fronts, Transfers,
+                         testing::Values(FrontKind::Serial, FrontKind::ParallelXFlagLow,
+                                         FrontKind::ParallelXFlagHigh),
+                         FrontName);
+
+TEST_P(Transfers, AStandardDownloadLandsInNvMemoryByteForByte) {
+    DrawPattern();
+    for (int row = 1; row <= 24; ++row) {
+        p.FontData[1][static_cast<size_t>(row)] = kEmptyDotRow;
+    }
+    p.FontData[1][1][0] = '1';   // 81h Font-A: top dot of column 1
+    p.FontData[1][24][11] = '1'; // bottom dot of column 12
+    p.FontData[1][9][12] = '1';  // Font-B: row 9 of column 1
+    front->LoadNv(kFontA - 1, {0xEE});
+    front->LoadNv(kFontA + 0x1F80, {0xEE});
+
+    MnuFileWrite_Click(p, host);
+
+    EXPECT_EQ(writing.loadingTexts.back(), "End of Loading");
+    EXPECT_EQ(p.Main.LblMessage.text, " End of loading");
+    // The worked example: 81h's glyphs as the printer holds them.
+    std::vector<uint8_t> a81(36, 0), b81(27, 0);
+    a81[0] = 0x80;
+    a81[35] = 0x01;
+    b81[1] = 0x80;
+    EXPECT_EQ(front->Nv(kFontA + 36, 36), a81);
+    EXPECT_EQ(front->Nv(kFontB + 27, 27), b81);
+    // Every other glyph, and nothing outside the announced area.
+    std::vector<uint8_t> areaA = PatternArea(0), areaB = PatternArea(1);
+    std::copy(a81.begin(), a81.end(), areaA.begin() + 36);
+    std::copy(b81.begin(), b81.end(), areaB.begin() + 27);
+    EXPECT_EQ(front->Nv(kFontA, areaA.size()), areaA);
+    EXPECT_EQ(front->Nv(kFontB, areaB.size()), areaB);
+    EXPECT_EQ(front->Nv(kFontA - 1, 1), std::vector<uint8_t>{0xEE});
+    EXPECT_EQ(front->Nv(kFontA + 0x1F80, 1), std::vector<uint8_t>{0xEE});
+    const PrinterCounts c = front->Counts();
+    EXPECT_EQ(c.received, 10 + 0x1F80);
+    EXPECT_EQ(c.writes, 1);
+    EXPECT_EQ(c.oldCommands, 0);
+    EXPECT_EQ(c.lostBytes, 0);
+}
+
+TEST_P(Transfers, AModelWithoutFontBAndTheOldCommandPair) {
+    ApplyRecord(p, host, PatchedStandard({{37, std::string(24, '0')}, {69, "1200"}}));
+    ASSERT_FALSE(p.HasFontB);
+    DrawPattern();
+    p.Main.Menu("MnuSetOldVer").checked = true;
+    front->LoadNv(kFontB, {0xEE});
+    MnuFileWrite_Click(p, host);
+    EXPECT_EQ(front->Nv(kFontA, 128 * 36), PatternArea(0));
+    EXPECT_EQ(front->Nv(kFontB, 1), std::vector<uint8_t>{0xEE});
+    const PrinterCounts c = front->Counts();
+    EXPECT_EQ(c.received, 10 + 128 * 36);
+    EXPECT_EQ(c.oldCommands, 1);
+}
+
+TEST_P(Transfers, NeverDrawnCellsAreSentAsZeroBytesAndALeftoverStagingOnce) {
+    front->LoadNv(kFontA, std::vector<uint8_t>(0x1F80, 0xFF));
+    // A staging left behind by a build that failed half way.
+    for (int slot = 0; slot < 128; slot += 3)
+        p.FontData[static_cast<size_t>(slot)][0] = "00" + std::string(40, '7');
+    MnuFileWrite_Click(p, host);
+    EXPECT_EQ(front->Nv(kFontA, 0x1F80), std::vector<uint8_t>(0x1F80, 0x00));
+    EXPECT_EQ(front->Counts().received, 10 + 0x1F80);
+    EXPECT_EQ(p.FontData[3][0], "00");
+}
+
+TEST_P(Transfers, ClearEmptiesNvMemoryOnlyForThePrintersBlock) {
+    const std::vector<uint8_t> glyph{1, 2, 3, 4};
+    for (bool old : {false, true}) {
+        SCOPED_TRACE(old);
+        front->LoadNv(kFontA, glyph);
+        p.Main.Menu("MnuSetOldVer").checked = old;
+        MnuFileFMemClear_Click(p, host);
+        EXPECT_EQ(writing.loadingTexts.back(), "End of Loading");
+        EXPECT_EQ(front->Nv(kFontA, 4), std::vector<uint8_t>(4, 0));
+    }
+    EXPECT_EQ(front->Counts().clears, 2);
+
+    // A printer that checks another block refuses the program's and keeps
+    // its memory; told the same block by the settings file, the clear goes ahead.
+    const std::vector<uint8_t> other{0xC0, 0xFF, 0xEE, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07,
+                                     0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11};
+    front->ExpectClearBlock(other);
+    front->LoadNv(kFontA, glyph);
+    MnuFileFMemClear_Click(p, host);
+    EXPECT_EQ(front->Nv(kFontA, 4), glyph);
+    EXPECT_EQ(front->Counts().refusedClears, 1);
+    ApplySettingsText(p, "NVClearParameter = C0FFEE0102030405060708090A0B0C0D0E0F1011\r\n");
+    MnuFileFMemClear_Click(p, host);
+    EXPECT_EQ(front->Nv(kFontA, 4), std::vector<uint8_t>(4, 0));
+    EXPECT_EQ(front->Counts().clears, 3);
+}
+
+TEST_P(Transfers, CancelBeforeStartLeavesThePrinterUntouched) {
+    writing.steps = {DialogScript<DlgWrite>::Stop()};
+    MnuFileWrite_Click(p, host);
+    MnuFileFMemClear_Click(p, host);
+    EXPECT_EQ(front->Counts().received, 0);
+    EXPECT_EQ(p.Main.LblMessage.text, " ");
+}
+
+TEST_P(Transfers, NoToASignalQuestionIsATernimalErrorAndEarlierGlyphsStayWritten) {
+    DrawPattern();
+    front->LoadNv(kFontA + 5 * 36 + 1, {0xEE});
+    // Trouble comes while the sixth glyph's first byte is being taken.
+    meanwhile = [&] {
+        if (p.Main.progressWidth == 5)
+            front->Trouble(true);
+    };
+    host.answers = {MsgAnswer::No};
+    MnuFileWrite_Click(p, host);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].title, "Terminal Error!");
+    EXPECT_EQ(writing.loadingTexts.back(), "Ternimal Error");
+    EXPECT_EQ(p.Main.LblMessage.text, " End of loading");
+    const std::vector<uint8_t> area = PatternArea(0);
+    EXPECT_EQ(front->Nv(kFontA, 5 * 36), std::vector<uint8_t>(area.begin(), area.begin() + 5 * 36));
+    EXPECT_EQ(front->Nv(kFontA + 5 * 36 + 1, 1), std::vector<uint8_t>{0xEE});
+    EXPECT_EQ(front->Counts().received, 10 + 5 * 36 + 1);
+}
+
+TEST_P(Transfers, StopEndsTheDownloadWithLoadingStop) {
+    DrawPattern();
+    front->LoadNv(kFontA + 4 * 36, {0xEE});
+    writing.meanwhile = [&](DlgWrite& d, Host& h) {
+        if (p.Main.progressWidth == 3)
+            d.CmdStop_Click(h);
+    };
+    MnuFileWrite_Click(p, host);
+    EXPECT_EQ(writing.loadingTexts.back(), "Loading stop");
+    EXPECT_EQ(front->Nv(kFontA + 4 * 36, 1), std::vector<uint8_t>{0xEE});
+    EXPECT_LT(front->Counts().received, 10 + 4 * 36);
+}
+
+TEST_P(Transfers, ALinkThatCannotBeUsedIsATerminalError) {
+    DrawPattern();
+    front->Unusable(p);
+    MnuFileWrite_Click(p, host);
+    EXPECT_EQ(writing.loadingTexts.back(), "Ternimal Error");
+    EXPECT_EQ(p.Main.LblMessage.text, " End of loading");
+    UseReading();
+    const auto before = p.FontData;
+    MnuFileRead_Click(p, host);
+    EXPECT_EQ(reading.loadingTexts.back(), "Terminal Error");
+    EXPECT_EQ(p.FontData, before);
+    EXPECT_TRUE(p.CancelFlag);
+    EXPECT_EQ(front->Counts().received, 0);
+}
+
+TEST_P(Transfers, AWholeUploadReadsBothFontsBackIntoTheGlyphs) {
+    // 11h and 13h are glyph bytes: over Xon/Xoff they must arrive as data.
+    p.COMComm = 1;
+    ApplyInterfaceConfig(p, host);
+    std::vector<uint8_t> areaA = PatternArea(0), areaB = PatternArea(1);
+    const std::vector<uint8_t> c0{0x11, 0x13, 0x80, 0x13, 0x11, 0x01}; // C0h, at 6900h
+    std::copy(c0.begin(), c0.end(), areaA.begin() + 64 * 36);
+    front->LoadNv(kFontA, areaA);
+    front->LoadNv(kFontB, areaB);
+    UseReading();
+
+    MnuFileRead_Click(p, host);
+
+    EXPECT_EQ(reading.loadingTexts, (std::vector<std::string>{"Now Receiving...", "End of Receive",
+                                                              "Now Converting..."}));
+    EXPECT_EQ(front->Counts().reads, 256);
+    // The worked example: C0h's first two columns from 11 13 80 and 13 11 01.
+    struct Row {
+        int row;
+        const char* dots;
+    };
+    for (Row r : {Row{4, "11"}, Row{7, "01"}, Row{8, "11"}, Row{12, "11"}, Row{15, "10"},
+                  Row{16, "11"}, Row{17, "10"}, Row{24, "01"}, Row{1, "00"}, Row{20, "00"}})
+        EXPECT_EQ(Dots(64, 0, r.row).substr(0, 2), r.dots) << r.row;
+    for (int slot = 0; slot < 128; ++slot)
+        for (int row = 1; row <= 24; ++row) {
+            if (slot == 64)
+                ASSERT_EQ(Dots(slot, 0, row).substr(2), PatternDots(slot, 0, row).substr(2));
+            else
+                ASSERT_EQ(Dots(slot, 0, row), PatternDots(slot, 0, row)) << slot << " " << row;
+            ASSERT_EQ(Dots(slot, 1, row), PatternDots(slot, 1, row)) << slot << " " << row;
+        }
+    EXPECT_EQ(p.EditMark(0, 0), '1');
+    EXPECT_EQ(p.EditMark(127, 1), '1');
+    EXPECT_TRUE(p.ModifiedFlag);
+    EXPECT_FALSE(p.CancelFlag);
+    EXPECT_EQ(p.Main.LblMessage.text, " End of font receive");
+    // The grid shows what was read: 80h's Font-A cell.
+    EXPECT_EQ(p.Main.PicFont[0].picture.Pixel(1, 1) == colors::Red, PatternDot(0, 0, 1, 1));
+}
+
+TEST_P(Transfers, ARangeOfCodesReadsOnlyThoseAndKeepsTheOtherDots) {
+    front->LoadNv(kFontA, PatternArea(0));
+    DrawPattern();
+    for (int row = 1; row <= 24; ++row)
+        p.FontData[0x40][static_cast<size_t>(row)] = std::string(24, '1');
+    for (int row = 1; row <= 24; ++row)
+        p.FontData[0x05][static_cast<size_t>(row)] = kEmptyDotRow;
+    p.SetEditMark(0x40, 0, '1');
+    UseReading();
+    reading.steps = {[](DlgRead& d, Host&) {
+                         d.OptRecFont_Click(DlgRead::kFontA);
+                         d.CboStartCode_Click(0);
+                         d.CboEndCode_Click(15);
+                     },
+                     DialogScript<DlgRead>::Start()};
+    MnuFileRead_Click(p, host);
+    EXPECT_EQ(front->Counts().reads, 16);
+    EXPECT_EQ(Dots(5, 0, 3), PatternDots(5, 0, 3));
+    EXPECT_EQ(p.EditMark(5, 0), '1');
+    EXPECT_EQ(Dots(0x40, 0, 3), std::string(12, '1'));
+    EXPECT_EQ(p.EditMark(0x40, 0), '0');
+}
+
+TEST_P(Transfers, FontBAloneIsReadFromPastTheFontAGlyphs) {
+    front->LoadNv(kFontA, std::vector<uint8_t>(128 * 36, 0xFF));
+    front->LoadNv(kFontB, PatternArea(1));
+    UseReading();
+    reading.steps = {[](DlgRead& d, Host&) { d.OptRecFont_Click(DlgRead::kFontB); },
+                     DialogScript<DlgRead>::Start()};
+    MnuFileRead_Click(p, host);
+    EXPECT_EQ(front->Counts().reads, 128);
+    for (int slot : {0, 1, 77, 127})
+        for (int row : {1, 12, 24})
+            EXPECT_EQ(Dots(slot, 1, row), PatternDots(slot, 1, row));
+    EXPECT_EQ(Dots(0, 0, 1), std::string(12, '0'));
+    EXPECT_EQ(p.EditMark(0, 0), '0');
+}
+
+TEST_P(Transfers, AnEmptyAnswerIsABlankGlyphAndAnUnendedOneIsRejected) {
+    front->LoadNv(kFontA, PatternArea(0));
+    DrawPattern();
+    UseReading();
+    reading.steps = {[](DlgRead& d, Host&) {
+                         d.OptRecFont_Click(DlgRead::kFontA);
+                         d.CboEndCode_Click(0);
+                     },
+                     DialogScript<DlgRead>::Start()};
+    front->SetAnswering(Answering::Empty); // 5F 00
+    MnuFileRead_Click(p, host);
+    EXPECT_EQ(Dots(0, 0, 1), std::string(12, '0'));
+    EXPECT_EQ(Dots(0, 0, 24), std::string(12, '0'));
+    EXPECT_EQ(p.EditMark(0, 0), '1');
+
+    DrawPattern();
+    front->SetAnswering(Answering::Unended); // 5F, the bytes, no 00
+    MnuFileRead_Click(p, host);
+    EXPECT_EQ(Dots(0, 0, 1), PatternDots(0, 0, 1));
+    EXPECT_EQ(p.EditMark(0, 0), '0');
+}
+
+TEST_P(Transfers, AStoppedUploadLeavesTheGlyphsUntouched) {
+    front->LoadNv(kFontA, PatternArea(0));
+    UseReading();
+    reading.meanwhile = [](DlgRead& d, Host& h) {
+        if (d.LblCode.text == "84h")
+            d.CmdStop_Click(h);
+    };
+    const auto before = p.FontData;
+    MnuFileRead_Click(p, host);
+    EXPECT_EQ(reading.loadingTexts.back(), "Receive Stop");
+    EXPECT_EQ(p.FontData, before);
+    EXPECT_TRUE(p.CancelFlag);
+    EXPECT_EQ(front->Counts().reads, 4);
+}
+
+} // namespace
+} // namespace quillet::test
