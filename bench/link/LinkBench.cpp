@@ -44,11 +44,12 @@ std::vector<std::string> Download() {
 
 constexpr int kDownloadBytes = 10 + 128 * (36 + 27);
 
-void BM_SerialDownload(benchmark::State& state) {
-    quillet::test::SerialPrinter printer;
+// The whole download over the serial link to `device`, once an iteration,
+// one port open per transfer as the transfer dialog does it.
+void SerialDownloads(benchmark::State& state, const std::string& device) {
     Program program;
     BenchHost host;
-    program.COMDevice[0] = printer.Device();
+    program.COMDevice[0] = device;
     program.COMBaud = 384;
     ApplyInterfaceConfig(program, host);
     const std::vector<std::string> texts = Download();
@@ -58,13 +59,18 @@ void BM_SerialDownload(benchmark::State& state) {
             ComSendHex(program, host, t);
         ComEndTransfer(program);
         if (program.SendError || host.questions)
-            state.SkipWithError("the serial download failed");
+            state.SkipWithError("the download failed");
     }
     state.SetBytesProcessed(state.iterations() * kDownloadBytes);
     state.counters["us_per_byte"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kDownloadBytes,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
                            benchmark::Counter::OneK::kIs1000);
+}
+
+void BM_SerialDownload(benchmark::State& state) {
+    quillet::test::SerialPrinter printer;
+    SerialDownloads(state, printer.Device());
 }
 BENCHMARK(BM_SerialDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -100,24 +106,7 @@ BENCHMARK(BM_SerialPacedLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 // per transfer, as the program opens it.
 void BM_NetworkDownload(benchmark::State& state) {
     quillet::test::SerialPrinter printer({"--tcp", "0"});
-    Program program;
-    BenchHost host;
-    program.COMDevice[0] = printer.Device();
-    ApplyInterfaceConfig(program, host);
-    const std::vector<std::string> texts = Download();
-    for (auto _ : state) {
-        ComBeginTransfer(program);
-        for (const std::string& t : texts)
-            ComSendHex(program, host, t);
-        ComEndTransfer(program);
-        if (program.SendError || host.questions)
-            state.SkipWithError("the network download failed");
-    }
-    state.SetBytesProcessed(state.iterations() * kDownloadBytes);
-    state.counters["us_per_byte"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kDownloadBytes,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::OneK::kIs1000);
+    SerialDownloads(state, printer.Device());
 }
 BENCHMARK(BM_NetworkDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -146,23 +135,10 @@ void BM_NetworkLinkAlone(benchmark::State& state) {
             close(c);
         }
     });
-    Program program;
-    BenchHost host;
-    program.COMDevice[0] = "tcp:127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
-    ApplyInterfaceConfig(program, host);
-    const std::vector<std::string> texts = Download();
-    for (auto _ : state) {
-        ComBeginTransfer(program);
-        for (const std::string& t : texts)
-            ComSendHex(program, host, t);
-        ComEndTransfer(program);
-        if (program.SendError || host.questions)
-            state.SkipWithError("the network download failed");
-    }
+    SerialDownloads(state, "tcp:127.0.0.1:" + std::to_string(ntohs(addr.sin_port)));
     shutdown(listener, SHUT_RDWR);
     close(listener);
     reader.join();
-    state.SetBytesProcessed(state.iterations() * kDownloadBytes);
 }
 BENCHMARK(BM_NetworkLinkAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -10,6 +10,9 @@
 #include "link/DlgIF.h"
 #include "link/SerialService.h"
 #include "link/SignalMonitor.h"
+#include "nvmem/DialogScript.h"
+#include "nvmem/DlgWrite.h"
+#include "support/Models.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
 
@@ -63,19 +66,6 @@ std::vector<uint8_t> Image(const std::vector<std::vector<uint8_t>>& texts, size_
     for (size_t i = 1; i <= glyphs && i < texts.size(); ++i)
         out.insert(out.end(), texts[i].begin(), texts[i].end());
     return out;
-}
-
-// A loopback port nothing listens on.
-int FreePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
 }
 
 // A host that takes no more connections: its queue is full, so the kernel
@@ -307,6 +297,40 @@ TEST_F(NetworkLink, TheMonitorNeverConnectsAndSetTestsTheConnection) {
     EXPECT_EQ(printer->Command("received"), "ok 0");
     EXPECT_EQ(program.Main.LblInterfaceDetail.text,
               "COM1: " + printer->Device() + "\r\nNo line settings");
+}
+
+// From the File menu: a printer that restarts in the middle of the download.
+TEST(NetworkTransfer, AConnectionDroppedMidDownloadIsATernimalErrorAndThePortIsClosed) {
+    constexpr int kTaken = 10 + 3 * kGlyphA + 5;
+    SerialPrinter printer({"--tcp", "0", "--drop-after", std::to_string(kTaken)});
+    Program p;
+    TestHost host;
+    StartOnStandard(p, host);
+    p.COMDevice[0] = printer.Device();
+    ApplyInterfaceConfig(p, host);
+    host.onDoEvents = [&] { host.now += 1; };
+    DialogScript<DlgWrite> writing;
+    writing.Attach(host);
+    // Every glyph has its top left and bottom right dots: 80h ... 00h 01h.
+    for (int slot = 0; slot < 128; ++slot) {
+        p.FontData[static_cast<size_t>(slot)][1][0] = '1';
+        p.FontData[static_cast<size_t>(slot)][24][11] = '1';
+    }
+    std::vector<uint8_t> glyph(kGlyphA, 0);
+    glyph.front() = 0x80;
+    glyph.back() = 0x01;
+
+    MnuFileWrite_Click(p, host);
+
+    EXPECT_EQ(writing.loadingTexts.back(), "Ternimal Error");
+    EXPECT_EQ(p.Main.LblMessage.text, " End of loading");
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_FALSE(Comm(p).PortOpen());
+    printer.Sync();
+    EXPECT_EQ(printer.Command("received"), "ok " + std::to_string(kTaken));
+    for (uint32_t g = 0; g < 3; ++g)
+        EXPECT_EQ(printer.Nv(kStart + g * kGlyphA, kGlyphA), glyph) << g;
+    EXPECT_EQ(printer.Nv(kStart + 3 * kGlyphA, 6), (std::vector<uint8_t>{0x80, 0, 0, 0, 0, 0}));
 }
 
 // The count of bytes not yet taken is the kernel's count of bytes not yet

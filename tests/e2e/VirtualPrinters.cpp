@@ -4,6 +4,7 @@
 #include "link/PortIo.h"
 #include "support/TempDir.h"
 
+#include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,9 +12,11 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -230,6 +233,20 @@ std::string WriteCommand(uint32_t address, int length) {
                 static_cast<uint8_t>(address >> 8), static_cast<uint8_t>(address >> 16),
                 static_cast<uint8_t>(address >> 24), static_cast<uint8_t>(length),
                 static_cast<uint8_t>(length >> 8)});
+}
+
+int FreePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+                       getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0;
+    close(fd);
+    if (!bound)
+        throw std::runtime_error("no loopback port");
+    return ntohs(addr.sin_port);
 }
 
 std::vector<uint8_t> Bytes(const std::string& hex) {

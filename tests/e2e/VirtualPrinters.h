@@ -122,6 +122,7 @@ public:
         return dsr();
     }
     void UseDevices(const std::array<std::string, 4>* d) override { inner_->UseDevices(d); }
+    void SetOpenTimeout(int ms) override { inner_->SetOpenTimeout(ms); }
 
 private:
     std::shared_ptr<SerialService> inner_;
@@ -132,5 +133,7 @@ std::string Hex(const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> Bytes(const std::string& hex);
 // The NV write command (FS g 3) for `length` bytes at `address`, as hex text.
 std::string WriteCommand(uint32_t address, int length);
+// A loopback port nothing listens on: a network printer that refuses.
+int FreePort();
 
 } // namespace quillet::test
