@@ -213,10 +213,22 @@ TEST_F(NetworkLink, AHostThatDoesNotAnswerFailsTheOpenWithinTheWaitTime) {
     EXPECT_FALSE(comm->PortOpen());
 }
 
+// A printer that does not read lets its buffer fill; which byte then stalls
+// is the kernel's business, and a stall on the last byte of a text ends the
+// text without a question. Sent as one text, the download always has bytes
+// after the stall.
+std::string OneText(const std::vector<std::vector<uint8_t>>& texts) {
+    std::string hex;
+    for (const auto& t : texts)
+        hex += Hex(t);
+    return hex;
+}
+
 TEST_F(NetworkLink, APrinterThatNeverReadsIsAskedAboutAndNoEndsTheDownload) {
     Start({"--window", "2048", "--hold"});
     host.answers = {MsgAnswer::No};
-    Send(StandardDownload());
+    ComBeginTransfer(program);
+    ComSendHex(program, host, OneText(StandardDownload()));
     ASSERT_EQ(host.messages.size(), 1u);
     // The byte is stuck when it is asked about, or it timed out and went on
     // a window probe later; the printer's ready line is never the cause.
@@ -244,7 +256,8 @@ TEST_F(NetworkLink, APrinterBackOnLineTakesTheRestAfterYes) {
         }
     };
     const auto texts = StandardDownload();
-    Send(texts);
+    ComBeginTransfer(program);
+    ComSendHex(program, host, OneText(texts));
     EXPECT_EQ(host.messages.size(), 1u);
     EXPECT_FALSE(program.SendError);
     ComEndTransfer(program);

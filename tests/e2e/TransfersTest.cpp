@@ -338,6 +338,9 @@ TEST_P(Transfers, CancelBeforeStartLeavesThePrinterUntouched) {
 }
 
 TEST_P(Transfers, NoToASignalQuestionIsATernimalErrorAndEarlierGlyphsStayWritten) {
+    if (GetParam() == FrontKind::Network)
+        GTEST_SKIP() << "a network printer's trouble is a full buffer, and which byte stalls is "
+                        "the kernel's choice (NetworkLinkTest covers it)";
     DrawPattern();
     front->LoadNv(kFontA + 5 * 36 + 1, {0xEE});
     // Trouble comes while the sixth glyph's first byte is being taken.

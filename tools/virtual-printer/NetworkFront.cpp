@@ -9,6 +9,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sstream>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -185,6 +186,10 @@ void NetworkFront::Run() {
                 Accept();
             while (connection_ >= 0 && !hold_ && Take() > 0) {
             }
+            // And what the printer has said so far goes out.
+            int said = 0;
+            while (ioctl(relayEnd_, FIONREAD, &said) == 0 && said > 0)
+                Answer();
             flushWanted_ = false;
             flushed_.notify_all();
         }

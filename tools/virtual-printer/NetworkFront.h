@@ -42,7 +42,8 @@ public:
     int Start();
     std::string Address() const;
 
-    // Hands every byte that has arrived so far to the printer's line.
+    // Hands every byte that has arrived so far to the printer's line, and
+    // sends on every byte the printer has answered so far.
     void Flush();
     // A command of the front: true with its answer, false when it is not one.
     bool Command(const std::string& line, std::string& answer);

@@ -368,6 +368,7 @@ int main(int argc, char** argv) {
                 pending.erase(0, eol + 1);
                 network.Flush();
                 server.Drain();
+                network.Flush(); // a command's answer follows what the printer said
                 std::string answer;
                 if (!network.Command(command, answer))
                     answer = Handle(server, command, quit);
