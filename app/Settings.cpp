@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/Program.h"
 #include "fontcore/Model.h"
+#include "link/PortKinds.h"
 #include "nvmem/NvCommands.h"
 
 #include <algorithm>
@@ -140,6 +141,8 @@ std::string DefaultComDevice(int port) {
 }
 
 bool IsStorableDevicePath(std::string_view path) {
+    if (ParseNetworkDevice(path))
+        return true;
     if (path.empty() || path[0] != '/' || Utf8Length(path) > kMaxCareerLength)
         return false;
     for (char ch : path)

@@ -30,7 +30,9 @@ bool SaveSettings(Program& program, Host& host);
 bool IsStorableCareerPath(std::string_view path);
 
 // Serial port n (1-4) stands for a device, "/dev/ttyS<n-1>" unless the user
-// points it elsewhere (a USB adapter, a pseudo-terminal) with "COMDevice<n> = path".
+// points it elsewhere with "COMDevice<n> = path": a USB adapter, a
+// pseudo-terminal, a USB printer (/dev/usb/lp0), or a network printer
+// written "tcp:HOST[:PORT]".
 std::string DefaultComDevice(int port);
 bool IsStorableDevicePath(std::string_view path);
 

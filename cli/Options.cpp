@@ -8,6 +8,7 @@
 #include "fontcore/Model.h"
 #include "fontcore/ModelTable.h"
 #include "link/Common.h"
+#include "link/PortKinds.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -56,7 +57,9 @@ const char* PrinterCommandsHelp() {
            "  clear        clear the printer's NV user memory\n"
            "\n"
            "Printer options (defaults come from the window program's Quillet.INI):\n"
-           "  --port DEVICE          serial device, e.g. /dev/ttyUSB0\n"
+           "  --port DEVICE          the printer's device: a serial line (/dev/ttyUSB0), a USB\n"
+           "                         printer (/dev/usb/lp0) or a network printer\n"
+           "                         (tcp:HOST[:PORT], port 9100 when left out)\n"
            "  --lpt 1|2|3            parallel port\n"
            "  --baud 2400|4800|9600|19200|38400\n"
            "  --parity none|odd|even\n"
@@ -125,6 +128,10 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
         } else if (name == "--port") {
             if (value.empty()) {
                 error = "--port needs a device";
+                return false;
+            }
+            if (HasNetworkPrefix(value) && !ParseNetworkDevice(value)) {
+                error = "--port takes a device or tcp:HOST[:PORT], not \"" + value + "\"";
                 return false;
             }
             o.port = value;

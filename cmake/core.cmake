@@ -8,7 +8,8 @@ endforeach()
 
 add_library(quillet_core STATIC ${QUILLET_CORE_SOURCES})
 target_include_directories(quillet_core PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(quillet_core PUBLIC ${CMAKE_DL_LIBS})
+find_package(Threads REQUIRED)
+target_link_libraries(quillet_core PUBLIC ${CMAKE_DL_LIBS} Threads::Threads)
 # The serial service runs over libserialport.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBSERIALPORT REQUIRED IMPORTED_TARGET libserialport)

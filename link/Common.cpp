@@ -3,7 +3,11 @@
 #include "base/Program.h"
 #include "base/Status.h"
 #include "fontcore/GlyphImage.h"
+#include "link/LinkFailure.h"
+#include "link/PortKinds.h"
 #include "link/SerialService.h"
+
+#include <algorithm>
 
 namespace quillet {
 
@@ -36,12 +40,30 @@ std::string HexDigit(int n) {
     return out;
 }
 
+constexpr const char* kNoLineSettings = "No line settings";
+
+// A link that fails under a byte (a printer that closed the connection)
+// leaves it unsent: the transfer must not end as if it had gone out.
+template <typename Send> void FailureSetsSendError(Program& program, Send&& send) {
+    try {
+        send();
+    } catch (const LinkFailure&) {
+        program.SendError = true;
+        throw;
+    }
+}
+
+void SendByte(Program& program, Host& host, uint8_t byte);
+void SendHex(Program& program, Host& host, std::string_view hex);
+
 } // namespace
 
 SerialService& Comm(Program& program) {
     if (!program.MSComm)
         program.MSComm = MakeSerialService();
     program.MSComm->UseDevices(&program.COMDevice);
+    // A network printer gets as long to answer the connection as a byte gets.
+    program.MSComm->SetOpenTimeout(std::max(program.WaitTime, 1) * 1000);
     return *program.MSComm;
 }
 
@@ -50,10 +72,16 @@ void ApplyInterfaceConfig(Program& program, Host& host) {
     std::string detail;
     if (program.Interface != kInterfaceParallel) {
         main.LblInterface.text = "Serial I/F";
-        detail = "COM" + HexDigit(program.COMPort) + ":   " + std::to_string(program.COMBaud) +
-                 "00bps" + kCrLf;
-        detail += Field("Non Odd Even", 4, program.COMParity) + "-parity   8bits" + kCrLf;
-        detail += "1Stopbit  " + Field("DTR/DSR Xon/Xoff", 8, program.COMComm);
+        const std::string device = SerialDeviceFor(&program.COMDevice, program.COMPort);
+        if (!HasLineSettings(KindOfDevice(device))) {
+            // Where the bytes really go; a line's settings do not apply there.
+            detail = "COM" + HexDigit(program.COMPort) + ": " + device + kCrLf + kNoLineSettings;
+        } else {
+            detail = "COM" + HexDigit(program.COMPort) + ":   " + std::to_string(program.COMBaud) +
+                     "00bps" + kCrLf;
+            detail += Field("Non Odd Even", 4, program.COMParity) + "-parity   8bits" + kCrLf;
+            detail += "1Stopbit  " + Field("DTR/DSR Xon/Xoff", 8, program.COMComm);
+        }
         program.SigDtrBusy = program.DTRSignal;
         main.Menu("MnuFileRead").enabled = true;
         main.LblSigBusy.visible = false;
@@ -93,6 +121,16 @@ void ApplyInterfaceConfig(Program& program, Host& host) {
 }
 
 void ComSendByte(Program& program, Host& host, uint8_t byte) {
+    FailureSetsSendError(program, [&] { SendByte(program, host, byte); });
+}
+
+void ComSendHex(Program& program, Host& host, std::string_view hex) {
+    FailureSetsSendError(program, [&] { SendHex(program, host, hex); });
+}
+
+namespace {
+
+void SendByte(Program& program, Host& host, uint8_t byte) {
     SerialService& comm = Comm(program);
     comm.Output(std::span<const uint8_t>(&byte, 1));
     host.DoEvents();
@@ -109,7 +147,7 @@ void ComSendByte(Program& program, Host& host, uint8_t byte) {
     program.SendError = pending;
 }
 
-void ComSendHex(Program& program, Host& host, std::string_view hex) {
+void SendHex(Program& program, Host& host, std::string_view hex) {
     SerialService& comm = Comm(program);
     const size_t n = hex.size() / 2;
     for (size_t i = 0; i < n; ++i) {
@@ -152,11 +190,13 @@ void ComSendHex(Program& program, Host& host, std::string_view hex) {
             }
         }
         if (!program.SendError && !program.StopRequested)
-            ComSendByte(program, host, HexByteAt(hex, i));
+            SendByte(program, host, HexByteAt(hex, i));
         if (program.StopRequested)
             break;
     }
 }
+
+} // namespace
 
 void ComBeginTransfer(Program& program) {
     SerialService& comm = Comm(program);

@@ -22,12 +22,13 @@ template <size_t N> int PositionOf(const std::array<int, N>& values, int value, 
 }
 
 // A list position for the value `number` when the list holds first, first+1, ...
-template <size_t N> int Position(const FixedList<N>& list, int number, int first, int fallback) {
+template <size_t N, typename E>
+int Position(const FixedList<N, E>& list, int number, int first, int fallback) {
     const int index = number - first;
     return index >= 0 && static_cast<size_t>(index) < list.entries.size() ? index : fallback;
 }
 
-template <size_t N> int Selected(const FixedList<N>& list) {
+template <size_t N, typename E> int Selected(const FixedList<N, E>& list) {
     const int index = list.ListIndex;
     return index >= 0 && static_cast<size_t>(index) < N ? index : 0;
 }
@@ -57,6 +58,14 @@ bool SerialPortOpens(Program& p, int port) {
 }
 
 } // namespace
+
+DlgIF::DlgIF(Program& program) : p_(program) {
+    for (size_t i = 0; i < CboCOMPort.entries.size(); ++i) {
+        const int port = static_cast<int>(i) + 1;
+        CboCOMPort.entries[i] =
+            "  COM" + std::to_string(port) + ": " + SerialDeviceFor(&program.COMDevice, port);
+    }
+}
 
 void DlgIF::Form_Load(Host&) {
     Program& p = p_;

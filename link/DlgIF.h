@@ -11,14 +11,14 @@ namespace quillet {
 struct Program;
 
 // A fixed drop-down list: its entries and the selected position.
-template <size_t N> struct FixedList {
-    std::array<const char*, N> entries;
+template <size_t N, typename Entry = const char*> struct FixedList {
+    std::array<Entry, N> entries;
     int ListIndex = 0;
 };
 
 class DlgIF : public ModalDialog {
 public:
-    explicit DlgIF(Program& program) : p_(program) {}
+    explicit DlgIF(Program& program);
 
     const char* DialogName() const override { return "DlgIF"; }
     void Load(Host& host) override { Form_Load(host); }
@@ -38,7 +38,9 @@ public:
     // OptInterface: the index of the chosen option button, 0 "Parallel I/F",
     // 1 "Serial I/F".
     int OptInterface = 1;
-    FixedList<4> CboCOMPort{{"  COM1:", "  COM2:", "  COM3:", "  COM4:"}};
+    // "  COM1:" to "  COM4:", each followed by the device it stands for, so
+    // that the user sees where the bytes go.
+    FixedList<4, std::string> CboCOMPort;
     FixedList<5> CboCOMBaud{{"  2,400bps", "  4,800bps", "  9,600bps", " 19,200bps", " 38,400bps"}};
     FixedList<3> CboCOMParity{{" Non parity", " Odd parity", " Even parity"}};
     FixedList<2> CboCOMCont{{" DTR/DSR", " Xon/Xoff"}};

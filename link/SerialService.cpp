@@ -381,7 +381,7 @@ private:
 
 } // namespace
 
-std::shared_ptr<SerialService> MakeSerialService() {
+std::shared_ptr<SerialService> MakeTerminalService() {
     return std::make_shared<SystemSerial>();
 }
 

@@ -56,12 +56,20 @@ public:
     // The device of each port number (index = port - 1); numbers beyond the
     // table use /dev/ttyS<port-1>. The table is the program's, set before use.
     virtual void UseDevices(const std::array<std::string, 4>* devices) = 0;
+
+    // How long an open may wait for a device that answers over a network;
+    // a serial line opens at once and ignores it.
+    virtual void SetOpenTimeout(int /*ms*/) {}
 };
 
 // The device path serial port `port` stands for.
 std::string SerialDeviceFor(const std::array<std::string, 4>* devices, int port);
 
-// The service over the system's serial ports.
+// The service over the system's ports: serial lines, and the devices and
+// network printers a port number may stand for (link/PortKinds.h).
 std::shared_ptr<SerialService> MakeSerialService();
+
+// The service over serial lines alone.
+std::shared_ptr<SerialService> MakeTerminalService();
 
 } // namespace quillet

@@ -4,6 +4,7 @@
 #include "base/Status.h"
 #include "link/Common.h"
 #include "link/LPTComm.h"
+#include "link/PortKinds.h"
 #include "link/SerialService.h"
 
 namespace quillet {
@@ -72,9 +73,16 @@ void TmrIFSignal_Timer(Program& p, Host&) {
             view.LblSigSelect.visible = p.SigNotSelect;
             return;
         }
+        SerialService& comm = Comm(p);
+        // A port without modem lines holds DSR and is never opened here: a
+        // network printer serves one connection at a time, and a USB printer
+        // may be printing for another program.
+        if (!HasModemLines(SerialDeviceFor(&p.COMDevice, comm.CommPort()))) {
+            view.LblSigDTR.visible = false;
+            return;
+        }
         // Only the modem lines are read: the port may be another program's
         // console, whose line settings must stay as they are.
-        SerialService& comm = Comm(p);
         view.LblSigDTR.visible = !comm.SampleDSR();
         if (comm.PortOpen())
             comm.SetPortOpen(false);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Quillet and starts it from its build folder, with the virtual printer
 # on a pseudo-terminal as the printer of serial port 1 (COMDevice1 in
-# Quillet.INI). Set QUILLET_NO_VIRTUAL_PRINTER=1 to keep the settings as they are.
+# Quillet.INI). Set QUILLET_NO_VIRTUAL_PRINTER=1 to keep the settings as they are;
+# QUILLET_VIRTUAL_PRINTER_TCP=1 puts the printer on a loopback network port instead.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh"
@@ -24,6 +25,7 @@ if [ -x "$vp" ] && [ -z "${QUILLET_NO_VIRTUAL_PRINTER:-}" ]; then
   nv="$build/virtual-printer-nv.bin"
   vp_args=(--dump "$nv")
   [ -f "$nv" ] && vp_args+=(--load "$nv@0")
+  [ -z "${QUILLET_VIRTUAL_PRINTER_TCP:-}" ] || vp_args+=(--tcp 0)
   coproc VPRINTER { exec "$vp" "${vp_args[@]}"; }
   read -r device <&"${VPRINTER[0]}"
   previous=""

@@ -69,6 +69,27 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRe
     return label;
 }
 
+// A line wider than the label is broken at its first blank ("COM1:" above a
+// network printer's address); what still does not fit is shown whole in the
+// tool tip.
+QString FitLines(QLabel* label, const QString& text) {
+    const QFontMetrics metrics(label->font());
+    const int width = label->contentsRect().width();
+    QStringList lines;
+    bool clipped = false;
+    for (const QString& line : text.split('\n')) {
+        const int blank = line.indexOf(' ');
+        if (metrics.horizontalAdvance(line.trimmed()) > width && blank > 0) {
+            lines << line.left(blank) << line.mid(blank + 1).trimmed();
+        } else {
+            lines << line;
+        }
+        clipped = clipped || metrics.horizontalAdvance(lines.back().trimmed()) > width;
+    }
+    label->setToolTip(clipped ? text : QString());
+    return lines.join('\n');
+}
+
 } // namespace
 
 MainWindow::MainWindow(Program& program, MainForm& form, QtHost& host)
@@ -132,6 +153,7 @@ void MainWindow::BuildLabels(QWidget* area) {
     labels_[&v.LblInterfaceDetail] =
         MakeLabel(area, "LblInterfaceDetail", "", {16, 232, 145, 57},
                   {11.25, false, false, true, centred, Qt::black, Qt::white});
+    detail_ = labels_[&v.LblInterfaceDetail];
     labels_[&v.LblMessage] = MakeLabel(
         area, "LblMessage", "", {0, 296, 265, 25},
         {11.25, false, false, true, Qt::AlignLeft | Qt::AlignVCenter, Qt::black, Qt::white});
@@ -238,8 +260,9 @@ void MainWindow::Render() {
     MainView& v = p_.Main;
     for (auto& [label, widget] : labels_) {
         const QString text = QtText(label->text);
-        if (widget->text() != text)
-            widget->setText(text);
+        const QString shown = widget == detail_ ? FitLines(widget, text) : text;
+        if (widget->text() != shown)
+            widget->setText(shown);
         if (widget->isVisibleTo(widget->parentWidget()) != label->visible)
             widget->setVisible(label->visible);
     }

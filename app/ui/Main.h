@@ -56,6 +56,7 @@ private:
     std::map<std::string, QAction*> actions_;
     std::map<std::string, QMenu*> menus_;
     std::map<const Label*, QLabel*> labels_;
+    QLabel* detail_ = nullptr; // the interface detail: long lines are broken to fit
     std::vector<CanvasWidget*> cells_;
     QWidget* progress_ = nullptr;
     QTimer* signalTimer_ = nullptr;

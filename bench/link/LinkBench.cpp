@@ -13,8 +13,13 @@
 #include "link/PortIo.h"
 #include "link/SerialService.h"
 
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -39,11 +44,12 @@ std::vector<std::string> Download() {
 
 constexpr int kDownloadBytes = 10 + 128 * (36 + 27);
 
-void BM_SerialDownload(benchmark::State& state) {
-    quillet::test::SerialPrinter printer;
+// The whole download over the serial link to `device`, once an iteration,
+// one port open per transfer as the transfer dialog does it.
+void SerialDownloads(benchmark::State& state, const std::string& device) {
     Program program;
     BenchHost host;
-    program.COMDevice[0] = printer.Device();
+    program.COMDevice[0] = device;
     program.COMBaud = 384;
     ApplyInterfaceConfig(program, host);
     const std::vector<std::string> texts = Download();
@@ -53,13 +59,18 @@ void BM_SerialDownload(benchmark::State& state) {
             ComSendHex(program, host, t);
         ComEndTransfer(program);
         if (program.SendError || host.questions)
-            state.SkipWithError("the serial download failed");
+            state.SkipWithError("the download failed");
     }
     state.SetBytesProcessed(state.iterations() * kDownloadBytes);
     state.counters["us_per_byte"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kDownloadBytes,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
                            benchmark::Counter::OneK::kIs1000);
+}
+
+void BM_SerialDownload(benchmark::State& state) {
+    quillet::test::SerialPrinter printer;
+    SerialDownloads(state, printer.Device());
 }
 BENCHMARK(BM_SerialDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -88,6 +99,48 @@ void BM_SerialPacedLine(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 BENCHMARK(BM_SerialPacedLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The same download to the virtual printer's network front over loopback:
+// no line to wait for, so it shows the link's own work per byte (a send, then
+// the kernel's count of bytes not yet sent until it reads 0). One connection
+// per transfer, as the program opens it.
+void BM_NetworkDownload(benchmark::State& state) {
+    quillet::test::SerialPrinter printer({"--tcp", "0"});
+    SerialDownloads(state, printer.Device());
+}
+BENCHMARK(BM_NetworkDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same link to a peer that only reads and discards, on a thread of this
+// process: what the link costs per byte without the printer's own work.
+void BM_NetworkLinkAlone(benchmark::State& state) {
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        listen(listener, 1) != 0 ||
+        getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        state.SkipWithError("no loopback listener");
+        return;
+    }
+    std::thread reader([listener] {
+        for (;;) {
+            const int c = accept(listener, nullptr, nullptr);
+            if (c < 0)
+                return;
+            char buf[4096];
+            while (read(c, buf, sizeof buf) > 0) {
+            }
+            close(c);
+        }
+    });
+    SerialDownloads(state, "tcp:127.0.0.1:" + std::to_string(ntohs(addr.sin_port)));
+    shutdown(listener, SHUT_RDWR);
+    close(listener);
+    reader.join();
+}
+BENCHMARK(BM_NetworkLinkAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ParallelDownload(benchmark::State& state) {
     quillet::test::ParallelPrinter port;

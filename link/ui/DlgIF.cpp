@@ -3,6 +3,7 @@
 #include "base/ui/Controls.h"
 #include "link/DlgIF.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -18,10 +19,10 @@ namespace {
 constexpr int kWidth = 480;
 constexpr int kHeight = 296;
 
-template <size_t N> QStringList Entries(const FixedList<N>& list) {
+template <size_t N, typename E> QStringList Entries(const FixedList<N, E>& list) {
     QStringList entries;
-    for (const char* entry : list.entries)
-        entries << QString::fromLatin1(entry);
+    for (const E& entry : list.entries)
+        entries << QString::fromStdString(std::string(entry));
     return entries;
 }
 
@@ -60,6 +61,9 @@ DlgIFWindow::DlgIFWindow(DlgIF& logic, QtHost& host, QWidget* parent)
         lists_[static_cast<size_t>(i)] =
             AddList(this, comLists[i], comEntries[i], {104, y, 116, 24});
     }
+    // A port's device may be wider than its list: the open list shows it whole.
+    QAbstractItemView* ports = lists_[0]->view();
+    ports->setMinimumWidth(ports->sizeHintForColumn(0) + 2 * ports->frameWidth() + 8);
     AddLabel(this, "LblCOMBits", "8 bits  ,  1 Stop bit", {28, 178, 180, 20});
     checks_[0] = AddCheck(this, "ChkIgnoreDTR", "DTR ignore", {28, 204, 176, 22});
 
@@ -116,6 +120,8 @@ void DlgIFWindow::Render() {
     }
     for (size_t i = 0; i < lists_.size(); ++i)
         ShowIndex(lists_[i], *listIndex_[i]);
+    // The chosen port's device, whole, where the closed list cuts it short.
+    lists_[0]->setToolTip(lists_[0]->currentText().trimmed());
     for (size_t i = 0; i < checks_.size(); ++i)
         ShowChecked(checks_[i], *ticked_[i]);
 }

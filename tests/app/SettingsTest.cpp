@@ -259,8 +259,10 @@ TEST_F(SettingsTest, FailedSaveLeavesTheOldFileIntact) {
 TEST_F(SettingsTest, SerialDeviceOfAPortIsKeptWithItsCase) {
     EXPECT_EQ(p.COMDevice[0], "/dev/ttyS0");
     p.COMDevice[1] = "/dev/serial/by-id/USB-Adapter_A1";
+    p.COMDevice[3] = "tcp:192.168.1.50:9100";
     ASSERT_TRUE(SaveSettings(p, host));
-    EXPECT_EQ(dir.Read(kSettingsFile), kHead + "COMDevice2 = /dev/serial/by-id/USB-Adapter_A1\r\n");
+    EXPECT_EQ(dir.Read(kSettingsFile), kHead + "COMDevice2 = /dev/serial/by-id/USB-Adapter_A1\r\n"
+                                               "COMDevice4 = tcp:192.168.1.50:9100\r\n");
 
     Program again;
     again.ProgramFolder = dir.path();
@@ -277,6 +279,10 @@ TEST_F(SettingsTest, SerialDeviceOfAPortIsKeptWithItsCase) {
         {"COMDevice1 =", "/dev/ttyS0"},
         {"COMDevice5 = /dev/ttyUSB0", "/dev/ttyS0"}, // no such port
         {"COMDevice1 = /dev/tty\x01USB0", "/dev/ttyS0"},
+        {"COMDEVICE1 = tcp:Shop-Printer.local:9101", "tcp:Shop-Printer.local:9101"},
+        {"COMDevice1 = tcp:[fe80::1]", "tcp:[fe80::1]"},
+        {"COMDevice1 = tcp:printer:99999", "/dev/ttyS0"}, // no such port
+        {"COMDevice1 = tcp:printer name", "/dev/ttyS0"},
     };
     for (const auto& c : cases) {
         Program q;

@@ -29,6 +29,8 @@ TEST(OptionsTest, UsageErrorsNameTheOption) {
         {{"read", "--from", "C0", "--to", "90"}, "--from must not be above --to"},
         {{"write", "--from", "90"}, "--from and --to belong to read"},
         {{"write", "--port", "/dev/ttyS0", "--lpt", "1"}, "--port and --lpt exclude each other"},
+        {{"write", "--port", "tcp:printer:0"},
+         "--port takes a device or tcp:HOST[:PORT], not \"tcp:printer:0\""},
         {{"write", "--font-a"}, "--font-a needs a value"},
         {{"write", "--yes=1"}, "--yes takes no value"},
         {{"write", "--colour", "red"}, "unknown option \"--colour\""},
@@ -109,6 +111,15 @@ TEST_F(PrepareTest, OptionsOverrideTheSettingsAndNameTheModel) {
     EXPECT_EQ(p.WaitTime, 3);
     EXPECT_EQ(p.Main.LblModelName.text, "Narrow");
     EXPECT_FALSE(p.HasFontB);
+}
+
+TEST_F(PrepareTest, APortMayNameAUsbOrANetworkPrinter) {
+    for (const char* device : {"tcp:127.0.0.1:9100", "tcp:[::1]", "/dev/usb/lp0"}) {
+        ASSERT_TRUE(Prepare({"clear", "--port", device})) << error;
+        EXPECT_EQ(p.Interface, kInterfaceSerial);
+        EXPECT_EQ(p.COMPort, 1);
+        EXPECT_EQ(p.COMDevice[0], device);
+    }
 }
 
 TEST_F(PrepareTest, AModelThatIsNotInTheTableIsAnError) {

@@ -22,13 +22,6 @@
 namespace quillet::test {
 namespace {
 
-std::string WriteCommand(uint32_t address, int length) {
-    return Hex({0x1C, 0x67, 0x33, 0x00, static_cast<uint8_t>(address),
-                static_cast<uint8_t>(address >> 8), static_cast<uint8_t>(address >> 16),
-                static_cast<uint8_t>(address >> 24), static_cast<uint8_t>(length),
-                static_cast<uint8_t>(length >> 8)});
-}
-
 class SerialLink : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,8 +1,8 @@
 // Download, NV clear and upload from the File menu through the virtual
-// printer's two fronts: the serial one on a pseudo-terminal and the parallel
-// one behind emulated registers (nibble mode answered with XFlag low, as IEEE
-// 1284 has it, and high, as some older printers do). What reached or left NV
-// memory is checked byte for byte against bytes worked out here.
+// printer's fronts: the serial one on a pseudo-terminal, the same printer on
+// a loopback network port, and the parallel one behind emulated registers (nibble mode answered
+// with XFlag low, as IEEE 1284 has it, and high, as some older printers do). What reached or left
+// NV memory is checked byte for byte against bytes worked out here.
 #include "VirtualPrinterPort.h"
 #include "VirtualPrinters.h"
 
@@ -43,8 +43,15 @@ public:
     virtual void Settle(Program&) {}
 };
 
+// The serial link's printer: on a pseudo-terminal, or on the network front
+// as a printer with a small input buffer, whose trouble is that it stops
+// reading (its buffer then fills and the bytes stay unsent).
 class SerialFront final : public Front {
 public:
+    explicit SerialFront(bool network = false)
+        : network_(network),
+          printer_(network ? std::vector<std::string>{"--tcp", "0", "--window", "2048"}
+                           : std::vector<std::string>{}) {}
     void Attach(Program& p, Host& host) override {
         p.COMDevice[0] = printer_.Device();
         p.MSComm = service_;
@@ -58,9 +65,17 @@ public:
         ASSERT_EQ(printer_.Command("clearblock " + Hex(block)), "ok");
     }
     void Trouble(bool on) override {
-        service_->dsr = [on] { return !on; };
+        if (!network_) {
+            service_->dsr = [on] { return !on; };
+        } else if (on != held_) {
+            held_ = on;
+            ASSERT_EQ(printer_.Command(on ? "hold 1" : "hold 0"), "ok");
+        }
     }
-    void Unusable(Program& p) override { p.COMDevice[0] = "/dev/quillet-no-such-port"; }
+    void Unusable(Program& p) override {
+        p.COMDevice[0] =
+            network_ ? "tcp:127.0.0.1:" + std::to_string(FreePort()) : "/dev/quillet-no-such-port";
+    }
     void Settle(Program& p) override {
         if (service_->outputBytes != settled_) {
             printer_.Sync();
@@ -80,6 +95,8 @@ public:
     }
 
 private:
+    bool network_;
+    bool held_ = false;
     SerialPrinter printer_;
     std::shared_ptr<DsrScript> service_ = std::make_shared<DsrScript>(MakeSerialService());
     int64_t settled_ = 0;
@@ -113,12 +130,14 @@ private:
     bool xflagHigh_;
 };
 
-enum class FrontKind { Serial, ParallelXFlagLow, ParallelXFlagHigh };
+enum class FrontKind { Serial, Network, ParallelXFlagLow, ParallelXFlagHigh };
 
 std::string FrontName(const testing::TestParamInfo<FrontKind>& info) {
     switch (info.param) {
     case FrontKind::Serial:
         return "Serial";
+    case FrontKind::Network:
+        return "Network";
     case FrontKind::ParallelXFlagLow:
         return "ParallelXFlagLow";
     case FrontKind::ParallelXFlagHigh:
@@ -148,8 +167,8 @@ bool PatternDot(int slot, int font, int row, int col) {
 class Transfers : public ::testing::TestWithParam<FrontKind> {
 protected:
     void SetUp() override {
-        if (GetParam() == FrontKind::Serial)
-            front = std::make_unique<SerialFront>();
+        if (GetParam() == FrontKind::Serial || GetParam() == FrontKind::Network)
+            front = std::make_unique<SerialFront>(GetParam() == FrontKind::Network);
         else
             front = std::make_unique<ParallelFront>(GetParam() == FrontKind::ParallelXFlagHigh);
         StartOnStandard(p, host);
@@ -217,8 +236,8 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Fronts, Transfers,
-                         testing::Values(FrontKind::Serial, FrontKind::ParallelXFlagLow,
-                                         FrontKind::ParallelXFlagHigh),
+                         testing::Values(FrontKind::Serial, FrontKind::Network,
+                                         FrontKind::ParallelXFlagLow, FrontKind::ParallelXFlagHigh),
                          FrontName);
 
 TEST_P(Transfers, AStandardDownloadLandsInNvMemoryByteForByte) {
@@ -319,6 +338,9 @@ TEST_P(Transfers, CancelBeforeStartLeavesThePrinterUntouched) {
 }
 
 TEST_P(Transfers, NoToASignalQuestionIsATernimalErrorAndEarlierGlyphsStayWritten) {
+    if (GetParam() == FrontKind::Network)
+        GTEST_SKIP() << "a network printer's trouble is a full buffer, and which byte stalls is "
+                        "the kernel's choice (NetworkLinkTest covers it)";
     DrawPattern();
     front->LoadNv(kFontA + 5 * 36 + 1, {0xEE});
     // Trouble comes while the sixth glyph's first byte is being taken.

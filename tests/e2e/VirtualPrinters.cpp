@@ -4,6 +4,7 @@
 #include "link/PortIo.h"
 #include "support/TempDir.h"
 
+#include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,9 +12,11 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,7 +130,7 @@ SerialPrinter::SerialPrinter(const std::vector<std::string>& args) {
     toChild_ = in[1];
     fromChild_ = out[0];
     device_ = ReadLine();
-    if (device_.rfind("/dev/", 0) != 0)
+    if (device_.rfind("/dev/", 0) != 0 && device_.rfind("tcp:", 0) != 0)
         throw std::runtime_error("virtual printer gave no device: " + device_);
 }
 
@@ -223,6 +226,27 @@ void SerialPrinter::SetAnswering(Answering how) {
 
 std::string Hex(const std::vector<uint8_t>& bytes) {
     return HexText(bytes.data(), bytes.size());
+}
+
+std::string WriteCommand(uint32_t address, int length) {
+    return Hex({0x1C, 0x67, 0x33, 0x00, static_cast<uint8_t>(address),
+                static_cast<uint8_t>(address >> 8), static_cast<uint8_t>(address >> 16),
+                static_cast<uint8_t>(address >> 24), static_cast<uint8_t>(length),
+                static_cast<uint8_t>(length >> 8)});
+}
+
+int FreePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+                       getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0;
+    close(fd);
+    if (!bound)
+        throw std::runtime_error("no loopback port");
+    return ntohs(addr.sin_port);
 }
 
 std::vector<uint8_t> Bytes(const std::string& hex) {

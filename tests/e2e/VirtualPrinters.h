@@ -58,7 +58,9 @@ private:
     void* handle_ = nullptr;
 };
 
-// The pseudo-terminal front as a child process.
+// The printer as a child process: on a pseudo-terminal, or with "--tcp 0"
+// among its arguments on a loopback network port (Device() is then
+// "tcp:127.0.0.1:PORT").
 class SerialPrinter {
 public:
     explicit SerialPrinter(const std::vector<std::string>& args = {});
@@ -120,6 +122,7 @@ public:
         return dsr();
     }
     void UseDevices(const std::array<std::string, 4>* d) override { inner_->UseDevices(d); }
+    void SetOpenTimeout(int ms) override { inner_->SetOpenTimeout(ms); }
 
 private:
     std::shared_ptr<SerialService> inner_;
@@ -128,5 +131,9 @@ private:
 // Bytes as upper-case hex text.
 std::string Hex(const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> Bytes(const std::string& hex);
+// The NV write command (FS g 3) for `length` bytes at `address`, as hex text.
+std::string WriteCommand(uint32_t address, int length);
+// A loopback port nothing listens on: a network printer that refuses.
+int FreePort();
 
 } // namespace quillet::test

@@ -5,10 +5,12 @@
 #include "base/Program.h"
 #include "fontcore/FontData.h"
 #include "link/Common.h"
+#include "support/TempDir.h"
 #include "support/TestHost.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace quillet::test {
 namespace {
@@ -118,7 +120,80 @@ TEST_F(InterfaceConfig, SignalFlagsAndLabelsFollowTheWatchSettings) {
     }
 }
 
+TEST_F(InterfaceConfig, APortWithoutALineShowsWhereTheBytesGo) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.File("printer").c_str(), 0600), 0);
+    struct Case {
+        int port;
+        std::string device;
+        std::string detail;
+    };
+    const Case cases[] = {
+        {1, "tcp:192.168.1.50:9100", "COM1: tcp:192.168.1.50:9100\r\nNo line settings"},
+        {2, "tcp:[::1]", "COM2: tcp:[::1]\r\nNo line settings"},
+        {3, dir.File("printer"), "COM3: " + dir.File("printer") + "\r\nNo line settings"},
+        // Not a valid address: shown as a line, and the open will say why.
+        {4, "tcp:printer:0", "COM4:   19200bps\r\nNon-parity   8bits\r\n1Stopbit  DTR/DSR"},
+    };
+    for (const Case& c : cases) {
+        program.COMPort = c.port;
+        program.COMDevice[static_cast<size_t>(c.port - 1)] = c.device;
+        ApplyInterfaceConfig(program, host);
+        EXPECT_EQ(program.Main.LblInterface.text, "Serial I/F");
+        EXPECT_EQ(program.Main.LblInterfaceDetail.text, c.detail);
+        EXPECT_EQ(program.Main.LblMessage.text, " Interface was set.");
+        // The service still gets the line, for the day the port is a line again.
+        EXPECT_EQ(comm->commPort, c.port);
+        EXPECT_EQ(comm->settings, "19200,n,8,1");
+    }
+}
+
 using SerialSend = SerialFixture;
+
+TEST_F(SerialSend, ANetworkPrinterGetsTheWaitTimeToAnswerTheConnection) {
+    for (int seconds : {3, 60}) {
+        program.WaitTime = seconds;
+        ComBeginTransfer(program);
+        EXPECT_EQ(comm->openTimeoutMs, seconds * 1000);
+        ComEndTransfer(program);
+    }
+}
+
+// A link that fails under a byte (a printer that closed the connection) ends
+// the text as not sent, so the transfer reports a terminal error.
+TEST_F(SerialSend, ALinkFailureUnderAByteLeavesSendErrorSet) {
+    struct Case {
+        const char* where;
+        int failOutputAt; // the Output call that fails, 0 none
+        int failQueueAt;  // the queue count that fails once this many bytes went out, -1 none
+    };
+    const Case cases[] = {
+        {"the check before the first byte", 0, 0},
+        {"the wait after the second byte", 0, 2},
+        {"the output of the third byte", 3, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        comm->sent.clear();
+        program.SendError = false;
+        comm->outputs = 0;
+        comm->failOutputAt = c.failOutputAt;
+        comm->outQueue = [&]() -> int {
+            if (static_cast<int>(comm->sent.size()) == c.failQueueAt)
+                throw SerialPortError("the printer closed the connection");
+            return 0;
+        };
+        EXPECT_THROW(ComSendHex(program, host, "01020304"), SerialPortError);
+        EXPECT_TRUE(program.SendError);
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_LT(comm->sent.size(), 3u);
+    }
+    comm->outputs = 0;
+    comm->failOutputAt = 1;
+    program.SendError = false;
+    EXPECT_THROW(ComSendByte(program, host, 0x41), SerialPortError);
+    EXPECT_TRUE(program.SendError);
+}
 
 TEST_F(SerialSend, SendsEveryCompletePairAndIgnoresAnOddDigit) {
     ComSendHex(program, host, "1c67ff0");

@@ -71,9 +71,13 @@ TEST_F(InterfaceDialog, OpeningShowsTheConfigurationInForce) {
 }
 
 TEST_F(InterfaceDialog, ListEntriesAreTheDocumentedTexts) {
+    // Each port number with the device it stands for.
+    program.COMDevice[1] = "tcp:192.168.1.50:9100";
+    program.COMDevice[2] = "/dev/usb/lp0";
     DlgIF d(program);
     EXPECT_EQ(d.CboCOMPort.entries,
-              (std::array<const char*, 4>{"  COM1:", "  COM2:", "  COM3:", "  COM4:"}));
+              (std::array<std::string, 4>{"  COM1: /dev/ttyS0", "  COM2: tcp:192.168.1.50:9100",
+                                          "  COM3: /dev/usb/lp0", "  COM4: /dev/ttyS3"}));
     EXPECT_STREQ(d.CboCOMBaud.entries[0], "  2,400bps");
     EXPECT_STREQ(d.CboCOMBaud.entries[3], " 19,200bps");
     EXPECT_STREQ(d.CboCOMBaud.entries[4], " 38,400bps");

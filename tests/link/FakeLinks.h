@@ -82,7 +82,11 @@ public:
     }
     int OutBufferCount() override { return outQueue(); }
     void SetOutBufferCount(int) override { calls.push_back("out=0"); }
+    int failOutputAt = 0; // the Output call that throws (1-based), 0 none
+    int outputs = 0;
     void Output(std::span<const uint8_t> bytes) override {
+        if (++outputs == failOutputAt)
+            throw SerialPortError("the device has gone");
         sent.insert(sent.end(), bytes.begin(), bytes.end());
     }
     int Input() override {
@@ -97,6 +101,8 @@ public:
         return dsr();
     }
     void UseDevices(const std::array<std::string, 4>*) override {}
+    int openTimeoutMs = -1;
+    void SetOpenTimeout(int ms) override { openTimeoutMs = ms; }
 };
 
 // A program whose two links are the scripted ones above.

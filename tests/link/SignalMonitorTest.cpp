@@ -7,9 +7,11 @@
 #include "link/Common.h"
 #include "link/SignalMonitor.h"
 #include "support/PseudoTerminal.h"
+#include "support/TempDir.h"
 #include "support/TestHost.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace quillet::test {
 namespace {
@@ -165,6 +167,32 @@ TEST_F(SignalTick, SerialLabelFollowsDsrAndThePortIsClosedAfterEachTick) {
         EXPECT_FALSE(comm->open);
     }
     EXPECT_EQ(comm->dsrReads, 3);
+}
+
+// A network printer serves one connection at a time and a USB printer may be
+// printing for another program: a port without modem lines is never opened
+// by the tick, and its DSR counts as held.
+TEST_F(SignalTick, APortWithoutModemLinesIsNeverOpenedAndHoldsDsr) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.File("lp0").c_str(), 0600), 0);
+    comm->dsr = [] { return false; };
+    for (const std::string& device : {std::string("tcp:192.168.1.50:9100"), dir.File("lp0")}) {
+        SCOPED_TRACE(device);
+        program.COMDevice[0] = device;
+        ApplyInterfaceConfig(program, host);
+        EXPECT_TRUE(program.Main.LblSigDTR.visible); // until the first tick
+        comm->calls.clear();
+        TmrIFSignal_Timer(program, host);
+        EXPECT_FALSE(program.Main.LblSigDTR.visible);
+        EXPECT_TRUE(comm->calls.empty());
+        EXPECT_EQ(comm->dsrReads, 0);
+    }
+    // The same port number back on a serial line is sampled again.
+    program.COMDevice[0] = "/dev/ttyS0";
+    ApplyInterfaceConfig(program, host);
+    TmrIFSignal_Timer(program, host);
+    EXPECT_TRUE(program.Main.LblSigDTR.visible);
+    EXPECT_EQ(comm->dsrReads, 1);
 }
 
 TEST_F(SignalTick, DtrIgnoredHidesTheLabelOnlyUntilTheNextTick) {

@@ -8,6 +8,7 @@
 #include "ui/MainFixture.h"
 #include "ui/ScriptedUser.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -67,6 +68,7 @@ private slots:
         p.COMBaud = 96;
         p.LPTBidirection = true;
         p.PESignal = false;
+        p.COMDevice[1] = "tcp:counter-printer-2.back-office.example:9100";
         DlgIF logic(p);
         DlgIFWindow w(logic, host, nullptr);
         logic.Form_Load(host);
@@ -106,8 +108,16 @@ private slots:
                 "FraLPTIgnore");
         QVERIFY(Child<QPushButton>(w, "CmdSet")->isDefault());
 
-        QCOMPARE(Items(Child<QComboBox>(w, "CboCOMPort")),
-                 QStringList({"  COM1:", "  COM2:", "  COM3:", "  COM4:"}));
+        // Each port number with the device it stands for; the open list shows
+        // a long one whole.
+        auto* ports = Child<QComboBox>(w, "CboCOMPort");
+        QCOMPARE(Items(ports),
+                 QStringList({"  COM1: /dev/ttyS0",
+                              "  COM2: tcp:counter-printer-2.back-office.example:9100",
+                              "  COM3: /dev/ttyS2", "  COM4: /dev/ttyS3"}));
+        QVERIFY(ports->view()->minimumWidth() >= ports->view()->sizeHintForColumn(0));
+        QVERIFY(ports->view()->minimumWidth() > ports->width());
+        QCOMPARE(ports->toolTip(), QString("COM1: /dev/ttyS0"));
         QCOMPARE(
             Items(Child<QComboBox>(w, "CboCOMBaud")),
             QStringList({"  2,400bps", "  4,800bps", "  9,600bps", " 19,200bps", " 38,400bps"}));

@@ -9,6 +9,7 @@
 #include "base/ui/QtHost.h"
 #include "fontcore/FontData.h"
 #include "fontcore/Model.h"
+#include "link/Common.h"
 #include "ui/MainFixture.h"
 #include "ui/VirtualClockHost.h"
 
@@ -56,6 +57,32 @@ private slots:
     void initTestCase() {
         UseLookOfTheProgram();
         RegisterWindows();
+    }
+
+    // A port's device that is wider than the interface box goes below its
+    // port number; one that still does not fit is in the tool tip.
+    void interfaceDetailShowsTheDevice() {
+        Fixture f;
+        auto* detail = f.Find<QLabel>("LblInterfaceDetail");
+        struct Case {
+            const char* device;
+            const char* shown;
+            bool tip;
+        } cases[] = {
+            {"/dev/ttyS0", "COM1:   19200bps\nNon-parity   8bits\n1Stopbit  DTR/DSR", false},
+            {"tcp:192.168.1.50:9100", "COM1:\ntcp:192.168.1.50:9100\nNo line settings", false},
+            {"tcp:counter-printer-2.back-office.example",
+             "COM1:\ntcp:counter-printer-2.back-office.example\nNo line settings", true},
+            {"/dev/ttyS0", "COM1:   19200bps\nNon-parity   8bits\n1Stopbit  DTR/DSR", false},
+        };
+        for (const Case& c : cases) {
+            f.p.COMDevice[0] = c.device;
+            ApplyInterfaceConfig(f.p, f.host);
+            f.window->Render();
+            QCOMPARE(detail->text(), QString(c.shown));
+            QCOMPARE(detail->toolTip().isEmpty(), !c.tip);
+        }
+        QCOMPARE(detail->geometry(), QRect(16, 232, 145, 57));
     }
 
     void windowAndLayout() {

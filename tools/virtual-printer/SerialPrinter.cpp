@@ -18,6 +18,9 @@
 //   quit
 // What the printer has to say waits in a bounded queue and goes out only as
 // fast as the far end reads it; nothing here waits for a reader.
+// With --tcp the same printer serves a network print port instead (see
+// NetworkFront.h for its options and commands).
+#include "NetworkFront.h"
 #include "PrinterModel.h"
 
 #include <cerrno>
@@ -55,8 +58,10 @@ struct Options {
 constexpr unsigned long kShowLimit = 4096;
 
 void Usage() {
-    std::fprintf(stderr, "usage: virtual-printer [--baud N] [--load FILE@ADDRESS]... "
-                         "[--dump FILE] [--silent] [--clear-block HEX]\n");
+    std::fprintf(stderr,
+                 "usage: virtual-printer [--baud N] [--load FILE@ADDRESS]... "
+                 "[--dump FILE] [--silent] [--clear-block HEX] %s\n",
+                 vprinter::NetworkFront::Usage());
     std::exit(2);
 }
 
@@ -273,6 +278,7 @@ std::string Handle(Server& server, const std::string& line, bool& quit) {
 
 int main(int argc, char** argv) {
     Options options;
+    vprinter::NetworkFront network;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--baud" && i + 1 < argc) {
@@ -291,7 +297,7 @@ int main(int argc, char** argv) {
         } else if (a == "--clear-block" && i + 1 < argc) {
             if (!vprinter::ParseClearBlock(argv[++i], options.clearBlock))
                 Usage();
-        } else {
+        } else if (!network.TakeOption(argc, argv, i)) {
             Usage();
         }
     }
@@ -316,7 +322,11 @@ int main(int argc, char** argv) {
 
     // Byte times at 38,400 bit/s are 260 us: keep the wake-ups close to them.
     prctl(PR_SET_TIMERSLACK, 1UL);
-    Server server(master, options);
+    // On the network the printer's line is the front's, not the pseudo-terminal.
+    const int line = network.Enabled() ? network.Start() : master;
+    if (line < 0)
+        return 1;
+    Server server(line, options);
     for (const auto& [file, address] : options.loads)
         if (!LoadFile(server.Model(), file, address)) {
             std::fprintf(stderr, "virtual-printer: cannot load %s\n", file.c_str());
@@ -329,7 +339,7 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &sa, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    std::printf("%s\n", device.c_str());
+    std::printf("%s\n", network.Enabled() ? network.Address().c_str() : device.c_str());
     std::fflush(stdout);
 
     std::string pending;
@@ -337,7 +347,7 @@ int main(int argc, char** argv) {
     bool input = true;
     while (!quit && !g_stop) {
         const short lineEvents = POLLIN | (server.AnswerPending() ? POLLOUT : 0);
-        pollfd fds[2] = {{master, lineEvents, 0}, {0, POLLIN, 0}};
+        pollfd fds[2] = {{line, lineEvents, 0}, {0, POLLIN, 0}};
         const int n = poll(fds, input ? 2 : 1, 200);
         if (n < 0 && errno != EINTR)
             break;
@@ -354,10 +364,15 @@ int main(int argc, char** argv) {
             pending.append(buf, static_cast<size_t>(got));
             size_t eol;
             while (!quit && (eol = pending.find('\n')) != std::string::npos) {
-                const std::string line = pending.substr(0, eol);
+                const std::string command = pending.substr(0, eol);
                 pending.erase(0, eol + 1);
+                network.Flush();
                 server.Drain();
-                std::printf("%s\n", Handle(server, line, quit).c_str());
+                network.Flush(); // a command's answer follows what the printer said
+                std::string answer;
+                if (!network.Command(command, answer))
+                    answer = Handle(server, command, quit);
+                std::printf("%s\n", answer.c_str());
                 std::fflush(stdout);
             }
             // A line that never ends is not kept growing.
