@@ -211,6 +211,16 @@ TEST_F(CliTransfer, AMissingDeviceIsAPrinterFailure) {
     EXPECT_NE(run.err.find(folder.File("no-such-tty")), std::string::npos) << run.err;
 }
 
+// A network printer takes the same device forms as the window program.
+TEST_F(CliTransfer, WriteAndVerifyOverTheNetworkFront) {
+    SerialPrinter printer({"--tcp", "0"});
+    CliRun run = Run({"write", "--port", printer.Device(), "--font-a", folder.File("A.cgh"),
+                      "--font-b", folder.File("B.cgh"), "--verify"});
+    ASSERT_EQ(run.status, cli::kExitDone) << run.err;
+    printer.Sync();
+    EXPECT_EQ(Hex(printer.Nv(kStart, 128 * (kGlyphA + kGlyphB))), Hex(ExpectedNv()));
+}
+
 class CliParallel : public CliTransfer {
 protected:
     void Attach(Program& p) { printer.Attach(p); }
