@@ -21,9 +21,12 @@ using namespace quillet;
 
 constexpr double kLineBytesPerSecond = 38400.0 / 10; // 8N1: ten bits a byte
 constexpr double kPausesSeconds = 1.0 + 0.3;
-// Write: header and 128 x (36 + 27) glyph bytes. Verify: 256 read commands of
-// ten bytes, and 256 answers framed by 5Fh and 00h.
-constexpr double kBytesMoved = 10 + 128 * (36 + 27) + 256 * 10 + 128 * (38 + 29);
+// Write: header and 128 x (36 + 27) glyph bytes; verify: 256 read commands of
+// ten bytes. The virtual printer takes these at the line's pace; its answers
+// (256 framed glyphs, 8,576 bytes) come back unpaced, so they are reported
+// apart: a real line would add their 2.2 s.
+constexpr double kBytesToPrinter = 10 + 128 * (36 + 27) + 256 * 10;
+constexpr double kAnswerBytes = 128 * (38 + 29);
 
 void WriteFonts(const test::TempDir& folder) {
     Program p;
@@ -60,10 +63,11 @@ void BM_CliWriteVerifyAt38400(benchmark::State& state) {
             state.SkipWithError(err.str().c_str());
     }
     const double perRun = seconds / static_cast<double>(state.iterations());
-    const double goal = kBytesMoved / kLineBytesPerSecond + kPausesSeconds;
+    const double goal = kBytesToPrinter / kLineBytesPerSecond + kPausesSeconds;
     state.counters["seconds"] = perRun;
     state.counters["line_and_pauses_s"] = goal;
     state.counters["ratio"] = perRun / goal;
+    state.counters["answers_line_s"] = kAnswerBytes / kLineBytesPerSecond;
 }
 BENCHMARK(BM_CliWriteVerifyAt38400)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(2);
 
