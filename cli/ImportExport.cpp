@@ -111,10 +111,6 @@ std::string CommentText(const std::string& text) {
     return out;
 }
 
-std::string ModelName(const Program& p) {
-    return ParseModelRecord(p.ModelTable[static_cast<size_t>(p.CurrentModel)]).Name;
-}
-
 std::string FontLetter(int font) {
     return font == 0 ? "A" : "B";
 }
@@ -128,23 +124,6 @@ bool StartProgram(Program& p, Host& host, const std::string& programFolder,
     if (!PrepareProgram(p, host, programFolder, options, error))
         return false;
     NewFontSet(p, host);
-    return true;
-}
-
-// Makes `font` the current font, as Set > Font does, without a window to redraw.
-bool UseFont(Program& p, Host& host, int font, std::string& error) {
-    if (font == 1 && !p.HasFontB) {
-        error = "the model \"" + ModelName(p) + "\" has no Font-B";
-        return false;
-    }
-    if (p.CurrentFont != font) {
-        p.CurrentFont = font;
-        ApplyModel(p, host);
-        if (p.CancelFlag) {
-            error = "the model \"" + ModelName(p) + "\" cannot be applied";
-            return false;
-        }
-    }
     return true;
 }
 

@@ -191,6 +191,26 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
     return true;
 }
 
+std::string ModelName(const Program& p) {
+    return ParseModelRecord(p.ModelTable[static_cast<size_t>(p.CurrentModel)]).Name;
+}
+
+bool UseFont(Program& p, Host& host, int font, std::string& error) {
+    if (font == 1 && !p.HasFontB) {
+        error = "the model \"" + ModelName(p) + "\" has no Font-B";
+        return false;
+    }
+    if (p.CurrentFont != font) {
+        p.CurrentFont = font;
+        ApplyModel(p, host);
+        if (p.CancelFlag) {
+            error = "the model \"" + ModelName(p) + "\" cannot be applied";
+            return false;
+        }
+    }
+    return true;
+}
+
 bool PrepareProgram(Program& p, Host& host, const std::string& programFolder,
                     const PrinterOptions& o, std::string& error) {
     p.ProgramFolder = programFolder;

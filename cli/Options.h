@@ -41,6 +41,13 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
 bool PrepareProgram(Program& program, Host& host, const std::string& programFolder,
                     const PrinterOptions& options, std::string& error);
 
+// The name of the model in force.
+std::string ModelName(const Program& program);
+
+// Makes `font` the current font, as Set > Font does, without a window to
+// redraw; false with a message when the model has no such font or fails.
+bool UseFont(Program& program, Host& host, int font, std::string& error);
+
 // What --help says about the printer commands.
 const char* PrinterCommandsHelp();
 

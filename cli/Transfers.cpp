@@ -32,10 +32,6 @@ struct Failure {
     std::string message;
 };
 
-std::string ModelName(const Program& p) {
-    return ParseModelRecord(p.ModelTable[static_cast<size_t>(p.CurrentModel)]).Name;
-}
-
 std::string CodeText(int slot) {
     return CodeLabel(slot);
 }
@@ -50,14 +46,11 @@ std::string LinkName(const Program& p) {
     return "LPT" + std::to_string(p.LPTPort);
 }
 
-// Makes `font` the current font, as Set > Font does, without a window.
-void UseFont(Program& p, Host& host, int font) {
-    if (p.CurrentFont == font)
-        return;
-    p.CurrentFont = font;
-    ApplyModel(p, host);
-    if (p.CancelFlag)
-        throw Failure{kExitUsage, "the model \"" + ModelName(p) + "\" cannot be applied"};
+// Makes `font` the current font; a model that fails is a usage error.
+void SwitchFont(Program& p, Host& host, int font) {
+    std::string error;
+    if (!UseFont(p, host, font, error))
+        throw Failure{kExitUsage, error};
 }
 
 // Reads a hex font file into `font` as File > Open does, but strictly: a
@@ -65,7 +58,7 @@ void UseFont(Program& p, Host& host, int font) {
 // takes, is an error naming the file and line, and so is a file without
 // 128 glyph lines.
 void LoadFont(Program& p, Host& host, int font, const std::string& path) {
-    UseFont(p, host, font);
+    SwitchFont(p, host, font);
     std::string content;
     if (!ReadWholeFile(path, content))
         throw Failure{kExitUsage, path + ": cannot be read"};
@@ -179,7 +172,7 @@ private:
             LoadFont(p_, *host_, 0, options_.fontA);
         if (!options_.fontB.empty())
             LoadFont(p_, *host_, 1, options_.fontB);
-        UseFont(p_, *host_, 0);
+        SwitchFont(p_, *host_, 0);
     }
 
     int Fonts() const { return p_.HasFontB ? 2 : 1; }
@@ -330,7 +323,7 @@ private:
             throw Failure{kExitPrinter, LinkName(p_) + ": not every glyph was read; nothing saved"};
         const LocalDateTime now = host_->LocalTime();
         for (int font : FontsGiven()) {
-            UseFont(p_, *host_, font);
+            SwitchFont(p_, *host_, font);
             const std::string header =
                 "; Read from " + LinkName(p_) + " on " + DateText(now) + " " + TimeText(now) +
                 "\r\n; Model " + ModelName(p_) + ", " + kFontNames[font] + ", codes " +

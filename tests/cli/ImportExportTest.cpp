@@ -25,6 +25,7 @@
 namespace quillet::cli {
 namespace {
 
+using test::GlyphLines;
 using test::PatchedStandard;
 using test::TempDir;
 using test::TestHost;
@@ -80,14 +81,6 @@ Picture ShiftedLeft(const Picture& picture, int columns) {
         out.push_back(row.substr(static_cast<size_t>(columns)) +
                       std::string(static_cast<size_t>(columns), '0'));
     return out;
-}
-
-std::vector<std::string> GlyphLines(const std::string& content) {
-    std::vector<std::string> lines;
-    for (const std::string& line : SplitLines(content))
-        if (line.rfind("HD ", 0) == 0)
-            lines.push_back(line);
-    return lines;
 }
 
 struct CliRun {

@@ -53,19 +53,6 @@ std::vector<uint8_t> ExpectedNv() {
     return nv;
 }
 
-// The glyph lines of a hex font file, without its comments.
-std::vector<std::string> GlyphLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.rfind("HD ", 0) == 0)
-            lines.push_back(line);
-    }
-    return lines;
-}
-
 struct CliRun {
     int status;
     std::string out, err;

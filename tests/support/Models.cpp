@@ -1,5 +1,6 @@
 #include "support/Models.h"
 
+#include "base/Files.h"
 #include "fontcore/FontData.h"
 #include "fontcore/Model.h"
 
@@ -25,6 +26,14 @@ void ApplyRecord(Program& p, Host& host, const std::string& record) {
     p.ModelCount = 2;
     p.CurrentModel = 2;
     ApplyModel(p, host);
+}
+
+std::vector<std::string> GlyphLines(std::string_view content) {
+    std::vector<std::string> lines;
+    for (const std::string& line : SplitLines(content))
+        if (line.rfind("HD ", 0) == 0)
+            lines.push_back(line);
+    return lines;
 }
 
 } // namespace quillet::test

@@ -5,7 +5,9 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace quillet::test {
 
@@ -17,5 +19,8 @@ void StartOnStandard(Program& program, Host& host);
 
 // Puts the record in table entry 2 and applies it.
 void ApplyRecord(Program& program, Host& host, const std::string& record);
+
+// The glyph lines ("HD ...") of a hex font file's text, without line breaks.
+std::vector<std::string> GlyphLines(std::string_view content);
 
 } // namespace quillet::test
