@@ -67,10 +67,10 @@ void LoadFont(Program& p, Host& host, int font, const std::string& path) {
     int lineNumber = 0;
     for (const std::string& line : SplitLines(content)) {
         ++lineNumber;
-        const std::string text = ToUpperAscii(TrimBlanks(line.substr(0, line.find(';'))));
-        if (text.compare(0, 3, "HD ") != 0 || Utf8Length(text) <= 4)
+        const std::optional<std::string> glyph = GlyphLineDigits(line);
+        if (!glyph)
             continue;
-        const std::string hex = TrimBlanks(std::string_view(text).substr(3));
+        const std::string& hex = *glyph;
         const std::string where = path + ":" + std::to_string(lineNumber) + ": glyph " +
                                   (glyphs < kGlyphCount ? CodeText(glyphs) : std::string("line"));
         if (glyphs >= kGlyphCount)

@@ -71,6 +71,16 @@ void DecodeGlyph(Program& p, int slot, std::string_view hex) {
 
 } // namespace
 
+std::optional<std::string> GlyphLineDigits(std::string_view line) {
+    line = line.substr(0, line.find(';'));
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    const std::string text = ToUpperAscii(TrimBlanks(line));
+    if (text.compare(0, 3, "HD ") != 0 || Utf8Length(text) <= 4)
+        return std::nullopt;
+    return TrimBlanks(std::string_view(text).substr(3));
+}
+
 int StoreGlyphLines(Program& p, std::string_view content) {
     const size_t digits = 2 * static_cast<size_t>(std::max(p.BytesW * p.BytesH, 0));
     int slot = 0;
@@ -83,15 +93,11 @@ int StoreGlyphLines(Program& p, std::string_view content) {
         std::string_view line = content.substr(start, end - start);
         start = end + 1;
 
-        line = line.substr(0, line.find(';'));
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        const std::string text = ToUpperAscii(TrimBlanks(line));
-        if (text.compare(0, 3, "HD ") != 0 || Utf8Length(text) <= 4)
+        std::optional<std::string> hex = GlyphLineDigits(line);
+        if (!hex)
             continue;
-        std::string hex = TrimBlanks(std::string_view(text).substr(3));
-        hex.resize(digits, '0');
-        DecodeGlyph(p, slot, hex);
+        hex->resize(digits, '0');
+        DecodeGlyph(p, slot, *hex);
         ++slot;
     }
     return slot;

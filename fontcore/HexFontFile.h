@@ -1,6 +1,7 @@
 #pragma once
 // Hex font files (*.cgh): comment lines, then one glyph line per code 80h..FFh
 // holding the current font's byte image in the file layout.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,11 @@ namespace quillet {
 struct Program;
 
 inline constexpr int kGlyphCount = 128;
+
+// The digits of a glyph line (text before its first ";", trimmed, upper
+// case, beginning "HD " and longer than four characters), trimmed; nothing
+// for any other line.
+std::optional<std::string> GlyphLineDigits(std::string_view line);
 
 // Stores the glyph lines of a file's text, taken by position, into slots
 // 0..127 of the current font; returns the number of slots filled.
