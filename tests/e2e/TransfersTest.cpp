@@ -43,6 +43,11 @@ public:
     virtual void Settle(Program&) {}
 };
 
+void Nap() {
+    pollfd none{};
+    poll(&none, 0, 1);
+}
+
 // The serial link's printer: on a pseudo-terminal, or on the network front
 // as a printer with a small input buffer, whose trouble is that it stops
 // reading (its buffer then fills and the bytes stay unsent).
@@ -78,20 +83,20 @@ public:
     }
     void Settle(Program& p) override {
         if (service_->outputBytes != settled_) {
-            printer_.Sync();
             settled_ = service_->outputBytes;
+            // A pseudo-terminal hands the printer what was written some time
+            // after the write; a loaded machine makes that longer.
+            for (int i = 0; !network_ && i < 2000 && printer_.Counts().received < settled_; ++i)
+                Nap();
+            const int64_t sent = printer_.AnswerBytesSent();
+            fresh_ = sent - answered_;
+            answered_ = sent;
         }
-        if (!Comm(p).PortOpen())
-            return;
-        // The answer crosses the kernel after the printer wrote it.
-        for (int i = 0, seen = -1; i < 500; ++i) {
-            const int now = Comm(p).InBufferCount();
-            if (now == seen)
-                break;
-            seen = now;
-            pollfd none{};
-            poll(&none, 0, 1);
-        }
+        // The answer crosses the kernel the same way; bounded for answers
+        // the program throws away unread.
+        for (int i = 0; Comm(p).PortOpen() && i < 2000 && Comm(p).InBufferCount() < fresh_; ++i)
+            Nap();
+        fresh_ = 0;
     }
 
 private:
@@ -99,7 +104,7 @@ private:
     bool held_ = false;
     SerialPrinter printer_;
     std::shared_ptr<DsrScript> service_ = std::make_shared<DsrScript>(MakeSerialService());
-    int64_t settled_ = 0;
+    int64_t settled_ = 0, answered_ = 0, fresh_ = 0;
 };
 
 class ParallelFront final : public Front {

@@ -191,6 +191,14 @@ void SerialPrinter::Sync() {
     Expect("sync");
 }
 
+int64_t SerialPrinter::AnswerBytesSent() {
+    const std::string answer = Command("answered");
+    long long n = 0;
+    if (std::sscanf(answer.c_str(), "ok %lld", &n) != 1)
+        throw std::runtime_error("virtual printer answered \"" + answer + "\" to answered");
+    return n;
+}
+
 std::vector<uint8_t> SerialPrinter::Nv(uint32_t address, size_t length) {
     TempDir dir;
     const std::string file = dir.path() + "/nv.bin";

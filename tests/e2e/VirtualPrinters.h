@@ -73,6 +73,9 @@ public:
     std::string Command(const std::string& line);
     // Waits until the printer has taken every byte written so far.
     void Sync();
+    // Bytes of answers put on the line so far, once every byte sent so far
+    // is taken.
+    int64_t AnswerBytesSent();
     std::vector<uint8_t> Nv(uint32_t address, size_t length);
     void LoadNv(uint32_t address, const std::vector<uint8_t>& bytes);
     PrinterCounts Counts();

@@ -11,6 +11,8 @@
 //   answer full|empty|unended how read commands are answered: in full, as
 //                             5Fh 00h only, or without the closing 00h
 //   received                  answers the count of bytes taken
+//   answered                  answers the count of answer bytes put on the
+//                             line (after taking what waits on it)
 //   counts                    answers "ok" and the counts of bytes taken,
 //                             write, read and clear commands, refused clears,
 //                             commands of the old pair, NV writes lost and
@@ -161,8 +163,10 @@ public:
             if (put <= 0)
                 return;
             a.erase(a.begin(), a.begin() + put);
+            answerBytesSent_ += static_cast<uint64_t>(put);
         }
     }
+    uint64_t AnswerBytesSent() const { return answerBytesSent_; }
 
 private:
     // A byte arrives one byte time (ten bits, 8N1) after it started on the
@@ -181,6 +185,7 @@ private:
     long baud_;
     bool lineIdle_ = true;
     int64_t lineFreeAtNs_ = 0;
+    uint64_t answerBytesSent_ = 0;
     vprinter::PrinterModel model_;
 };
 
@@ -218,6 +223,8 @@ std::string Handle(Server& server, const std::string& line, bool& quit) {
     }
     if (cmd == "received")
         return "ok " + std::to_string(model.bytesReceived);
+    if (cmd == "answered")
+        return "ok " + std::to_string(server.AnswerBytesSent());
     if (cmd == "counts") {
         std::string text = "ok";
         for (uint64_t n :
