@@ -84,9 +84,9 @@ public:
     void Settle(Program& p) override {
         if (service_->outputBytes != settled_) {
             settled_ = service_->outputBytes;
-            // A pseudo-terminal hands the printer what was written some time
-            // after the write; a loaded machine makes that longer.
-            for (int i = 0; !network_ && i < 2000 && printer_.Counts().received < settled_; ++i)
+            // The line hands the printer what was written some time after the
+            // write, later on a loaded machine; a held printer takes nothing.
+            for (int i = 0; !held_ && i < 2000 && printer_.Counts().received < settled_; ++i)
                 Nap();
             const int64_t sent = printer_.AnswerBytesSent();
             fresh_ = sent - answered_;
