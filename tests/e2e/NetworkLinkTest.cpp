@@ -116,12 +116,7 @@ protected:
         }
     }
 
-    void AwaitInput(int count) {
-        for (int i = 0; i < 2000 && Comm(program).InBufferCount() < count; ++i) {
-            pollfd none{};
-            poll(&none, 0, 1);
-        }
-    }
+    void AwaitInput(int count) { test::AwaitInput(Comm(program), count); }
 
     std::string Collect() {
         std::string answer;

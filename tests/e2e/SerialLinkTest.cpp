@@ -31,14 +31,7 @@ protected:
         host.onDoEvents = [this] { host.now += 1; };
     }
 
-    // The printer's answer crosses the kernel on its own time: wait for it,
-    // bounded, before the program looks at its receive buffer.
-    void AwaitInput(int count) {
-        for (int i = 0; i < 2000 && Comm(program).InBufferCount() < count; ++i) {
-            pollfd none{};
-            poll(&none, 0, 1);
-        }
-    }
+    void AwaitInput(int count) { test::AwaitInput(Comm(program), count); }
 
     SerialPrinter printer;
     Program program;

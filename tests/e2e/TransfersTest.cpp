@@ -92,10 +92,9 @@ public:
             fresh_ = sent - answered_;
             answered_ = sent;
         }
-        // The answer crosses the kernel the same way; bounded for answers
-        // the program throws away unread.
-        for (int i = 0; Comm(p).PortOpen() && i < 2000 && Comm(p).InBufferCount() < fresh_; ++i)
-            Nap();
+        // Bounded, for answers the program throws away unread.
+        if (Comm(p).PortOpen())
+            AwaitInput(Comm(p), fresh_);
         fresh_ = 0;
     }
 

@@ -191,6 +191,13 @@ void SerialPrinter::Sync() {
     Expect("sync");
 }
 
+void AwaitInput(SerialService& comm, int64_t count) {
+    for (int i = 0; i < 2000 && comm.InBufferCount() < count; ++i) {
+        pollfd none{};
+        poll(&none, 0, 1);
+    }
+}
+
 int64_t SerialPrinter::AnswerBytesSent() {
     const std::string answer = Command("answered");
     long long n = 0;

@@ -131,6 +131,10 @@ private:
     std::shared_ptr<SerialService> inner_;
 };
 
+// The printer's answer crosses the kernel on its own time: waits, bounded,
+// until the receive buffer holds `count` bytes.
+void AwaitInput(SerialService& comm, int64_t count);
+
 // Bytes as upper-case hex text.
 std::string Hex(const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> Bytes(const std::string& hex);
