@@ -3,11 +3,11 @@
 #include "app/DlgSave.h"
 #include "base/Files.h"
 #include "base/Program.h"
-#include "cli/BdfFont.h"
+#include "fontio/BdfFont.h"
 #include "cli/Cli.h"
-#include "cli/GlyphImport.h"
+#include "fontio/GlyphImport.h"
 #include "cli/Options.h"
-#include "cli/PngSheet.h"
+#include "fontio/PngSheet.h"
 #include "fontcore/FontData.h"
 #include "fontcore/HexFontFile.h"
 #include "fontcore/Model.h"
@@ -20,6 +20,8 @@
 #include <set>
 
 namespace quillet::cli {
+
+using namespace quillet::fontio;
 
 namespace {
 

@@ -3,7 +3,7 @@
 // 24 characters of "0"/"1" and no dot leaves the cell.
 #include "FuzzHost.h"
 #include "base/Program.h"
-#include "cli/GlyphImport.h"
+#include "fontio/GlyphImport.h"
 #include "fontcore/FontData.h"
 #include "fontcore/Model.h"
 
@@ -33,10 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     static const std::vector<char32_t> characters = {U'A', U'g', U'0', U' ', U'€',
                                                      0x80, 0xFF, U'Å', U'W', 0x4E00};
-    std::vector<cli::ImportedCharacter> result;
+    std::vector<fontio::ImportedCharacter> result;
     std::string error;
     const std::string_view font(reinterpret_cast<const char*>(data + 1), size - 1);
-    if (!cli::ImportGlyphs(p, font, characters, 100, result, error))
+    if (!fontio::ImportGlyphs(p, font, characters, 100, result, error))
         return 0;
     for (int slot = 0; slot < 128; ++slot)
         for (int r = 1; r <= 24; ++r) {

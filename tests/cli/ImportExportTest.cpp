@@ -3,9 +3,9 @@
 #include "base/Files.h"
 #include "base/Program.h"
 #include "cli/Cli.h"
-#include "cli/GlyphDots.h"
-#include "cli/GlyphImport.h"
-#include "cli/PngSheet.h"
+#include "fontio/GlyphDots.h"
+#include "fontio/GlyphImport.h"
+#include "fontio/PngSheet.h"
 #include "fontcore/FontData.h"
 #include "fontcore/HexFontFile.h"
 #include "support/Models.h"
@@ -24,6 +24,8 @@
 
 namespace quillet::cli {
 namespace {
+
+using namespace quillet::fontio;
 
 using test::GlyphLines;
 using test::PatchedStandard;

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace quillet::cli {
+namespace quillet::fontio {
 
 inline bool DotSet(const Program& p, int slot, int font, int row, int col) {
     const std::string& text = p.FontData[static_cast<size_t>(slot)][static_cast<size_t>(row) + 1];
@@ -12,4 +12,4 @@ inline bool DotSet(const Program& p, int slot, int font, int row, int col) {
     return at < text.size() && text[at] == '1';
 }
 
-} // namespace quillet::cli
+} // namespace quillet::fontio

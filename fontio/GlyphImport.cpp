@@ -1,4 +1,4 @@
-#include "cli/GlyphImport.h"
+#include "fontio/GlyphImport.h"
 
 #include "base/Program.h"
 
@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <optional>
 
-namespace quillet::cli {
+namespace quillet::fontio {
 
 namespace {
 
@@ -444,4 +444,4 @@ bool ImportGlyphs(Program& p, std::string_view fontFile, const std::vector<char3
     return true;
 }
 
-} // namespace quillet::cli
+} // namespace quillet::fontio

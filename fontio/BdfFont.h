@@ -6,7 +6,7 @@ namespace quillet {
 struct Program;
 }
 
-namespace quillet::cli {
+namespace quillet::fontio {
 
 // A BDF font of the 128 glyphs of `font` (0 Font-A, 1 Font-B), codes 80h..FFh
 // as encodings 128..255, each glyph its whole SizeW x SizeH cell. `source`
@@ -16,4 +16,4 @@ std::string BdfFontText(const Program& program, int font, const std::string& sou
 // Rows of the cell that a BDF font puts below the baseline.
 int BdfDescent(int cellHeight);
 
-} // namespace quillet::cli
+} // namespace quillet::fontio

@@ -9,7 +9,7 @@ namespace quillet {
 struct Program;
 }
 
-namespace quillet::cli {
+namespace quillet::fontio {
 
 inline constexpr int kSheetDotPixels = 4; // a dot is a square of this many pixels
 inline constexpr uint8_t kSheetPaper = 255, kSheetInk = 0, kSheetLine = 176;
@@ -51,4 +51,4 @@ GreyImage DrawSheet(const Program& program, const std::vector<int>& fonts);
 // The image as a PNG file's bytes; false when libpng refuses it.
 bool EncodePng(const GreyImage& image, std::string& png, std::string& error);
 
-} // namespace quillet::cli
+} // namespace quillet::fontio

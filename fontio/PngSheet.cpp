@@ -1,14 +1,14 @@
-#include "cli/PngSheet.h"
+#include "fontio/PngSheet.h"
 
 #include "base/Program.h"
-#include "cli/GlyphDots.h"
+#include "fontio/GlyphDots.h"
 #include "fontcore/FontData.h"
 
 #include <png.h>
 
 #include <algorithm>
 
-namespace quillet::cli {
+namespace quillet::fontio {
 
 namespace {
 
@@ -171,4 +171,4 @@ bool EncodePng(const GreyImage& image, std::string& png, std::string& error) {
     return false;
 }
 
-} // namespace quillet::cli
+} // namespace quillet::fontio

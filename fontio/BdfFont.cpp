@@ -1,7 +1,7 @@
-#include "cli/BdfFont.h"
+#include "fontio/BdfFont.h"
 
 #include "base/Program.h"
-#include "cli/GlyphDots.h"
+#include "fontio/GlyphDots.h"
 #include "fontcore/GlyphImage.h"
 #include "fontcore/Model.h"
 
@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace quillet::cli {
+namespace quillet::fontio {
 
 namespace {
 
@@ -113,4 +113,4 @@ std::string BdfFontText(const Program& p, int font, const std::string& source) {
     return out;
 }
 
-} // namespace quillet::cli
+} // namespace quillet::fontio

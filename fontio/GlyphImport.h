@@ -9,7 +9,7 @@ namespace quillet {
 struct Program;
 }
 
-namespace quillet::cli {
+namespace quillet::fontio {
 
 enum class GlyphState {
     Drawn,   // the glyph has dots
@@ -45,4 +45,4 @@ bool ImportGlyphs(Program& program, std::string_view fontFile,
 // "U+20AC"
 std::string CodepointName(char32_t codepoint);
 
-} // namespace quillet::cli
+} // namespace quillet::fontio
