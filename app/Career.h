@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The recently used hex font files at the foot of the File menu.
 #include "base/Host.h"

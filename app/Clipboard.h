@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The cell clipboard: ClipBuffer in memory, mirrored in a scratch file in
 // the program folder that every copy of the program there shares.

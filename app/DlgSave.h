@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Logic half of the comments dialog shown before a hex font file is written.
 #include "base/Host.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The title box: start-up mode loads the settings and the model table behind
 // it; version mode cycles the maker lines until "ret".

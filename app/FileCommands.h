@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File > Open, Save, Save as and the career items: the dialogs, messages and
 // career updates around reading and writing hex font files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tells whether other copies of the program started from the same folder are
 // running. Every copy holds a shared lock on one file in the folder for its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The logic of the main window: start-up and shutdown, the cells and the
 // menu commands. The window forwards its events here and renders MainView.

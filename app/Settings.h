@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Quillet.INI in ProgramFolder: the values that outlive a run.
 #include "base/Host.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A drawing area with its own persistent image: what a window shows is this
 // buffer, blitted as it stands, so tests can look at the pixels directly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The model values that program-wide state holds; the record format that
 // carries them lives with the model table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything the procedures need from the windowing system. The Qt program
 // implements it with real widgets; tests implement it with a script and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The observable state of the main window's controls. Procedures write it;
 // the Qt window renders it; tests assert on it without a display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // All program-wide state of one running program. Tests make their own.
 #include "base/FontGeometry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scratch file that mirrors ClipBuffer: every copy of the program using the
 // same folder shares it, and the main window and the glyph editor both use it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The product's version record: the one place for the version number, the
 // maker's name, the legal notice and the lines of the version box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A host for the benchmarks: the real clock, every question answered Yes,
 // and the program's fixed pauses passed at once yet counted on the clock,

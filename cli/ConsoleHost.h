@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The host of the command-line program: messages and questions on standard
 // error, real time, Ctrl+C as the STOP button.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The import and export commands: glyph sets from any font file, and glyph
 // sets as a PNG sheet or a BDF font.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Options of the printer commands (write, read, verify, clear) and the
 // program state they start from: the window program's settings, then the options.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printer commands of quillet-cli: write, read, verify and clear, through
 // the window program's command bytes, glyph images and links.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # quillet_core: every algorithm and all program state, standard C++ only.
 # Sources are gathered per subsystem folder; the Qt halves under */ui/ are left out.
 set(QUILLET_CORE_SOURCES "")

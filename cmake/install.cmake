@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # An installed copy: one program folder (lib/quillet) with both programs, the
 # port library, a model table and the marker that sends each user's settings
 # to their own folder; launchers in bin/; a menu entry and an icon.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The folders of the program, lowest layer first. A folder includes headers
 # only from itself and from folders before it; folders joined by "|" stand side
 # by side and never include each other. A folder's ui/ half may also include

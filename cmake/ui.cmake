@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Qt program: thin windows over quillet_core. Every */ui/ folder adds its
 # windows; app/ui/main.cpp is the program's entry.
 set(QUILLET_UI_SOURCES "")

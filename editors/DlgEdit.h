@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Logic half of the glyph editor: one glyph of the current font, edited dot by
 // dot on a working copy (DotGrid) and written back into FontData by Set.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The model registration window: adds, overwrites, reorders and deletes the
 // registered printer models on a working copy of the model table, which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Model selection: the dialog that chooses the model in use, and the Set >
 // Model ... command that applies it.

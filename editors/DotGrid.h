@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The glyph editor's working copy of a glyph, its transforms and its undo
 // history. One byte per dot, 1 set and 0 clear, for columns 0..12 and rows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printer's byte image of one glyph of one font, as hex text.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hex font files (*.cgh): comment lines, then one glyph line per code 80h..FFh
 // holding the current font's byte image in the file layout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Printer models: the 72-character model record and its fields.
 #include "base/FontGeometry.h"

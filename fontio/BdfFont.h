@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Glyph sets as BDF 2.1 fonts, for other bitmap font editors.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One dot of a slot's glyph of one font, as FontData keeps it (row and column from 0).
 #include "base/Program.h"

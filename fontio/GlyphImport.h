@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Glyphs from a font file: FreeType renders each character, monochrome, into
 // the current font's cell of the model in force, all on one baseline.

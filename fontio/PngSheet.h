@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Glyph sets as a picture: the main window's 16 x 8 grid of codes, enlarged,
 // with the codes written beside the rows and columns, one panel per font.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A silent host for the fuzz targets: no windows, no waiting, dialogs answer at once.
 #include "base/Host.h"

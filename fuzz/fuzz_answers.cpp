@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A printer's answer to a read command, taken into a glyph: any text. The
 // glyph rows stay 24 dots of "0" and "1" and the marks "0" or "1".
 #include "FuzzHost.h"

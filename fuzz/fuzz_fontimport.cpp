@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Font import: the first byte picks the font and the cell, the rest is the
 // font file as FreeType reads it. Whatever the font holds, every dot row stays
 // 24 characters of "0"/"1" and no dot leaves the cell.

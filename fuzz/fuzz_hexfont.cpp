@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hex font file reader: the first byte picks the model layout and font, the
 // rest is the file. Every dot row must stay 24 characters of "0"/"1".
 #include "FuzzHost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Model table reader: any file content, then every model read is applied.
 #include "FuzzHost.h"
 #include "base/Files.h"

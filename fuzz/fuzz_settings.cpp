@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings file reader: any text must give values inside their accepted sets,
 // and writing them back and reading again must give the same values.
 #include "FuzzHost.h"

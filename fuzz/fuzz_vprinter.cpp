@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The virtual printer's command parser: any bytes from a host. The first
 // byte picks how the printer answers; the memory keeps its size, the answer
 // queue its bound, and every byte is counted once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Puts the interface configuration into effect and moves bytes over the
 // serial link. A serial port that cannot be opened raises SerialPortError.

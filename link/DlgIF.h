@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The interface dialog: chooses and parameterises the printer interface. Its
 // result reaches the menu command through CancelFlag.

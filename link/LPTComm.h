@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The parallel port link: status lines, the strobe/busy/acknowledge byte
 // handshake and the nibble-mode reverse channel, driven register by register.

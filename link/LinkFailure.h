@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A printer link that cannot be used at all (no port library, no port access,
 // a serial port that cannot be opened). Raised to the operation that touched

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Register access to the parallel port through the port library. The library
 // is bound by name at the first register access; tests bind the virtual

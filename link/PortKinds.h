@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a serial port number's device really is. Besides serial lines, a port
 // may stand for a device that is not a terminal (a USB printer-class device,

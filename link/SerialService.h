@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The serial port service the links talk to: the operations of a classic
 // communications control, one port at a time. Failures raise SerialPortError.

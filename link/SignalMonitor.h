@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printer-signal display of the main window: its switch and rate, the
 // per-byte wait time, and the timer tick that samples the printer's lines

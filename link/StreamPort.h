@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An open port to a printer that is not on a serial line: a character device
 // that is not a terminal, a FIFO, a Unix socket or a TCP connection. Bytes go

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Upload: the main window's "&Read data ..." and the logic of the dialog that
 // asks the printer for one glyph at a time and converts the answers.

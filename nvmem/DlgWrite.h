@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Download and NV clear: the main window's commands and the logic of the
 // dialog that sends them, "L" (download) or "C" (clear) in DialogText.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printer's NV user memory commands and the conversion of its answers:
 // write FS g 1/3, read FS g 2/4 (each with a 4-byte address and a 2-byte

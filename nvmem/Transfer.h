@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the download, the NV clear and the upload share: the link in use,
 // the end of a transfer on every way out, and the dialogs' controls.

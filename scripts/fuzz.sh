@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang in their own folder and runs each
 # briefly from the seed inputs. Any finding fails the script.
 #   QUILLET_FUZZ_BUILD  build folder (default: <repo>/build-fuzz)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Quillet and starts it from its build folder, with the virtual printer
 # on a pseudo-terminal as the printer of serial port 1 (COMDevice1 in
 # Quillet.INI). Set QUILLET_NO_VIRTUAL_PRINTER=1 to keep the settings as they are;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything with AddressSanitizer and UBSan and runs every test.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Byte array <-> 16-bit word array conversion. Word arrays are accessed byte
  * by byte: they are little-endian by definition and callers keep them in byte
  * buffers, so no alignment may be assumed. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The exported entry points. Each one forwards to its implementation so that
  * the exported surface stays a thin, fixed table of C names. */
 #define VELPORT_BUILDING 1

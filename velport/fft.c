@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* In-place radix-2 decimation-in-frequency FFT on split real/imaginary
  * arrays, 1-based, with every intermediate stored in single precision.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Internal layering of the port exports: each export jumps to a wrapper that
  * takes the raw 32-bit arguments and applies widths and masking; the wrapper
  * calls a leaf that executes exactly one in/out instruction. The wrappers are

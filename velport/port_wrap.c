@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "port_io.h"
 
 /* The x86 port space is 16 bits wide: callers may pass a 16-bit port in a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /*
  * Velport: x86 port I/O, byte/word array conversion and a small radix-2 FFT,
  * exported from libvelport.so under plain C names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: renders MainView and forwards its events to MainForm.
 #include "base/ui/CanvasWidget.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Program-wide set-up of the Qt half: fonts and the windows of the dialogs.
 namespace quillet::ui {

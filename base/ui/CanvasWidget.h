@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A drawing area that shows a core Canvas pixel for pixel.
 #include <QWidget>

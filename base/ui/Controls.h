@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Placing the controls of a dialog window: each gets its documented control
 // name, its caption and its place in pixels.

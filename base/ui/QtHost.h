@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The host services on Qt: real message boxes and file dialogs, the event
 // loop, the wait cursor and modal windows for the core's dialog logic.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up cost of the program: time from process start until the main window
 # is shown, less the title box's fixed 4.0 s of pauses, and the resident
 # memory once the window is up. Goals: under 300 ms and under 60 MB.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillet-cli write --verify of the Standard set to the pseudo-terminal printer
 // taking bytes at 38,400 bit/s, in real time, against the line time of the
 // bytes moved plus the program's fixed pauses (the one second after the

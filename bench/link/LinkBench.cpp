@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each link's own cost per byte, with the virtual printer answering at once:
 // a Standard-model download (10-byte header, 128 glyphs of 36 bytes, 128 of
 // 27) over the serial link to the pseudo-terminal printer and over the

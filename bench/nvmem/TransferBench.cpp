@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures of the NV memory transfers through the virtual printer:
 // - the glyph phase of a Standard download (8064 bytes) to the pseudo-terminal
 //   printer taking bytes at 38,400 bit/s, against the line's 3,840 bytes/s;

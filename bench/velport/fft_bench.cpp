@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FFT32 + FFTP32 against FFTW's single-precision complex transform of the same
 // length, in one process, plus the element-by-element reading the library
 // must match bit for bit. Prints the time ratios at the end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The glyph editor's window: renders DlgEdit and forwards its events to it.
 #include "base/ui/CanvasWidget.h"

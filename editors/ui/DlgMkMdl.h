@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The model registration window: renders DlgMkMdl and forwards its events.
 #include "base/ui/CanvasWidget.h"

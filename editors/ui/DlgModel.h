@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The model selection dialog's window: renders DlgModel and forwards its events.
 #include "base/ui/QtHost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/ui/DlgIF.h"
 
 #include "base/ui/Controls.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the two transfer dialogs' windows share: the frame without a close
 // box, the ready text, the red result label and the two buttons, and events

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/FileCommands.h"
 #include "fontcore/HexFontFile.h"
 #include "fontcore/Model.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Set and View menu commands of the main window reach their dialogs and
 // the signal monitor; a model registered with "-A" survives a restart.
 #include "app/MainForm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DlgTitle.h"
 #include "app/InstanceLock.h"
 #include "app/MainForm.h"

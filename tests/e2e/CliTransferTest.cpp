@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillet-cli's printer commands against the virtual printer: what reaches NV
 // memory, what is read back, and how failures end.
 #include "VirtualPrinterPort.h"

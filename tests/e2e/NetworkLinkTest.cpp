@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial link over ports that are not serial lines: the virtual printer's
 // network front on the loopback address, and stand-ins for a device that is
 // not a terminal (a FIFO, a Unix socket, /dev/null). All traffic stays on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parallel link driving the emulated port: what reaches NV memory, the
 // nibble-mode reverse channel, and every way a transfer can go wrong.
 #include "VirtualPrinterPort.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The emulated printer's command parser: what a test can trust about it.
 #include "PrinterModel.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial link over the system serial service to the virtual printer on a
 // pseudo-terminal: what reaches NV memory, the receive buffer, and failures.
 #include "VirtualPrinters.h"

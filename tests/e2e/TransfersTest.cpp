@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Download, NV clear and upload from the File menu through the virtual
 // printer's fronts: the serial one on a pseudo-terminal, the same printer on
 // a loopback network port, and the parallel one behind emulated registers (nibble mode answered

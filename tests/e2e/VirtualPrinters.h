@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The virtual printer's two fronts, driven from a test.
 #include "base/Program.h"

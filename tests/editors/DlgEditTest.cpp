@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editors/DlgEdit.h"
 
 #include "base/Program.h"

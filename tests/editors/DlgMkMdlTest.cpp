@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The model registration window: its working list, the lists of record
 // fields, loading and building records, and File > Save and Close.
 #include "editors/DlgMkMdl.h"

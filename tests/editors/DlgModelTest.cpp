@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Model selection: the dialog's list and the Set > Model ... command that
 // applies the chosen record, falling back to Standard when it is invalid.
 #include "editors/DlgModel.h"

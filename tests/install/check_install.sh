@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch prefix, makes its program folder read-only
 # and starts both programs from there: the settings must land in the user's
 # folder, and nothing may be written beside the programs.

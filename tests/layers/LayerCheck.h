@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finds #include lines that reach from a folder into one above it.
 #include <filesystem>

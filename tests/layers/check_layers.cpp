@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The include check of the source tree: prints each include that reaches into
 // a folder above its own and fails when there is one.
 #include "LayerCheck.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Interface configuration and the serial link's byte loop against a scripted
 // serial service.
 #include "FakeLinks.h"

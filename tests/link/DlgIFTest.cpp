@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interface dialog and Set > Interface ...: what the dialog shows, what
 // Set stores, and a serial port that cannot be opened.
 #include "FakeLinks.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Register sequences of the parallel link against a recording port.
 #include "FakeLinks.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a port's device is, told from the device without opening it.
 #include "link/PortKinds.h"
 

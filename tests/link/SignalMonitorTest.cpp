@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The signal display: the wait-time and interval menus, the display switch
 // and the timer tick that samples the lines, against scripted links and a
 // real pseudo-terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user of a transfer dialog: steps taken one at a time whenever the
 // dialog waits for the user, and what its LblLoading showed while it ran.

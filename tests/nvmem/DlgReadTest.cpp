@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The upload dialog's logic and the main window's side of it, over a
 // scripted serial service that answers read commands from its own memory.
 #include "nvmem/DlgRead.h"

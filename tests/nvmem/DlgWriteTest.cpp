@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The download and clear dialog's logic and the main window's side of it,
 // over a scripted serial service (the bytes through real printers are the
 // end-to-end tests').

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The NV commands' bytes and the conversion of answers, against fixed bytes.
 #include "nvmem/NvCommands.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A pseudo-terminal whose device side the test keeps open, as a console's
 // login program keeps its serial line open.

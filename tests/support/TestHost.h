@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A scripted host on a virtual clock: waits advance time instantly, message
 // boxes and file dialogs answer from queues, and every request is recorded.

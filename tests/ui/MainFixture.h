@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window over a program started on the Standard model (the title
 // box left out: its pauses are covered by the core's tests), and the checks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DlgSave.h"
 #include "app/DlgTitle.h"
 #include "app/MainForm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plays the user of modal windows: every few milliseconds the next step looks
 // for its window (a visible top-level widget of that name) and acts on it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transfer dialogs' windows: names, captions, layout and colours, and
 // the wiring from the File menu through START to the printer and back.
 // QUILLET_SHOTS=<folder> also saves pictures of them there.

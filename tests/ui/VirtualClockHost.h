@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Real windows on a virtual clock: the program's fixed pauses pass at once.
 #include "base/ui/QtHost.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the shared library's dynamic interface:
 #  - the defined dynamic symbols are exactly the thirteen exports, undecorated
 #    and unversioned;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plain, element-by-element reading of the library's FFT routines: 1-based
 // arrays, one butterfly at a time, float storage after every operation. The
 // library's vectorised code must reproduce it bit for bit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real leaves execute port instructions. This process has no I/O
 // permission (it never asks for it), so the first in/out raises a privilege
 // fault. Each export is called in a child process whose SIGSEGV handler

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port wrappers, built here against recording leaves instead of the real
 // in/out leaves: widths, masking and zero-extension are checked without port
 // permission. The recording leaves are written in assembly so that they can

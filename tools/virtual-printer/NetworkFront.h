@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printer's network front: a raw print port on the loopback address, as
 // network printers offer on TCP port 9100. One connection is served at a

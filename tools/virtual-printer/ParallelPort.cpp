@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Emulated PC parallel port with the printer on its far side. The printer
 // answers host events after delays counted in status reads, so the host's
 // polling loops see the same line sequences as on a real port, only faster.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The emulated printer behind both fronts: NV user memory and the command
 // parser for NV write, read and clear. Bytes that form no NV command are

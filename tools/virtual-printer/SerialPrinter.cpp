@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The emulated printer on a pseudo-terminal. Prints the device path on the
 // first line of its output, then serves the line until its input ends or it
 // is terminated. Commands on its input (one a line, answered "ok" or

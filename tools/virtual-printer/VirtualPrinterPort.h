@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Control side of the emulated parallel port library (InpB/OutB are its
  * port side). Tests and tools use these to set faults and inspect memory. */
 #ifndef VIRTUAL_PRINTER_PORT_H
