@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <optional>
 
 namespace quillet::fontio {
@@ -403,6 +404,59 @@ FT_Error RenderAt(const FreeTypeFont& font, FT_UInt index, int ppemX, int ppemY,
     return 0;
 }
 
+// The most common length of the glyph's runs of dots along its rows: the
+// thickness of its upright stems.
+int StemWidth(const Bitmap& b) {
+    std::vector<int> counts(static_cast<size_t>(b.width) + 1, 0);
+    for (int y = 0; y < b.rows; ++y)
+        for (int x = 0, run = 0; x <= b.width; ++x) {
+            if (x < b.width && b.At(x, y)) {
+                ++run;
+            } else if (run > 0) {
+                ++counts[static_cast<size_t>(run)];
+                run = 0;
+            }
+        }
+    return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+}
+
+// How many glyphs share the set's most common stem thickness.
+int StemsAlike(const std::vector<Bitmap>& glyphs, const std::vector<size_t>& letters) {
+    std::map<int, int> widths;
+    int alike = 0;
+    for (size_t i : letters)
+        if (!glyphs[i].Empty())
+            alike = std::max(alike, ++widths[StemWidth(glyphs[i])]);
+    return alike;
+}
+
+// Where a font's stems lie near half a pixel past a whole one, the hinter
+// rounds some up and some down. A horizontal size a pixel or two smaller
+// often rounds them all alike: of these, the one with most stems alike (the
+// largest of equals) is taken.
+FT_Error EvenStems(const FreeTypeFont& font, const std::vector<FT_UInt>& indices,
+                   const std::vector<size_t>& letters, int ppemY, int& ppemX,
+                   std::vector<Bitmap>& glyphs, size_t& failedAt) {
+    int best = StemsAlike(glyphs, letters);
+    const int widest = ppemX;
+    for (int narrower = widest - 1; narrower >= std::max(1, widest - 2); --narrower) {
+        if (best == static_cast<int>(letters.size()))
+            break;
+        std::vector<Bitmap> trial(glyphs.size());
+        for (size_t i : letters)
+            if (FT_Error e = RenderAt(font, indices[i], narrower, ppemY, trial[i])) {
+                failedAt = i;
+                return e;
+            }
+        if (const int alike = StemsAlike(trial, letters); alike > best) {
+            best = alike;
+            ppemX = narrower;
+            glyphs = std::move(trial);
+        }
+    }
+    return 0;
+}
+
 bool RenderOutlines(const FreeTypeFont& font, const std::vector<FT_UInt>& indices,
                     const std::vector<char32_t>& codepoints, const Cell& cell,
                     const ImportOptions& options, Rendering& out, std::string& error) {
@@ -468,6 +522,9 @@ bool RenderOutlines(const FreeTypeFont& font, const std::vector<FT_UInt>& indice
                 break;
             ppemX = std::max(1, std::min(ppemX - 1, ppemX * limit / typical));
         }
+        size_t failedAt = 0;
+        if (FT_Error e = EvenStems(font, indices, letters, ppemY, ppemX, natural, failedAt))
+            return failed(failedAt, e);
         for (size_t i : letters) {
             Glyph& g = out.glyphs[i];
             g = Glyph{};

@@ -21,6 +21,7 @@ const std::string kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 const std::string kDejaVuSansMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 const std::string kLiberationSans =
     "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
+const std::string kNotoSans = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
 const std::string kKnownDots = std::string(QUILLET_TEST_DATA) + "/known-dots.bdf";
 
 std::string FontFile(const std::string& path) {
@@ -211,6 +212,8 @@ TEST_F(GlyphImportTest, StemsOfOneSetHaveOneThickness) {
         {"Font-B", kDejaVuSans, 1, 0},
         {"Font-A at 16 pixels", kDejaVuSans, 0, 16},
         {"Font-A at 20 pixels", kDejaVuSans, 0, 20},
+        {"Noto, Font-A", kNotoSans, 0, 0},
+        {"Noto, Font-B", kNotoSans, 1, 0},
         {"Liberation, Font-A", kLiberationSans, 0, 0},
         {"Liberation, Font-B", kLiberationSans, 1, 0},
     };
