@@ -295,6 +295,27 @@ TEST_F(GlyphImportTest, KeptPositionsFollowTheFontsMetrics) {
     EXPECT_EQ(large.InkColumns(1).size(), static_cast<size_t>(large.width));
 }
 
+TEST_F(GlyphImportTest, LettersKeepTheirRowsAmongBoxDrawing) {
+    // Ink stands on row 17 and descenders reach row 21 (from 0), in both
+    // fonts; box drawing in the set, fitted to the whole cell, moves nothing.
+    struct Case {
+        std::string file;
+        int font;
+    } cases[] = {
+        {kDejaVuSans, 0}, {kDejaVuSans, 1}, {kNotoSans, 0}, {kNotoSans, 1}, {kLiberationSans, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + (c.font ? " Font-B" : " Font-A"));
+        ImportedSet letters, framed;
+        Import(letters, c.font, c.file, U"HgÅ");
+        Import(framed, c.font, c.file, U"HgÅ┌─█╬");
+        ASSERT_FALSE(letters.InkRows(0).empty());
+        EXPECT_EQ(*letters.InkRows(0).rbegin(), 17) << letters.Picture(0);
+        EXPECT_EQ(*letters.InkRows(1).rbegin(), 21) << letters.Picture(1);
+        for (int slot = 0; slot < 3; ++slot)
+            EXPECT_EQ(framed.Picture(slot), letters.Picture(slot));
+    }
+}
+
 TEST_F(GlyphImportTest, PixelSizeSetsTheSizeOfTheWholeSet) {
     ImportedSet fitted, small;
     Import(fitted, 0, kDejaVuSans, U"HxgÅ");
