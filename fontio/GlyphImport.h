@@ -38,10 +38,12 @@ struct ImportedCharacter {
 // quillet-cli pass the same, so the same options give the same dots.
 struct ImportOptions {
     int firstSlot = 0; // the first character goes to code 80h + firstSlot
-    // Every glyph placed by the font's own metrics on one grid fitted to the
-    // cell (the font's line height to the cell's height, its advance to the
-    // cell's width), so that strokes meeting in the font meet between cells.
-    // Box drawing and block characters (OnCellGrid) are always placed so.
+    // Every glyph placed by the font's own metrics, unhinted, on one grid
+    // fitted to the cell (the font's line height to the cell's height, the
+    // set's widest advance to its width; with pixelSize, that size centred in
+    // the cell), so that strokes meeting in the font meet between cells. Box
+    // drawing and blocks (OnCellGrid) are always placed so, each with its own
+    // advance fitted to the cell's width and at no other size.
     bool keepPositions = false;
     // The pixel size (pixels per em) of the set; 0 fits the font's ascender
     // and descender to the standard height. Bitmap fonts: the strike of that height.
@@ -60,7 +62,8 @@ bool OnCellGrid(char32_t codepoint);
 //
 // Outline fonts are hinted at one pixel size for the whole set, with one
 // horizontal size for most of it: three glyphs in four fit the standard width
-// (Font-B: the cell's width) at their own shape. A glyph still too wide is
+// (Font-B: the cell's width), at the size (or up to two pixels less) where
+// most stems have one thickness. A glyph still too wide is
 // narrowed alone; one whose strokes run together at the width it gets is
 // GlyphFit::Squeezed. The whole set shrinks when a glyph would leave the
 // cell's height. Bitmap fonts keep their dots. Each glyph is centred on
