@@ -44,11 +44,6 @@ public:
     virtual void Settle(Program&) {}
 };
 
-void Nap() {
-    pollfd none{};
-    poll(&none, 0, 1);
-}
-
 // The serial link's printer: on a pseudo-terminal, or on the network front
 // as a printer with a small input buffer, whose trouble is that it stops
 // reading (its buffer then fills and the bytes stay unsent).
@@ -87,8 +82,8 @@ public:
             settled_ = service_->outputBytes;
             // The line hands the printer what was written some time after the
             // write, later on a loaded machine; a held printer takes nothing.
-            for (int i = 0; !held_ && i < 2000 && printer_.Counts().received < settled_; ++i)
-                Nap();
+            if (!held_)
+                AwaitReal([&] { return printer_.Counts().received >= settled_; });
             const int64_t sent = printer_.AnswerBytesSent();
             fresh_ = sent - answered_;
             answered_ = sent;

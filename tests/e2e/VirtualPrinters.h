@@ -140,6 +140,10 @@ private:
 // The printer's answer crosses the kernel on its own time: waits, bounded,
 // until the receive buffer holds `count` bytes.
 void AwaitInput(SerialService& comm, int64_t count);
+// Waits until `done` holds or `limitMs` of real time have passed (generous
+// by default: another process may not be scheduled for a while on a busy
+// machine); whether it held.
+bool AwaitReal(const std::function<bool()>& done, int limitMs = 20000);
 
 // Bytes as upper-case hex text.
 std::string Hex(const std::vector<uint8_t>& bytes);
