@@ -12,6 +12,7 @@
 
 #include <immintrin.h>
 #include <math.h>
+#include <stdatomic.h>
 #include <stddef.h>
 
 #define VP_PI 3.14159
@@ -57,6 +58,49 @@ VELPORT_API int32_t FFTK32(int32_t n_arg, float* C, float* S, int16_t* R) {
     return n + 1;
 }
 
+/* The Hamming (2) and Hann (3) factor of sample i of n, in double precision. */
+static double window_factor(int type, int i, int n) {
+    const double a = type == 2 ? 0.46 : 0.5;
+    const double b = type == 2 ? 0.54 : 0.5;
+    const double phi = (double)i * VP_PI * 2.0 / (double)n - VP_PI;
+    return (a * cos(phi) + b) / (double)n;
+}
+
+/* The factors of every length are computed once, by the first call that
+ * needs them, into a run of their own: length n starts at n - 2, so the runs
+ * of all lengths up to 16384 take 2 x 16384 - 2 entries. A run is published
+ * with release order once complete; a call that finds it still being filled
+ * by another thread computes its own factors as it goes rather than wait. */
+enum { VP_EMPTY, VP_FILLING, VP_READY };
+static double window_runs[2][2 * VP_MAX_N - 2];
+static atomic_int window_state[2][15];
+
+static const double* window_table(int type, int n) {
+    atomic_int* state = &window_state[type - 2][__builtin_ctz((unsigned)n)];
+    double* run = window_runs[type - 2] + (n - 2);
+    if (atomic_load_explicit(state, memory_order_acquire) == VP_READY) {
+        return run;
+    }
+    int expected = VP_EMPTY;
+    if (!atomic_compare_exchange_strong_explicit(state, &expected, VP_FILLING, memory_order_acquire,
+                                                 memory_order_acquire)) {
+        return expected == VP_READY ? run : NULL;
+    }
+    for (int i = 1; i <= n; ++i) {
+        run[i - 1] = window_factor(type, i, n);
+    }
+    atomic_store_explicit(state, VP_READY, memory_order_release);
+    return run;
+}
+
+/* X[i] = factor(i) * D[i] rounded once to float, factors f[0 .. n - 1]. */
+static void window_by_table(float* X, float* Y, const float* D, const double* f, int n) {
+    for (int i = 1; i <= n; ++i) {
+        X[i] = (float)(f[i - 1] * (double)D[i]);
+        Y[i] = 0.0f;
+    }
+}
+
 static void window_samples(float* X, float* Y, const float* D, int n, int type) {
     if (type == 1) {
         /* D / n: n is a power of two, so multiplying by the exact 1 / n
@@ -74,12 +118,13 @@ static void window_samples(float* X, float* Y, const float* D, int n, int type) 
             Y[i] = 0.0f;
         }
     } else if (type == 2 || type == 3) {
-        const double a = type == 2 ? 0.46 : 0.5;
-        const double b = type == 2 ? 0.54 : 0.5;
+        const double* f = window_table(type, n);
+        if (f != NULL) {
+            window_by_table(X, Y, D, f, n);
+            return;
+        }
         for (int i = 1; i <= n; ++i) {
-            const double phi = (double)i * VP_PI * 2.0 / (double)n - VP_PI;
-            const double factor = (a * cos(phi) + b) / (double)n;
-            X[i] = (float)(factor * (double)D[i]);
+            X[i] = (float)(window_factor(type, i, n) * (double)D[i]);
             Y[i] = 0.0f;
         }
     }
@@ -265,22 +310,23 @@ static int have_avx(void) {
 #endif
 }
 
-/* With d set (n >= 32), the input is d / n + 0i (the rectangular window). */
+/* With d set (n >= 32), the input is the samples d windowed + 0i: d / n (the
+ * rectangular window), or with f set f[i] * d[i] in double precision. */
 static void transform(float* x, float* y, const float* c, const float* s, int n, int inverse,
-                      const float* d) {
+                      const float* d, const double* f) {
     const float scale = 1.0f / (float)n;
     if (n < 8) {
         transform_scalar(x, y, c, s, n, inverse);
         return;
     }
     if (have_avx()) {
-        stages_avx(x, y, c, s, n, inverse, d, scale);
+        stages_avx(x, y, c, s, n, inverse, d, scale, f);
         if (n >= 16) {
             stages_tail_avx(x, y, c, s, n, inverse);
             return;
         }
     } else {
-        stages_sse2(x, y, c, s, n, inverse, d, scale);
+        stages_sse2(x, y, c, s, n, inverse, d, scale, f);
     }
     stages_tail(x, y, c, s, n, inverse);
 }
@@ -412,12 +458,13 @@ VELPORT_API int32_t FFT32(int32_t n_arg, const float* C, const float* S, float* 
     Y[0] = 0.0f;
     const int type = (int)((uint32_t)window & 0xFFFFu);
     const int inv = ((uint32_t)inverse & 0xFFFFu) != 0;
-    if (type == 1 && n >= 32) {
-        /* The rectangular window is applied as the first pass reads. */
-        transform(X + 1, Y + 1, C + 1, S + 1, n, inv, D + 1);
+    /* From 32 samples on, the window is applied as the first pass reads. */
+    const double* f = n >= 32 && (type == 2 || type == 3) ? window_table(type, n) : NULL;
+    if (n >= 32 && (type == 1 || f != NULL)) {
+        transform(X + 1, Y + 1, C + 1, S + 1, n, inv, D + 1, f);
     } else {
         window_samples(X, Y, D, n, type);
-        transform(X + 1, Y + 1, C + 1, S + 1, n, inv, NULL);
+        transform(X + 1, Y + 1, C + 1, S + 1, n, inv, NULL, NULL);
     }
     reorder(X, Y, R, n);
     return n + 1;

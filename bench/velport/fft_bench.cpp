@@ -132,6 +132,14 @@ public:
                 }
             }
         }
+        std::printf("\nCPU time of the Hann window relative to the rectangular one:\n");
+        for (const char* n : {"1024", "4096", "16384"}) {
+            const auto hann = times_.find(std::string("VelportHann/") + n);
+            const auto rect = times_.find(std::string("Velport/") + n);
+            if (hann != times_.end() && rect != times_.end() && rect->second > 0) {
+                std::printf("  n = %-5s  %6.2fx\n", n, hann->second / rect->second);
+            }
+        }
     }
 
 private:
