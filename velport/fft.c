@@ -184,6 +184,16 @@ static void transform_scalar(float* x, float* y, const float* c, const float* s,
 #undef VP_W
 #undef VP_LEAVE
 
+#define VP_ISA avx512
+#define VP_TARGET __attribute__((target("avx512f")))
+#define VP_W 16
+#define VP_LEAVE _mm256_zeroupper()
+#include "fft_stages.inc"
+#undef VP_ISA
+#undef VP_TARGET
+#undef VP_W
+#undef VP_LEAVE
+
 typedef struct {
     __m128 xi, yi, xp, yp;
 } quad;
@@ -260,9 +270,21 @@ __attribute__((target("avx"))) static inline __m256 both_lanes(__m128 v) {
 #define VP_LO_HALVES(a, b) _mm256_shuffle_ps(a, b, _MM_SHUFFLE(1, 0, 1, 0))
 #define VP_HI_HALVES(a, b) _mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 2, 3, 2))
 
-__attribute__((target("avx"))) static void stages_tail_avx(float* x, float* y, const float* c,
-                                                           const float* s, int n, int inverse) {
-    const int s4 = n / 8, s2 = n / 4;
+/* With from8 set, the stage of half-block 8 comes first, on the same sixteen
+ * elements while they are in registers. */
+__attribute__((target("avx"), always_inline)) static inline void
+tail_avx(float* x, float* y, const float* c, const float* s, int n, int inverse, int from8) {
+    const int s8 = n / 16, s4 = n / 8, s2 = n / 4;
+    __m256 c8 = _mm256_setzero_ps(), t8 = _mm256_setzero_ps();
+    if (from8) {
+        float cb[8], tb[8];
+        for (int l = 0; l < 8; ++l) {
+            cb[l] = c[l * s8];
+            tb[l] = twiddle_t(s, l * s8, inverse);
+        }
+        c8 = _mm256_loadu_ps(cb);
+        t8 = _mm256_loadu_ps(tb);
+    }
     const float ta = twiddle_t(s, 0, inverse), tb = twiddle_t(s, s2, inverse);
     const __m256 c4 = both_lanes(_mm_setr_ps(c[0], c[s4], c[2 * s4], c[3 * s4]));
     const __m256 t4 =
@@ -273,8 +295,16 @@ __attribute__((target("avx"))) static void stages_tail_avx(float* x, float* y, c
     const __m256 c1 = _mm256_set1_ps(c[0]);
     const __m256 t1 = _mm256_set1_ps(ta);
     for (int j = 0; j < n; j += 16) {
-        const __m256 xa = _mm256_loadu_ps(x + j), xb = _mm256_loadu_ps(x + j + 8);
-        const __m256 ya = _mm256_loadu_ps(y + j), yb = _mm256_loadu_ps(y + j + 8);
+        __m256 xa = _mm256_loadu_ps(x + j), xb = _mm256_loadu_ps(x + j + 8);
+        __m256 ya = _mm256_loadu_ps(y + j), yb = _mm256_loadu_ps(y + j + 8);
+        if (from8) {
+            quad8 e = {xa, ya, xb, yb};
+            e = butterfly8(e, c8, t8);
+            xa = e.xi;
+            ya = e.yi;
+            xb = e.xp;
+            yb = e.yp;
+        }
         quad8 q = {_mm256_permute2f128_ps(xa, xb, 0x20), _mm256_permute2f128_ps(ya, yb, 0x20),
                    _mm256_permute2f128_ps(xa, xb, 0x31), _mm256_permute2f128_ps(ya, yb, 0x31)};
         q = butterfly8(q, c4, t4);
@@ -298,8 +328,27 @@ __attribute__((target("avx"))) static void stages_tail_avx(float* x, float* y, c
     _mm256_zeroupper();
 }
 
+__attribute__((target("avx"))) static void stages_tail_avx(float* x, float* y, const float* c,
+                                                           const float* s, int n, int inverse) {
+    tail_avx(x, y, c, s, n, inverse, 0);
+}
+
+__attribute__((target("avx"))) static void stages_tail8_avx(float* x, float* y, const float* c,
+                                                            const float* s, int n, int inverse) {
+    tail_avx(x, y, c, s, n, inverse, 1);
+}
+
 /* AVX changes nothing in the results (the same IEEE operations, lane by
  * lane); it only does more of them per instruction. */
+static int have_avx512(void) {
+#if defined(VELPORT_BASELINE_ONLY) || defined(VELPORT_NO_AVX512)
+    return 0;
+#else
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f");
+#endif
+}
+
 static int have_avx(void) {
 #if defined(VELPORT_BASELINE_ONLY)
     /* Lets the tests cover the baseline code on machines that have AVX. */
@@ -320,13 +369,21 @@ static void transform(float* x, float* y, const float* c, const float* s, int n,
         return;
     }
     if (have_avx()) {
-        stages_avx(x, y, c, s, n, inverse, d, scale, f);
+        int m = n / 2;
+        if (have_avx512()) {
+            m = stages_avx512(x, y, c, s, n, m, inverse, d, scale, f);
+        }
+        m = stages_avx(x, y, c, s, n, m, inverse, d, scale, f);
+        if (m == 8) {
+            stages_tail8_avx(x, y, c, s, n, inverse);
+            return;
+        }
         if (n >= 16) {
             stages_tail_avx(x, y, c, s, n, inverse);
             return;
         }
-    } else {
-        stages_sse2(x, y, c, s, n, inverse, d, scale, f);
+    } else if (stages_sse2(x, y, c, s, n, n / 2, inverse, d, scale, f) == 8) {
+        stage_alone_sse2(x, y, c, s, n, 8, inverse);
     }
     stages_tail(x, y, c, s, n, inverse);
 }
