@@ -338,6 +338,86 @@ __attribute__((target("avx"))) static void stages_tail8_avx(float* x, float* y, 
     tail_avx(x, y, c, s, n, inverse, 1);
 }
 
+/* The last four stages (half-blocks 8, 4, 2, 1) with 512-bit vectors, two
+ * blocks of sixteen per step. After the half-block-8 stage the four 128-bit
+ * lanes hold the blocks of eight 0-7, 16-23, 8-15 and 24-31, and each lane
+ * does exactly what stages_tail does on one block. */
+typedef struct {
+    __m512 xi, yi, xp, yp;
+} quad16;
+
+__attribute__((target("avx512f"))) static inline quad16 butterfly16(quad16 q, __m512 c, __m512 t) {
+    const __m512 a = _mm512_sub_ps(q.xi, q.xp);
+    const __m512 b = _mm512_sub_ps(q.yi, q.yp);
+    quad16 r;
+    r.xi = _mm512_add_ps(q.xp, q.xi);
+    r.yi = _mm512_add_ps(q.yp, q.yi);
+    r.xp = _mm512_sub_ps(_mm512_mul_ps(a, c), _mm512_mul_ps(b, t));
+    r.yp = _mm512_add_ps(_mm512_mul_ps(b, c), _mm512_mul_ps(a, t));
+    return r;
+}
+
+#define VP_LO_HALVES16(a, b) _mm512_shuffle_ps(a, b, _MM_SHUFFLE(1, 0, 1, 0))
+#define VP_HI_HALVES16(a, b) _mm512_shuffle_ps(a, b, _MM_SHUFFLE(3, 2, 3, 2))
+
+__attribute__((target("avx512f"))) static void
+stages_tail8_avx512(float* x, float* y, const float* c, const float* s, int n, int inverse) {
+    const int s8 = n / 16, s4 = n / 8, s2 = n / 4;
+    float cb[4][16], tb[4][16];
+    for (int l = 0; l < 16; ++l) {
+        const int k8 = (l % 8) * s8, k4 = (l % 4) * s4, k2 = (l % 2) * s2;
+        cb[0][l] = c[k8];
+        tb[0][l] = twiddle_t(s, k8, inverse);
+        cb[1][l] = c[k4];
+        tb[1][l] = twiddle_t(s, k4, inverse);
+        cb[2][l] = c[k2];
+        tb[2][l] = twiddle_t(s, k2, inverse);
+        cb[3][l] = c[0];
+        tb[3][l] = twiddle_t(s, 0, inverse);
+    }
+    const __m512 c8 = _mm512_loadu_ps(cb[0]), t8 = _mm512_loadu_ps(tb[0]);
+    const __m512 c4 = _mm512_loadu_ps(cb[1]), t4 = _mm512_loadu_ps(tb[1]);
+    const __m512 c2 = _mm512_loadu_ps(cb[2]), t2 = _mm512_loadu_ps(tb[2]);
+    const __m512 c1 = _mm512_loadu_ps(cb[3]), t1 = _mm512_loadu_ps(tb[3]);
+    const __m512i first =
+        _mm512_setr_epi32(0, 1, 2, 3, 16, 17, 18, 19, 8, 9, 10, 11, 24, 25, 26, 27);
+    const __m512i second =
+        _mm512_setr_epi32(4, 5, 6, 7, 20, 21, 22, 23, 12, 13, 14, 15, 28, 29, 30, 31);
+    for (int j = 0; j < n; j += 32) {
+        const __m512 xa = _mm512_loadu_ps(x + j), xb = _mm512_loadu_ps(x + j + 16);
+        const __m512 ya = _mm512_loadu_ps(y + j), yb = _mm512_loadu_ps(y + j + 16);
+        /* half-block 8: 0-7 with 8-15, 16-23 with 24-31 */
+        quad16 e = {_mm512_shuffle_f32x4(xa, xb, _MM_SHUFFLE(1, 0, 1, 0)),
+                    _mm512_shuffle_f32x4(ya, yb, _MM_SHUFFLE(1, 0, 1, 0)),
+                    _mm512_shuffle_f32x4(xa, xb, _MM_SHUFFLE(3, 2, 3, 2)),
+                    _mm512_shuffle_f32x4(ya, yb, _MM_SHUFFLE(3, 2, 3, 2))};
+        e = butterfly16(e, c8, t8);
+        /* half-block 4: lanes 0-3 16-19 8-11 24-27 with the next four each */
+        quad16 q = {_mm512_shuffle_f32x4(e.xi, e.xp, _MM_SHUFFLE(2, 0, 2, 0)),
+                    _mm512_shuffle_f32x4(e.yi, e.yp, _MM_SHUFFLE(2, 0, 2, 0)),
+                    _mm512_shuffle_f32x4(e.xi, e.xp, _MM_SHUFFLE(3, 1, 3, 1)),
+                    _mm512_shuffle_f32x4(e.yi, e.yp, _MM_SHUFFLE(3, 1, 3, 1))};
+        q = butterfly16(q, c4, t4);
+        quad16 r = {VP_LO_HALVES16(q.xi, q.xp), VP_LO_HALVES16(q.yi, q.yp),
+                    VP_HI_HALVES16(q.xi, q.xp), VP_HI_HALVES16(q.yi, q.yp)};
+        r = butterfly16(r, c2, t2);
+        const __m512 x0 = VP_LO_HALVES16(r.xi, r.xp), x1 = VP_HI_HALVES16(r.xi, r.xp);
+        const __m512 y0 = VP_LO_HALVES16(r.yi, r.yp), y1 = VP_HI_HALVES16(r.yi, r.yp);
+        quad16 u = {_mm512_shuffle_ps(x0, x1, _MM_SHUFFLE(2, 0, 2, 0)),
+                    _mm512_shuffle_ps(y0, y1, _MM_SHUFFLE(2, 0, 2, 0)),
+                    _mm512_shuffle_ps(x0, x1, _MM_SHUFFLE(3, 1, 3, 1)),
+                    _mm512_shuffle_ps(y0, y1, _MM_SHUFFLE(3, 1, 3, 1))};
+        u = butterfly16(u, c1, t1);
+        const __m512 xl = _mm512_unpacklo_ps(u.xi, u.xp), xh = _mm512_unpackhi_ps(u.xi, u.xp);
+        const __m512 yl = _mm512_unpacklo_ps(u.yi, u.yp), yh = _mm512_unpackhi_ps(u.yi, u.yp);
+        _mm512_storeu_ps(x + j, _mm512_permutex2var_ps(xl, first, xh));
+        _mm512_storeu_ps(x + j + 16, _mm512_permutex2var_ps(xl, second, xh));
+        _mm512_storeu_ps(y + j, _mm512_permutex2var_ps(yl, first, yh));
+        _mm512_storeu_ps(y + j + 16, _mm512_permutex2var_ps(yl, second, yh));
+    }
+    _mm256_zeroupper();
+}
+
 /* AVX changes nothing in the results (the same IEEE operations, lane by
  * lane); it only does more of them per instruction. */
 static int have_avx512(void) {
@@ -370,10 +450,15 @@ static void transform(float* x, float* y, const float* c, const float* s, int n,
     }
     if (have_avx()) {
         int m = n / 2;
-        if (have_avx512()) {
+        const int wide = have_avx512();
+        if (wide) {
             m = stages_avx512(x, y, c, s, n, m, inverse, d, scale, f);
         }
         m = stages_avx(x, y, c, s, n, m, inverse, d, scale, f);
+        if (m == 8 && wide && n >= 32) {
+            stages_tail8_avx512(x, y, c, s, n, inverse);
+            return;
+        }
         if (m == 8) {
             stages_tail8_avx(x, y, c, s, n, inverse);
             return;
