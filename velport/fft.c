@@ -581,10 +581,76 @@ static void bit_reverse_tiles(float* x, const int16_t* R, int n) {
     }
 }
 
+/* The same tiles with 256-bit rows: rows loaded in 3-bit reversed order, one
+ * 8 x 8 transpose, transposed row t stored as row rev t. */
+typedef struct {
+    __m256 v[8];
+} tile8;
+
+__attribute__((target("avx"))) static inline tile8 tile8_load(const float* p, int stride) {
+    static const int order[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    __m256 r[8], t[8], u[8];
+    for (int k = 0; k < 8; ++k) {
+        r[k] = _mm256_loadu_ps(p + order[k] * stride);
+    }
+    for (int k = 0; k < 8; k += 2) {
+        t[k] = _mm256_unpacklo_ps(r[k], r[k + 1]);
+        t[k + 1] = _mm256_unpackhi_ps(r[k], r[k + 1]);
+    }
+    for (int k = 0; k < 8; k += 4) {
+        u[k] = _mm256_shuffle_ps(t[k], t[k + 2], _MM_SHUFFLE(1, 0, 1, 0));
+        u[k + 1] = _mm256_shuffle_ps(t[k], t[k + 2], _MM_SHUFFLE(3, 2, 3, 2));
+        u[k + 2] = _mm256_shuffle_ps(t[k + 1], t[k + 3], _MM_SHUFFLE(1, 0, 1, 0));
+        u[k + 3] = _mm256_shuffle_ps(t[k + 1], t[k + 3], _MM_SHUFFLE(3, 2, 3, 2));
+    }
+    tile8 out;
+    for (int k = 0; k < 4; ++k) {
+        out.v[k] = _mm256_permute2f128_ps(u[k], u[k + 4], 0x20);
+        out.v[k + 4] = _mm256_permute2f128_ps(u[k], u[k + 4], 0x31);
+    }
+    return out;
+}
+
+__attribute__((target("avx"))) static inline void tile8_store(float* p, int stride,
+                                                              const tile8* t) {
+    static const int rev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    for (int u = 0; u < 8; ++u) {
+        _mm256_storeu_ps(p + u * stride, t->v[rev3[u]]);
+    }
+}
+
+__attribute__((target("avx"))) static void bit_reverse_tiles_avx(float* x, float* y,
+                                                                 const int16_t* R, int n) {
+    const int stride = n / 8;
+    for (int mid = 0; mid < n / 64; ++mid) {
+        const int mr = (R[1 + 8 * mid] - 1) >> 3;
+        if (mr < mid) {
+            continue;
+        }
+        for (int a = 0; a < 2; ++a) {
+            float* pa = (a == 0 ? x : y) + 8 * mid;
+            float* pb = (a == 0 ? x : y) + 8 * mr;
+            const tile8 ta = tile8_load(pa, stride);
+            if (mr == mid) {
+                tile8_store(pa, stride, &ta);
+            } else {
+                const tile8 tb = tile8_load(pb, stride);
+                tile8_store(pb, stride, &ta);
+                tile8_store(pa, stride, &tb);
+            }
+        }
+    }
+    _mm256_zeroupper();
+}
+
 static void reorder(float* X, float* Y, const int16_t* R, int n) {
     if (n >= 64 && is_bit_reversal(R, n)) {
-        bit_reverse_tiles(X + 1, R, n);
-        bit_reverse_tiles(Y + 1, R, n);
+        if (have_avx()) {
+            bit_reverse_tiles_avx(X + 1, Y + 1, R, n);
+        } else {
+            bit_reverse_tiles(X + 1, R, n);
+            bit_reverse_tiles(Y + 1, R, n);
+        }
     } else {
         reorder_any(X, Y, R, n);
     }
