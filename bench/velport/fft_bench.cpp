@@ -122,7 +122,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
     void PrintRatios() const {
-        std::printf("\nCPU time relative to FFTW (same length):\n");
+        std::printf("\nCPU time relative to FFTW (same length; goal for Velport <= 2.0):\n");
         for (const char* name : {"Velport", "VelportHann", "LiteralReading"}) {
             for (const char* n : {"1024", "4096", "16384"}) {
                 const auto mine = times_.find(std::string(name) + "/" + n);
@@ -132,7 +132,8 @@ public:
                 }
             }
         }
-        std::printf("\nCPU time of the Hann window relative to the rectangular one:\n");
+        std::printf(
+            "\nCPU time of the Hann window relative to the rectangular one (goal <= 1.2):\n");
         for (const char* n : {"1024", "4096", "16384"}) {
             const auto hann = times_.find(std::string("VelportHann/") + n);
             const auto rect = times_.find(std::string("Velport/") + n);
@@ -149,7 +150,24 @@ private:
 
 } // namespace
 
+// Unless told otherwise, every figure is the median of several repetitions
+// run in random interleaving, so that a change in the machine's load during
+// the run weighs on FFTW and on the library alike.
 int main(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    bool repetitions = false;
+    for (int i = 1; i < argc; ++i) {
+        repetitions = repetitions || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+    }
+    static char kRepetitions[] = "--benchmark_repetitions=9";
+    static char kInterleave[] = "--benchmark_enable_random_interleaving=true";
+    static char kAggregates[] = "--benchmark_report_aggregates_only=true";
+    if (!repetitions) {
+        args.insert(args.begin() + 1, {kRepetitions, kInterleave, kAggregates});
+    }
+    argc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
