@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// FFT32 + FFTP32 against FFTW's single-precision complex transform of the same
-// length, in one process, plus the element-by-element reading the library
-// must match bit for bit. Prints the time ratios at the end.
+// FFT32 + FFTP32, and FFT32 alone, against FFTW's single-precision complex
+// transform of the same length, in one process, plus the element-by-element
+// reading the library must match bit for bit. Prints the time ratios at the
+// end.
 #include "velport/velport.h"
 
 #include "fft_reference.h"
@@ -43,7 +44,7 @@ bool MatchesLiteralReading(Block& b, int window) {
            std::memcmp(Y.data(), b.Y.data(), Y.size() * sizeof(float)) == 0;
 }
 
-void RunVelport(benchmark::State& state, int window) {
+void RunVelport(benchmark::State& state, int window, bool magnitudes = true) {
     Block b(static_cast<int>(state.range(0)));
     if (!MatchesLiteralReading(b, window)) {
         state.SkipWithError("output differs from the literal reading");
@@ -52,7 +53,9 @@ void RunVelport(benchmark::State& state, int window) {
     for (auto _ : state) {
         FFT32(b.n, b.C.data(), b.S.data(), b.X.data(), b.Y.data(), b.R.data(), window, b.D.data(),
               0);
-        FFTP32(b.n, b.X.data(), b.Y.data());
+        if (magnitudes) {
+            FFTP32(b.n, b.X.data(), b.Y.data());
+        }
         benchmark::DoNotOptimize(b.X.data());
         benchmark::ClobberMemory();
     }
@@ -64,6 +67,11 @@ void Velport(benchmark::State& state) {
 
 void VelportHann(benchmark::State& state) {
     RunVelport(state, 3);
+}
+
+// FFT32 alone, the part that does what FFTW does.
+void VelportFft32(benchmark::State& state) {
+    RunVelport(state, 1, false);
 }
 
 void LiteralReading(benchmark::State& state) {
@@ -102,6 +110,7 @@ void Fftw(benchmark::State& state) {
 BENCHMARK(Fftw)->LENGTHS;
 BENCHMARK(Velport)->LENGTHS;
 BENCHMARK(VelportHann)->LENGTHS;
+BENCHMARK(VelportFft32)->LENGTHS;
 BENCHMARK(LiteralReading)->LENGTHS;
 
 // Keeps the CPU time per iteration of every benchmark (the median when run
@@ -123,7 +132,7 @@ public:
     }
     void PrintRatios() const {
         std::printf("\nCPU time relative to FFTW (same length; goal for Velport <= 2.0):\n");
-        for (const char* name : {"Velport", "VelportHann", "LiteralReading"}) {
+        for (const char* name : {"Velport", "VelportHann", "VelportFft32", "LiteralReading"}) {
             for (const char* n : {"1024", "4096", "16384"}) {
                 const auto mine = times_.find(std::string(name) + "/" + n);
                 const auto fftw = times_.find(std::string("Fftw/") + n);
