@@ -504,7 +504,44 @@ static void reorder_any(float* X, float* Y, const int16_t* R, int n) {
 /* Whether R[1 .. n] is exactly the table FFTK32 makes for n (n >= 16):
  * with r(j) = R[j + 1] - 1, r(0) = 0 and r(j) = r(j / 2) / 2 + (j odd) n / 2,
  * checked for every j by induction from r(j / 2), sixteen entries a time. */
+__attribute__((target("avx2"))) static int is_bit_reversal_avx2(const int16_t* R, int n) {
+    const __m256i one = _mm256_set1_epi16(1);
+    const __m256i odd = _mm256_set1_epi32((int)((uint32_t)(n / 2) << 16));
+    __m256i bad = _mm256_setzero_si256();
+    for (int k = 0; k < n / 2; k += 16) {
+        const __m256i half = _mm256_sub_epi16(_mm256_loadu_si256((const __m256i*)(R + 1 + k)), one);
+        /* lane by lane: lo holds the expectations for halves 0-3 | 8-11, hi 4-7 | 12-15 */
+        const __m256i lo =
+            _mm256_add_epi16(_mm256_srli_epi16(_mm256_unpacklo_epi16(half, half), 1), odd);
+        const __m256i hi =
+            _mm256_add_epi16(_mm256_srli_epi16(_mm256_unpackhi_epi16(half, half), 1), odd);
+        const __m256i got_a =
+            _mm256_sub_epi16(_mm256_loadu_si256((const __m256i*)(R + 1 + 2 * k)), one);
+        const __m256i got_b =
+            _mm256_sub_epi16(_mm256_loadu_si256((const __m256i*)(R + 1 + 2 * k + 16)), one);
+        bad =
+            _mm256_or_si256(bad, _mm256_xor_si256(_mm256_permute2x128_si256(lo, hi, 0x20), got_a));
+        bad =
+            _mm256_or_si256(bad, _mm256_xor_si256(_mm256_permute2x128_si256(lo, hi, 0x31), got_b));
+    }
+    const int zero = _mm256_testz_si256(bad, bad);
+    _mm256_zeroupper();
+    return zero;
+}
+
+static int have_avx2(void) {
+#if defined(VELPORT_BASELINE_ONLY)
+    return 0;
+#else
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+#endif
+}
+
 static int is_bit_reversal(const int16_t* R, int n) {
+    if (n >= 32 && have_avx2()) {
+        return is_bit_reversal_avx2(R, n);
+    }
     const __m128i one = _mm_set1_epi16(1);
     const __m128i odd =
         _mm_setr_epi16(0, (short)(n / 2), 0, (short)(n / 2), 0, (short)(n / 2), 0, (short)(n / 2));

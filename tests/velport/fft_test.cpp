@@ -443,6 +443,26 @@ TEST(FFT32, InRangeTableFollowedSwapBySwap) {
     }
 }
 
+// The check that tells the reversal table from any other looks at every
+// entry: a single wrong entry anywhere sends FFT32 swap by swap.
+TEST(FFT32, EveryEntryOfReversalTableChecked) {
+    for (int n : {64, 128}) {
+        Tables t(n);
+        const auto D = Samples(n, 23);
+        for (int i = 1; i <= n; ++i) {
+            SCOPED_TRACE("n = " + std::to_string(n) + " entry " + std::to_string(i));
+            auto R = t.R;
+            R[i] = static_cast<int16_t>(R[i] % n + 1);
+            std::vector<float> X(n + 1), Y(n + 1);
+            auto RX = X, RY = Y;
+            FFT32(n, t.C.data(), t.S.data(), X.data(), Y.data(), R.data(), 1, D.data(), 0);
+            ref::FFT32(n, t.C.data(), t.S.data(), RX.data(), RY.data(), R.data(), 1, D.data(), 0);
+            ASSERT_TRUE(SameBits(X, RX));
+            ASSERT_TRUE(SameBits(Y, RY));
+        }
+    }
+}
+
 TEST(FFTP32, AllZeroGivesFloor) {
     for (int n : {2, 8, 1024}) {
         SCOPED_TRACE("n = " + std::to_string(n));
