@@ -72,6 +72,8 @@ DlgIFWindow::DlgIFWindow(DlgIF& logic, QtHost& host, QWidget* parent)
     Side(this, "FraLPT", {248, 38, 216, 196});
     AddLabel(this, "LblLPTPort", "Port No.", {260, 50, 64, 24});
     lists_[4] = AddList(this, "CboLPTPort", Entries(logic.CboLPTPort), {324, 50, 130, 24});
+    QAbstractItemView* lpts = lists_[4]->view();
+    lpts->setMinimumWidth(lpts->sizeHintForColumn(0) + 2 * lpts->frameWidth() + 8);
     checks_[1] = AddCheck(this, "ChkLPTBiDirec", "Bidirectional I/F  (Nibble)", {260, 82, 196, 22});
     auto* ignore = new QGroupBox("Signal Ignore", this);
     ignore->setObjectName("FraLPTIgnore");
@@ -123,6 +125,7 @@ void DlgIFWindow::Render() {
         ShowIndex(lists_[i], *listIndex_[i]);
     // The chosen port's device, whole, where the closed list cuts it short.
     lists_[0]->setToolTip(lists_[0]->currentText().trimmed());
+    lists_[4]->setToolTip(lists_[4]->currentText().trimmed());
     for (size_t i = 0; i < checks_.size(); ++i)
         ShowChecked(checks_[i], *ticked_[i]);
 }
