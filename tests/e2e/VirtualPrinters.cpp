@@ -108,6 +108,12 @@ int64_t ParallelPrinter::StrayCalls() const {
 int ParallelPrinter::Control() const {
     return Fn<int32_t (*)()>("vprinter_control")();
 }
+ParallelPrinter::InpBFn ParallelPrinter::RegisterIn() const {
+    return Fn<InpBFn>("InpB");
+}
+ParallelPrinter::OutBFn ParallelPrinter::RegisterOut() const {
+    return Fn<OutBFn>("OutB");
+}
 bool ParallelPrinter::InCompatMode() const {
     return Fn<int32_t (*)()>("vprinter_in_compat_mode")() != 0;
 }

@@ -54,6 +54,12 @@ public:
     int Control() const;
     bool InCompatMode() const;
 
+    // The emulated registers themselves, as a driver in the kernel reaches them.
+    using InpBFn = int32_t (*)(int32_t);
+    using OutBFn = int32_t (*)(int32_t, int32_t);
+    InpBFn RegisterIn() const;
+    OutBFn RegisterOut() const;
+
 private:
     template <typename F> F Fn(const char* name) const;
     void* handle_ = nullptr;
