@@ -18,6 +18,7 @@ namespace {
 constexpr int kSlice = 10;
 // A short answer is over once the line has been quiet this long.
 constexpr int kQuietMs = 100;
+constexpr int kQuietSlice = 1;
 
 // Takes waiting bytes until the answer holds `limit` of them.
 void Take(SerialService& comm, std::string& answer, size_t& taken, size_t limit) {
@@ -81,7 +82,10 @@ std::string ComReceiveAnswer(Program& p, Host& host, size_t frameBytes, AnswerPa
         const int64_t end = taken == 0 ? deadline : std::min(deadline, quietFrom + kQuietMs);
         if (now >= end)
             break;
-        comm.WaitInput(static_cast<int>(std::min<int64_t>(end - now, kSlice)));
+        // Quiet is counted in short slices, so that a clock that moves only
+        // as events run still sees about 100 ms of it.
+        const int slice = taken == 0 ? kSlice : kQuietSlice;
+        comm.WaitInput(static_cast<int>(std::min<int64_t>(end - now, slice)));
         host.DoEvents();
     }
     // A frame complete but with more behind it: one byte more says so.

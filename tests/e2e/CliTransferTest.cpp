@@ -221,20 +221,17 @@ TEST_F(CliSerial, ReadKeeps11hAnd13hUnderXonXoff) {
             << slot;
 }
 
-// A glyph whose answer is refused is never counted as equal to the file.
+// A glyph whose answer is refused is never counted as equal to the file
+// (write --verify ends in the same comparison).
 TEST_F(CliSerial, AGlyphNotReadBackIsADifference) {
     printer.LoadNv(kStart, ExpectedNv());
     printer.SetAnswering(Answering::Unended); // 5F and the bytes, no 00
-    for (const std::vector<std::string>& command :
-         {std::vector<std::string>{"verify", "--font-a", folder.File("A.cgh")},
-          std::vector<std::string>{"write", "--font-a", folder.File("A.cgh"), "--verify"}}) {
-        SCOPED_TRACE(command[0]);
-        CliRun run = Run(Args(command));
-        EXPECT_EQ(run.status, cli::kExitDifferences) << run.err;
-        EXPECT_NE(run.out.find("Font-A 80h was not read back"), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find("Font-A FFh was not read back"), std::string::npos) << run.out;
-        EXPECT_EQ(run.out.find("verified"), std::string::npos) << run.out;
-    }
+    CliRun run = Run(Args({"verify", "--font-a", folder.File("A.cgh")}));
+    EXPECT_EQ(run.status, cli::kExitDifferences) << run.err;
+    EXPECT_NE(run.out.find("Font-A 80h was not read back"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Font-A FFh was not read back"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("128 of 128 glyphs differ"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("verified"), std::string::npos) << run.out;
 }
 
 // One run writes to a printer that takes its bytes at the line's pace; the

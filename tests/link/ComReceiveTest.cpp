@@ -76,7 +76,7 @@ TEST_F(Reception, TheQuickReaderEndsAnAnswerAsSoonAsItCan) {
             EXPECT_GT(ms, 0);
             EXPECT_LE(ms, 10);
         }
-        if (c.took >= 100) {
+        if (c.answer.empty()) {
             EXPECT_LE(comm->inputSleeps.size(), static_cast<size_t>(c.took / 10 + 2));
         }
     }
