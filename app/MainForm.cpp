@@ -19,6 +19,7 @@
 #include "link/DlgIF.h"
 #include "link/SignalMonitor.h"
 #include "nvmem/DlgRead.h"
+#include "nvmem/DlgVerify.h"
 #include "nvmem/DlgWrite.h"
 
 #include <filesystem>
@@ -90,8 +91,9 @@ void MainForm::Form_Load(const LaunchInfo& launch) {
         p.Main.hourglass = true;
         for (const char* menu : {"MnuSet", "MnuEdit", "MnuView", "MnuHelp"})
             p.Main.Menu(menu).enabled = false;
-        for (const char* item : {"MnuFileNew", "MnuFileOpen", "MnuFileSaveNew", "MnuFileRead",
-                                 "MnuFileWrite", "MnuFilePrint", "MnuFileFMemClear"})
+        for (const char* item :
+             {"MnuFileNew", "MnuFileOpen", "MnuFileSaveNew", "MnuFileRead", "MnuFileVerify",
+              "MnuFileWrite", "MnuFilePrint", "MnuFileFMemClear"})
             p.Main.Menu(item).enabled = false;
         return;
     }
@@ -109,6 +111,7 @@ void MainForm::Form_Load(const LaunchInfo& launch) {
 
     for (int i = 0; i < 8; ++i)
         p.Main.Menu("MnuSetWaitTime", i).checked = p.WaitTime == kWaitTimes[i];
+    p.Main.Menu("MnuSetQuickRead").checked = p.QuickReading;
 
     p.Main.TmrIFSignal.Start(host_);
 }
@@ -176,6 +179,10 @@ void MainForm::MnuFileSaveNew_Click() {
 void MainForm::MnuFileRead_Click() {
     quillet::MnuFileRead_Click(p_, host_);
 }
+
+void MainForm::MnuFileVerify_Click() {
+    quillet::MnuFileVerify_Click(p_, host_);
+}
 void MainForm::MnuFileWrite_Click() {
     quillet::MnuFileWrite_Click(p_, host_);
 }
@@ -227,6 +234,10 @@ void MainForm::MnuSetRowScan_Click() {
 
 void MainForm::MnuSetOldVer_Click() {
     quillet::MnuSetOldVer_Click(p_, host_);
+}
+
+void MainForm::MnuSetQuickRead_Click() {
+    quillet::MnuSetQuickRead_Click(p_, host_);
 }
 
 void MainForm::MnuEditEdit_Click() {
@@ -333,6 +344,8 @@ void MainForm::MenuClick(const std::string& name) {
         MnuFileSaveNew_Click();
     else if (base == "MnuFileRead")
         MnuFileRead_Click();
+    else if (base == "MnuFileVerify")
+        MnuFileVerify_Click();
     else if (base == "MnuFileWrite")
         MnuFileWrite_Click();
     else if (base == "MnuFileFMemClear")
@@ -357,6 +370,8 @@ void MainForm::MenuClick(const std::string& name) {
         MnuSetRowScan_Click();
     else if (base == "MnuSetOldVer")
         MnuSetOldVer_Click();
+    else if (base == "MnuSetQuickRead")
+        MnuSetQuickRead_Click();
     else if (base == "MnuEditEdit")
         MnuEditEdit_Click();
     else if (base == "MnuEditCut")

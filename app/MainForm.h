@@ -44,6 +44,7 @@ public:
     void MnuFileSave_Click();
     void MnuFileSaveNew_Click();
     void MnuFileRead_Click();
+    void MnuFileVerify_Click();
     void MnuFileWrite_Click();
     void MnuFileFMemClear_Click();
     void MnuCareer_Click(int index);
@@ -56,6 +57,7 @@ public:
     void MnuSetCareerClr_Click();
     void MnuSetRowScan_Click();
     void MnuSetOldVer_Click();
+    void MnuSetQuickRead_Click();
     // The glyph editor on the selected cell; a double click on a cell runs it too.
     void MnuEditEdit_Click();
     void MnuEditCut_Click();

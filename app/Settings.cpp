@@ -134,6 +134,8 @@ void ApplyLine(Program& p, std::string_view line) {
         static const int waits[] = {3, 5, 10, 15, 20, 30, 45, 60};
         p.WaitTime =
             std::find(std::begin(waits), std::end(waits), number) != std::end(waits) ? number : 5;
+    } else if (key == "QUICKREADING") {
+        p.QuickReading = IsTrue(value);
     } else if (key == "NVCLEARPARAMETER") {
         // Printers that check another block after ESC Z; anything but 40 hex
         // digits keeps the block in force.
@@ -224,6 +226,8 @@ std::string SettingsText(const Program& p, const LocalDateTime& t) {
         line("TIMERINTERVAL =  " + std::to_string(p.SignalInterval()));
     if (p.WaitTime != 5)
         line("WaitTime =  " + std::to_string(p.WaitTime));
+    if (p.QuickReading)
+        line("QuickReading = TRUE");
     if (p.NvClearParameter != kDefaultNvClearParameter)
         line("NVClearParameter = " + ClearParameterText(p.NvClearParameter));
 

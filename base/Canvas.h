@@ -20,6 +20,8 @@ inline constexpr Rgb Cyan{0, 255, 255};
 inline constexpr Rgb Red{255, 0, 0};
 inline constexpr Rgb Blue{0, 0, 255};
 inline constexpr Rgb Black{0, 0, 0};
+// A cell that a verify found different from the printer, or not read back.
+inline constexpr Rgb Mismatch{255, 192, 128};
 } // namespace colors
 
 // A rectangle of pixels; empty when width or height is 0.

@@ -9,6 +9,8 @@ namespace quillet {
 Rgb CellBackground(const Program& p, int slot) {
     if (slot == p.SelectedIndex)
         return colors::Yellow;
+    if (p.VerifyMark[static_cast<size_t>(slot)][static_cast<size_t>(p.CurrentFont & 1)])
+        return colors::Mismatch;
     return p.EditMark(slot, p.CurrentFont) == '1' ? colors::Cyan : colors::White;
 }
 

@@ -7,7 +7,8 @@ namespace quillet {
 
 struct Program;
 
-// Yellow when selected, cyan when the current font's EditMark is set, else white.
+// Yellow when selected, orange when a verify marked the current font's glyph,
+// cyan when its EditMark is set, else white.
 Rgb CellBackground(const Program& program, int slot);
 
 // Clears the cell to its background and draws rows 1..rows, columns 1..SizeW

@@ -46,7 +46,7 @@ MainView::MainView() {
     MenuBuilder f{m, "MnuFile", 0, "MnuFileSepa"};
     f.Item("MnuFileNew", "&New", "Ctrl+N").Item("MnuFileOpen", "&Open ...", "Ctrl+O").Sep();
     f.Item("MnuFileSave", "&Save", "Ctrl+S").Item("MnuFileSaveNew", "Save &as ...").Sep();
-    f.Item("MnuFileRead", "&Read data ...").Sep();
+    f.Item("MnuFileRead", "&Read data ...").Item("MnuFileVerify", "&Verify data ...").Sep();
     f.Item("MnuFileWrite", "&Write data ...").Item("MnuFileFMemClear", "NV &User memory clear ...");
     f.Sep().Item("MnuFilePrint", "&Print font ...", "Ctrl+P").Sep();
     for (int i = 0; i < 5; ++i)
@@ -72,6 +72,7 @@ MainView::MainView() {
     s.Sep("MnuSetModelEditSepa").Item("MnuSetModelEdit", "Model &Registration ...");
     s.Item("MnuSetCareerClr", "&Career clear").Sep();
     s.Item("MnuSetRowScan", "Row &scan type").Item("MnuSetOldVer", "&Old Version");
+    s.Item("MnuSetQuickRead", "&Quick Reading");
 
     top("MnuEdit", "&Edit");
     MenuBuilder e{m, "MnuEdit", 0, "MnuEditSepa"};

@@ -13,6 +13,9 @@ void Program::SetEditMark(int slot, int font, char mark) {
     if (row0.size() < 2)
         row0.resize(2, '0');
     row0[font] = mark;
+    // The cell no longer holds what the verify compared.
+    if (slot >= 0 && slot < kCellCount && (font == 0 || font == 1))
+        VerifyMark[static_cast<size_t>(slot)][static_cast<size_t>(font)] = false;
 }
 
 } // namespace quillet

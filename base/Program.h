@@ -99,6 +99,16 @@ struct Program {
     // Transfer flags shared by the links and the transfer dialogs.
     bool SendError = false;
     bool StopRequested = false;
+    // A serial byte not taken within the wait time ends its text at once
+    // (where nobody is asked whether to go on) instead of being asked about
+    // after a further wait at the next byte.
+    bool TimeoutEndsText = false;
+    // Set > "&Quick Reading": uploads read at the printer's pace.
+    bool QuickReading = false;
+    // Cells a verify found different from the printer, or not read back, by
+    // slot and font; cleared by the next edit or load of the cell and by the
+    // next verify.
+    std::array<std::array<bool, 2>, kCellCount> VerifyMark{};
 
     // The cell clipboard: rows 1..24 (index 0 unused), shared with the glyph editor.
     std::array<std::string, kFontRows + 1> ClipBuffer;

@@ -10,15 +10,15 @@
 #include "fontcore/GlyphImage.h"
 #include "fontcore/HexFontFile.h"
 #include "fontcore/Model.h"
+#include "link/ComReceive.h"
 #include "link/Common.h"
 #include "link/LPTComm.h"
 #include "link/LinkFailure.h"
 #include "link/SerialService.h"
 #include "nvmem/NvCommands.h"
 
-#include <chrono>
+#include <optional>
 #include <ostream>
-#include <thread>
 #include <unistd.h>
 
 namespace quillet::cli {
@@ -109,6 +109,8 @@ public:
             return Usage(error);
         NewFontSet(p_, *host_);
         p_.Main.Menu("MnuSetOldVer").checked = options_.oldCommands;
+        // Nobody is there to be asked whether to go on, unless --yes answers.
+        p_.TimeoutEndsText = !options_.yes;
         if (invocation_.attach)
             invocation_.attach(p_);
         try {
@@ -193,6 +195,7 @@ private:
 
     void EndLink() {
         progress_.Finish();
+        raw_.reset();
         if (linkOpen_ && UsesSerial(p_))
             ComEndTransfer(p_);
         else if (linkOpen_)
@@ -236,6 +239,13 @@ private:
                 progress_.Show("Writing", 128 * font + slot, 128 * Fonts());
                 Send(GlyphTransferImage(p_, slot, font));
             }
+        // "written" only once the bytes have left: a run that follows at once
+        // must not find them still on their way.
+        if (UsesSerial(p_) && !ComDrain(p_, *host_)) {
+            CheckFlags();
+            throw Failure{kExitPrinter,
+                          LinkName(p_) + ": the printer did not take the data in time"};
+        }
         progress_.Show("Writing", 128 * Fonts(), 128 * Fonts());
         progress_.Finish();
         if (!keepLinkOpen)
@@ -251,32 +261,27 @@ private:
         return address + static_cast<uint32_t>(slot) * static_cast<uint32_t>(GlyphBytes(p_, font));
     }
 
-    // One glyph's answer as hex text. The serial reader ends as soon as the
-    // whole answer (5Fh, G bytes, 00h) is in, or when the wait time passes.
+    // One glyph's answer as hex text, through the window program's quick
+    // reader: raw reception, the line emptied before the command.
     std::string Ask(int font, int slot) {
         const int glyphBytes = GlyphBytes(p_, font);
-        Send(ReadCommand(OldCommands(p_), AddressOf(font, slot), glyphBytes));
         if (!UsesSerial(p_)) {
+            Send(ReadCommand(OldCommands(p_), AddressOf(font, slot), glyphBytes));
             WaitMs(*host_, 300);
             std::string answer = LptReverseRead(p_, *host_);
             CheckFlags();
             return answer;
         }
-        SerialService& comm = Comm(p_);
-        const size_t whole = static_cast<size_t>(glyphBytes) + 2;
-        std::vector<uint8_t> bytes;
-        const int64_t deadline = host_->NowMs() + int64_t{p_.WaitTime} * 1000;
-        while (bytes.size() < whole && host_->NowMs() < deadline) {
-            host_->DoEvents();
-            CheckFlags();
-            if (comm.InBufferCount() == 0) {
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-                continue;
-            }
-            for (int b; bytes.size() < whole && (b = comm.Input()) >= 0;)
-                bytes.push_back(static_cast<uint8_t>(b));
+        if (!raw_) {
+            raw_.emplace(p_);
+            raw_->Begin();
         }
-        return HexText(bytes.data(), bytes.size());
+        ComDiscardInput(p_);
+        Send(ReadCommand(OldCommands(p_), AddressOf(font, slot), glyphBytes));
+        std::string answer =
+            ComReceiveAnswer(p_, *host_, static_cast<size_t>(glyphBytes) + 2, AnswerPace::Quick);
+        CheckFlags();
+        return answer;
     }
 
     // Reads the codes from..to of `font` into the program's font data;
@@ -383,6 +388,7 @@ private:
     std::unique_ptr<ConsoleHost> host_;
     ProgressReport progress_;
     bool linkOpen_ = false;
+    std::optional<RawReception> raw_;
 };
 
 } // namespace

@@ -79,6 +79,7 @@ void NewFontSet(Program& p, Host& host) {
         for (int r = 1; r <= kFontRows; ++r)
             p.FontData[slot][r] = kEmptyDotRow;
     }
+    p.VerifyMark = {};
     ShowStatus(p, host, "");
     p.SelectedIndex = kDummySlot;
     p.Main.PicFont[kDummySlot].picture.SetBackground(colors::Yellow);

@@ -57,6 +57,14 @@ template <typename Send> void FailureSetsSendError(Program& program, Send&& send
 void SendByte(Program& program, Host& host, uint8_t byte);
 void SendHex(Program& program, Host& host, std::string_view hex);
 
+// A wait for the printer sleeps on the device, a short slice at a time so that
+// STOP and the window stay alive, instead of spinning on the counts.
+void Doze(SerialService& comm, Host& host, int64_t deadline) {
+    const int64_t left = deadline - host.NowMs();
+    if (left > 0)
+        comm.WaitOutput(static_cast<int>(std::min<int64_t>(left, 20)));
+}
+
 } // namespace
 
 SerialService& Comm(Program& program) {
@@ -85,6 +93,7 @@ void ApplyInterfaceConfig(Program& program, Host& host) {
         }
         program.SigDtrBusy = program.DTRSignal;
         main.Menu("MnuFileRead").enabled = true;
+        main.Menu("MnuFileVerify").enabled = true;
         main.LblSigBusy.visible = false;
         main.LblSigPE.visible = false;
         main.LblSigFault.visible = false;
@@ -108,6 +117,7 @@ void ApplyInterfaceConfig(Program& program, Host& host) {
         program.SigFault = program.FAULTSignal;
         program.SigNotSelect = program.SELECTSignal;
         main.Menu("MnuFileRead").enabled = program.LPTBidirection;
+        main.Menu("MnuFileVerify").enabled = program.LPTBidirection;
         main.LblSigBusy.visible = program.SigBusy;
         main.LblSigPE.visible = program.SigPE;
         main.LblSigFault.visible = program.SigFault;
@@ -144,6 +154,8 @@ void SendByte(Program& program, Host& host, uint8_t byte) {
         host.DoEvents();
         if (queued == 0 && !program.SigDtrBusy)
             pending = false;
+        else
+            Doze(comm, host, deadline);
     }
     program.SendError = pending;
 }
@@ -152,6 +164,8 @@ void SendHex(Program& program, Host& host, std::string_view hex) {
     SerialService& comm = Comm(program);
     const size_t n = hex.size() / 2;
     for (size_t i = 0; i < n; ++i) {
+        if (program.SendError && program.TimeoutEndsText)
+            break;
         const int64_t deadline = host.NowMs() + int64_t{program.WaitTime} * 1000;
         if (program.DTRSignal)
             program.SigDtrBusy = !comm.DSRHolding();
@@ -166,6 +180,7 @@ void SendHex(Program& program, Host& host, std::string_view hex) {
             if (program.DTRSignal)
                 program.SigDtrBusy = !comm.DSRHolding();
             host.DoEvents();
+            Doze(comm, host, deadline);
             queued = -1;
         }
         if (queued < 0)

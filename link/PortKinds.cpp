@@ -5,6 +5,7 @@
 #include "link/StreamPort.h"
 
 #include <cctype>
+#include <chrono>
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -146,6 +147,30 @@ public:
         terminal_->UseDevices(devices);
     }
     void SetOpenTimeout(int ms) override { timeoutMs_ = ms; }
+    bool WaitInput(int timeoutMs) override {
+        return stream_ ? stream_->WaitInput(timeoutMs) : terminal_->WaitInput(timeoutMs);
+    }
+    void WaitOutput(int timeoutMs) override {
+        if (stream_)
+            stream_->WaitOutput(timeoutMs);
+        else
+            terminal_->WaitOutput(timeoutMs);
+    }
+    bool Drain(int timeoutMs) override {
+        if (!stream_)
+            return terminal_->Drain(timeoutMs);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (stream_->OutBufferCount() != 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  deadline - std::chrono::steady_clock::now())
+                                  .count();
+            if (left <= 0)
+                return false;
+            stream_->WaitOutput(static_cast<int>(left));
+        }
+        return true;
+    }
 
 private:
     void Open() {

@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/SerialService.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
 #include <libserialport.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace quillet {
@@ -177,11 +181,14 @@ public:
         return (n < 0 ? 0 : n) + static_cast<int>(pending_.size());
     }
 
+    // Only what this opening of the port has queued is discarded: bytes
+    // another run (or an earlier opening) wrote are still on their way to the
+    // printer, which would take what follows them as the rest of its data.
     void SetOutBufferCount(int count) override {
         if (count != 0)
             throw SerialPortError("the output buffer can only be emptied");
         pending_.clear();
-        if (fd_ < 0)
+        if (fd_ < 0 || !wrote_)
             return;
         if (sp_)
             sp_flush(sp_, SP_BUF_OUTPUT);
@@ -193,6 +200,7 @@ public:
         if (fd_ < 0)
             throw SerialPortError("output on a closed port");
         pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+        wrote_ = wrote_ || !bytes.empty();
         Push();
     }
 
@@ -221,6 +229,63 @@ public:
     }
 
     void UseDevices(const std::array<std::string, 4>* devices) override { devices_ = devices; }
+
+    bool WaitInput(int timeoutMs) override {
+        if (fd_ < 0)
+            return false;
+        if (InBufferCount() != 0)
+            return true;
+        if (timeoutMs <= 0)
+            return false;
+        pollfd p{fd_, POLLIN, 0};
+        const int ready = poll(&p, 1, timeoutMs);
+        // A hung-up line reports at once and for ever: sleep the time instead.
+        if (ready > 0 && !(p.revents & POLLIN))
+            std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+        return InBufferCount() != 0;
+    }
+
+    void WaitOutput(int timeoutMs) override {
+        if (fd_ < 0 || timeoutMs <= 0)
+            return;
+        Push();
+        if (!pending_.empty()) {
+            pollfd p{fd_, POLLOUT, 0};
+            if (poll(&p, 1, timeoutMs) > 0 && !(p.revents & POLLOUT))
+                std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+            return;
+        }
+        // The line's own buffer gives no sign when it empties: sleep about as
+        // long as its bytes take on the line, never longer than asked.
+        const int queued = OutBufferCount();
+        if (queued == 0) {
+            if (!DSRHolding())
+                std::this_thread::sleep_for(std::chrono::milliseconds(std::min(timeoutMs, 5)));
+            return;
+        }
+        const int baud = std::max(ParseSettingsQuietly().baud, 300);
+        const int64_t us = std::clamp<int64_t>(int64_t{queued} * 10'000'000 / baud, 100,
+                                               int64_t{timeoutMs} * 1000);
+        std::this_thread::sleep_for(std::chrono::microseconds(us));
+    }
+
+    bool Drain(int timeoutMs) override {
+        if (fd_ < 0)
+            return true;
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (OutBufferCount() != 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  deadline - std::chrono::steady_clock::now())
+                                  .count();
+            if (left <= 0)
+                return false;
+            WaitOutput(static_cast<int>(left));
+        }
+        // Out of the kernel's queue; the line's hardware buffer is next.
+        tcdrain(fd_);
+        return true;
+    }
 
     // A plain read-only open: no line settings are written and nothing is
     // flushed, so a port that is in use as a console stays as it is.
@@ -289,8 +354,19 @@ private:
             Close();
             throw;
         }
+        // Answers an earlier opening left unread go; bytes still on their way
+        // to the printer do not.
+        wrote_ = false;
+        pending_.clear();
         SetInBufferCount(0);
-        SetOutBufferCount(0);
+    }
+
+    LineSettings ParseSettingsQuietly() const {
+        try {
+            return ParseSettings(settingsText_);
+        } catch (const SerialPortError&) {
+            return {};
+        }
     }
 
     void Configure() {
@@ -378,6 +454,7 @@ private:
     sp_port* sp_ = nullptr;
     int fd_ = -1;
     std::deque<uint8_t> pending_;
+    bool wrote_ = false; // bytes were given to this opening of the port
 };
 
 } // namespace

@@ -61,6 +61,17 @@ public:
     // How long an open may wait for a device that answers over a network;
     // a serial line opens at once and ignores it.
     virtual void SetOpenTimeout(int /*ms*/) {}
+
+    // Sleeps on the device until a received byte is waiting or `timeoutMs`
+    // has passed; returns whether one is waiting. The default does not sleep.
+    virtual bool WaitInput(int /*timeoutMs*/) { return InBufferCount() != 0; }
+    // Sleeps while the bytes queued for sending, or a printer that is not
+    // ready (DSR off), hold the sending up; at most `timeoutMs`.
+    virtual void WaitOutput(int /*timeoutMs*/) {}
+    // Waits at most `timeoutMs` until the device has sent every byte given
+    // to it (on a line: out of the line's own buffer too); returns whether
+    // it has. The default looks once.
+    virtual bool Drain(int /*timeoutMs*/) { return OutBufferCount() == 0; }
 };
 
 // The device path serial port `port` stands for.

@@ -370,4 +370,34 @@ int StreamPort::Input() {
     return byte;
 }
 
+bool StreamPort::WaitInput(int timeoutMs) {
+    if (InBufferCount() != 0)
+        return true;
+    if (timeoutMs <= 0)
+        return false;
+    // A FIFO never answers, and a closed far end answers no more.
+    if (kind_ == DeviceKind::Fifo || ended_) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+        return false;
+    }
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, timeoutMs) > 0 && (p.revents & (POLLHUP | POLLERR)) && !(p.revents & POLLIN))
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+    return InBufferCount() != 0;
+}
+
+void StreamPort::WaitOutput(int timeoutMs) {
+    if (timeoutMs <= 0)
+        return;
+    Push();
+    if (!pending_.empty()) {
+        pollfd p{fd_, POLLOUT, 0};
+        if (poll(&p, 1, timeoutMs) > 0 && !(p.revents & POLLOUT))
+            std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+        return;
+    }
+    // The kernel holds the rest: no event marks its leaving.
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(timeoutMs, 2)));
+}
+
 } // namespace quillet

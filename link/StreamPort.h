@@ -41,6 +41,10 @@ public:
     void DiscardOutput();
     void Output(std::span<const uint8_t> bytes);
     int Input();
+    // Sleeps until a byte has come or `timeoutMs` has passed.
+    bool WaitInput(int timeoutMs);
+    // Sleeps until the device can take more, at most `timeoutMs`.
+    void WaitOutput(int timeoutMs);
 
 private:
     StreamPort(int fd, DeviceKind kind, std::string device);

@@ -7,65 +7,15 @@
 #include "fontcore/FontData.h"
 #include "fontcore/GlyphImage.h"
 #include "fontcore/HexFontFile.h"
+#include "link/ComReceive.h"
 #include "link/Common.h"
 #include "link/LPTComm.h"
-#include "link/SerialService.h"
 #include "link/SignalMonitor.h"
 #include "nvmem/NvCommands.h"
 
 namespace quillet {
 
-namespace {
-
-// While an upload is received, 11h and 13h are glyph bytes, not Xon/Xoff:
-// the serial service's flow control stays off until the port has closed.
-// An upload only sends ten-byte commands, which no printer needs to hold off.
-class RawReception {
-public:
-    explicit RawReception(Program& p) : p_(p) {}
-    ~RawReception() {
-        if (!active_)
-            return;
-        try {
-            Comm(p_).SetHandshaking(handshaking_);
-        } catch (...) {
-            // Taken up again by the next interface configuration.
-        }
-    }
-    void Begin() {
-        SerialService& comm = Comm(p_);
-        handshaking_ = comm.Handshaking();
-        active_ = true;
-        comm.SetHandshaking(0);
-    }
-
-private:
-    Program& p_;
-    bool active_ = false;
-    int handshaking_ = 0;
-};
-
-// The answer waiting in the receive buffer, no longer than the longest a
-// printer can give: one that keeps talking is cut off there and the rest is
-// dropped, so that it can neither hold the upload nor spill into the next glyph.
-std::string CollectSerialAnswer(Program& p) {
-    SerialService& comm = Comm(p);
-    std::string answer;
-    for (size_t taken = 0; comm.InBufferCount() != 0; ++taken) {
-        if (taken == kLongestAnswer) {
-            comm.SetInBufferCount(0);
-            break;
-        }
-        const int byte = comm.Input();
-        if (byte < 0)
-            break;
-        const uint8_t b = static_cast<uint8_t>(byte);
-        answer += HexText(&b, 1);
-    }
-    return answer;
-}
-
-} // namespace
+namespace {} // namespace
 
 void MnuFileRead_Click(Program& p, Host& host) {
     ShowStatus(p, host, "Reading the font from memory in printer.");
@@ -76,6 +26,12 @@ void MnuFileRead_Click(Program& p, Host& host) {
     p.Main.progressVisible = false;
     ShowStatus(p, host, "End of font receive");
     ResumeSignalMonitor(p, host);
+}
+
+void MnuSetQuickRead_Click(Program& p, Host& host) {
+    p.QuickReading = !p.QuickReading;
+    p.Main.Menu("MnuSetQuickRead").checked = p.QuickReading;
+    ShowStatus(p, host, p.QuickReading ? "Quick reading was set." : "Quick reading was released.");
 }
 
 void DlgRead::Load(Host&) {
@@ -166,18 +122,12 @@ void DlgRead::CmdStart_Click(Host& host) {
 
     host.SetHourglass(true);
     ShowResult(host, p_.SendError       ? "Terminal Error"
-                     : p_.StopRequested ? "Receive Stop"
-                                        : "End of Receive");
+                     : p_.StopRequested ? StoppedText()
+                                        : EndText());
 
     if (!p_.SendError && !p_.StopRequested) {
         p_.CancelFlag = false;
-        p_.Main.progressWidth = 0;
-        ShowStatus(p_, host, "Converting the receive data");
-        LblLoading.text = "Now Converting...";
-        WaitMs(host, 500);
-        Convert(first, last);
-        p_.Main.progressWidth = 256;
-        WaitMs(host, 500);
+        Convert(host, first, last);
     }
     host.SetHourglass(false);
     RequestClose();
@@ -208,35 +158,45 @@ void DlgRead::Receive(Host& host, int first, int last, uint32_t address) {
 
 std::string DlgRead::Ask(Host& host, uint32_t address, int glyphBytes, bool oldCommands) {
     const std::string command = ReadCommand(oldCommands, address, glyphBytes);
+    const bool quick = Quick();
     std::string answer;
     if (SerialTransfer(p_)) {
+        ComDiscardInput(p_);
         ComSendHex(p_, host, command);
-        WaitMs(host, 400);
-        answer = CollectSerialAnswer(p_);
-        WaitMs(host, 100);
-    } else {
+        answer = ComReceiveAnswer(p_, host, static_cast<size_t>(glyphBytes) + 2,
+                                  quick ? AnswerPace::Quick : AnswerPace::Documented);
+    } else if (!quick) {
         LptSendHex(p_, host, command);
         WaitMs(host, 300);
         answer = LptReverseRead(p_, host);
         WaitMs(host, 300);
+    } else {
+        // The reverse channel reads everything the printer offers, so a late
+        // answer comes out with the next one and the two are refused together.
+        LptSendHex(p_, host, command);
+        const int64_t deadline = host.NowMs() + int64_t{p_.WaitTime} * 1000;
+        do
+            answer = LptReverseRead(p_, host);
+        while (answer.empty() && !p_.SendError && !p_.StopRequested && host.NowMs() < deadline);
     }
     return answer;
 }
 
-void DlgRead::Convert(int first, int last) {
-    bool accepted = false;
+// An upload leaves Set > Model as it was: the model may still be changed.
+void DlgRead::Convert(Host& host, int first, int last) {
+    p_.Main.progressWidth = 0;
+    ShowStatus(p_, host, "Converting the receive data");
+    LblLoading.text = "Now Converting...";
+    WaitMs(host, 500);
     for (int font = first; font <= last; ++font)
         for (int slot = 0; slot < kGlyphCount; ++slot) {
             p_.Main.progressWidth = 128 * font + slot;
             LblFonts.text = font == 0 ? "Font-A:" : "Font-B:";
             LblCode.text = CodeLabel(slot);
-            accepted =
-                ConvertAnswer(p_, slot, font, Answers[static_cast<size_t>(128 * font + slot)]) ||
-                accepted;
+            ConvertAnswer(p_, slot, font, Answers[static_cast<size_t>(128 * font + slot)]);
         }
-    // Glyphs read in this model's layout are not to be reinterpreted under another.
-    if (accepted)
-        p_.Main.Menu("MnuSetModel").enabled = false;
+    p_.Main.progressWidth = 256;
+    WaitMs(host, 500);
 }
 
 } // namespace quillet

@@ -14,6 +14,8 @@ namespace quillet {
 struct Program;
 
 void MnuFileRead_Click(Program& program, Host& host);
+// Set > "&Quick Reading": ticks or unticks the quick reader of uploads.
+void MnuSetQuickRead_Click(Program& program, Host& host);
 
 // A drop-down list of the dialog.
 struct DialogList {
@@ -28,8 +30,8 @@ public:
     static constexpr int kAllFonts = 0, kFontA = 1, kFontB = 2;
 
     explicit DlgRead(Program& program)
-        : TransferDialog(program, "Reading the font data from flash memory in printer",
-                         "Now Receiving...") {}
+        : DlgRead(program, "Reading the font data from flash memory in printer",
+                  "Now Receiving...") {}
     const char* DialogName() const override { return "DlgRead"; }
 
     void Load(Host& host) override;
@@ -52,10 +54,19 @@ public:
     // One answer per font and code (index 128 x font + slot), as hex text.
     std::array<std::string, 256> Answers;
 
+protected:
+    DlgRead(Program& program, std::string caption, std::string loading)
+        : TransferDialog(program, std::move(caption), std::move(loading)) {}
+    // What a clean reception ends with: the answers taken into the cells.
+    virtual void Convert(Host& host, int first, int last);
+    // Set > "&Quick Reading": each command as soon as the last answer is in.
+    virtual bool Quick() const { return p_.QuickReading; }
+    virtual const char* EndText() const { return "End of Receive"; }
+    virtual const char* StoppedText() const { return "Receive Stop"; }
+
 private:
     void Receive(Host& host, int first, int last, uint32_t address);
     std::string Ask(Host& host, uint32_t address, int glyphBytes, bool oldCommands);
-    void Convert(int first, int last);
 };
 
 } // namespace quillet

@@ -4,6 +4,7 @@
 #include "base/Program.h"
 #include "fontcore/GlyphImage.h"
 
+#include <cctype>
 #include <vector>
 
 namespace quillet {
@@ -64,17 +65,42 @@ std::string GlyphTransferImage(const Program& program, int slot, int font) {
     return GlyphImage(program, slot, DownloadLayout(program, font));
 }
 
+namespace {
+
+// The glyph image an answer carries, or nothing when the answer is refused:
+// not framed by 5Fh ... 00h, or longer than one frame (the bytes of two
+// answers, or of one the printer sent late, are never taken for a glyph).
+std::optional<std::string> AnswerImage(const Program& program, int font, std::string_view answer) {
+    const size_t frame = 2 * (static_cast<size_t>(GlyphBytes(program, font)) + 2);
+    const bool framed = answer.size() >= 4 && answer.size() <= frame &&
+                        answer.substr(0, 2) == "5F" && answer.substr(answer.size() - 2) == "00";
+    if (!framed)
+        return std::nullopt;
+    // Bytes the printer left out read as 0: the padding of the image text.
+    std::string image(answer.substr(2, answer.size() - 4));
+    image.resize(2 * static_cast<size_t>(DownloadLayout(program, font).ByteCount()), '0');
+    for (char& c : image)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return image;
+}
+
+} // namespace
+
+ReadBack CompareAnswer(const Program& program, int slot, int font, std::string_view answer) {
+    const std::optional<std::string> image = AnswerImage(program, font, answer);
+    if (!image)
+        return ReadBack::NotRead;
+    return *image == GlyphTransferImage(program, slot, font) ? ReadBack::Same : ReadBack::Differs;
+}
+
 bool ConvertAnswer(Program& program, int slot, int font, std::string_view answer) {
-    const bool framed = answer.size() >= 4 && answer.substr(0, 2) == "5F" &&
-                        answer.substr(answer.size() - 2) == "00";
-    if (!framed) {
+    const std::optional<std::string> accepted = AnswerImage(program, font, answer);
+    if (!accepted) {
         program.SetEditMark(slot, font, '0');
         return false;
     }
     const ByteLayout layout = DownloadLayout(program, font);
-    // Bytes the printer left out read as 0: the padding of the image text.
-    std::string image(answer.substr(2, answer.size() - 4));
-    image.resize(2 * static_cast<size_t>(layout.ByteCount()), '0');
+    const std::string& image = *accepted;
     const DotGrid dots = GlyphFromImage(image, layout);
     const size_t offset = static_cast<size_t>(font) * kFontCols;
     for (int row = 0; row < kFontRows; ++row) {

@@ -41,10 +41,16 @@ std::string ClearCommand(const Program& program);
 std::string GlyphTransferImage(const Program& program, int slot, int font);
 
 // Takes a printer's answer into the glyph of `slot` in `font`: an answer
-// that starts with 5Fh and ends with 00h sets the dots from the bytes between
-// (missing bytes count as 0) and the EditMark; any other leaves the dots and
-// clears the EditMark. Returns whether the answer was accepted.
+// that starts with 5Fh, ends with 00h and is no longer than one frame (5Fh,
+// the glyph's bytes, 00h) sets the dots from the bytes between (missing bytes
+// count as 0) and the EditMark; any other leaves the dots and clears the
+// EditMark. Returns whether the answer was accepted.
 bool ConvertAnswer(Program& program, int slot, int font, std::string_view answer);
+
+// What an answer says of the glyph a cell holds, the cell left unchanged:
+// the same image, another, or an answer ConvertAnswer would refuse.
+enum class ReadBack { Same, Differs, NotRead };
+ReadBack CompareAnswer(const Program& program, int slot, int font, std::string_view answer);
 
 // The clear block as the settings file writes it (40 upper-case hex digits)
 // and its strict reading (exactly 40 digits, either case).

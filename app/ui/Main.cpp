@@ -115,11 +115,17 @@ MainWindow::MainWindow(Program& program, MainForm& form, QtHost& host)
 
     signalTimer_ = new QTimer(this);
     connect(signalTimer_, &QTimer::timeout, this, [this] {
+        // The monitor ticks while any window of the program is open; only
+        // the interface dialog and the transfers switch it off. A tick never
+        // runs inside another tick.
         Timer& t = p_.Main.TmrIFSignal;
-        if (busy_ || !t.enabled || host_.NowMs() < t.dueMs)
+        if (ticking_ || !t.enabled || host_.NowMs() < t.dueMs)
             return;
         t.dueMs = host_.NowMs() + t.intervalMs;
-        Forward([this] { form_.TmrIFSignal_Timer(); });
+        ticking_ = true;
+        RunGuarded([this] { form_.TmrIFSignal_Timer(); });
+        ticking_ = false;
+        RunGuarded([this] { Render(); });
     });
     signalTimer_->start(20);
 

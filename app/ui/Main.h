@@ -62,6 +62,7 @@ private:
     QWidget* progress_ = nullptr;
     QTimer* signalTimer_ = nullptr;
     bool busy_ = false;
+    bool ticking_ = false;
     bool hourglassShown_ = false;
 };
 

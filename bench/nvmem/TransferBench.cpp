@@ -5,7 +5,8 @@
 // - the parallel download's own cost per byte;
 // - the status reads of one reverse read, with XFlag low (IEEE 1284) and high;
 // - a whole upload of both fonts on each front, the program's fixed pauses
-//   counted as the program waits them, the link's time as it is spent.
+//   counted as the program waits them, the link's time as it is spent;
+// - the quick reader's upload of both fonts against the line time.
 #include "BenchHost.h"
 #include "VirtualPrinters.h"
 #include "base/Program.h"
@@ -194,6 +195,45 @@ BENCHMARK(BM_WholeUpload)
     ->Unit(benchmark::kSecond)
     ->UseManualTime()
     ->Iterations(1);
+
+// Set > "&Quick Reading": both fonts of the Standard model read back from the
+// printer at 38,400 bit/s, each command sent as soon as the answer before it
+// is complete. Reported against the line time of the bytes moved both ways
+// (256 commands of 10 bytes, 128 answers of 38 and 128 of 29 bytes); the
+// documented pace takes 132 s for the same.
+void BM_QuickUploadAt38400(benchmark::State& state) {
+    test::SerialPrinter printer({"--baud", "38400"});
+    Program p;
+    BenchHost host;
+    Prepare(p, host);
+    p.COMDevice[0] = printer.Device();
+    p.COMBaud = 384;
+    p.QuickReading = true;
+    ApplyInterfaceConfig(p, host);
+    host.user = [&](ModalDialog& dialog) { static_cast<DlgRead&>(dialog).CmdStart_Click(host); };
+    constexpr int kMoved = 256 * 10 + 128 * (36 + 2) + 128 * (27 + 2);
+    const double line = kMoved / kLineBytesPerSecond;
+    double reading = 0;
+    for (auto _ : state) {
+        const int64_t paused0 = host.pausedMs;
+        const int64_t start = host.NowMs();
+        MnuFileRead_Click(p, host);
+        // The fixed pauses around the reading (START, the result, converting)
+        // are the same at either pace; the reading is the link's own time.
+        const double link =
+            static_cast<double>(host.NowMs() - start - (host.pausedMs - paused0)) / 1000;
+        state.SetIterationTime(link);
+        reading += link;
+        if (p.CancelFlag || host.questions || p.EditMark(127, 1) != '1')
+            state.SkipWithError("the upload failed");
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["reading_s"] = reading / n;
+    state.counters["line_s"] = line;
+    state.counters["x_line"] = reading / n / line;
+    state.counters["documented_s"] = 132;
+}
+BENCHMARK(BM_QuickUploadAt38400)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 

@@ -14,7 +14,7 @@
 namespace quillet::ui {
 
 DlgReadWindow::DlgReadWindow(DlgRead& logic, QtHost& host, QWidget* parent)
-    : TransferWindow(logic, host, parent, "DlgRead", QSize(409, 241)), read_(logic) {
+    : TransferWindow(logic, host, parent, logic.DialogName(), QSize(409, 241)), read_(logic) {
     AddCommonControls({24, 12, 361, 41}, {64, 192, 105, 33}, {232, 192, 105, 33});
 
     auto* frame = new QGroupBox(this);
@@ -77,6 +77,8 @@ void DlgReadWindow::Render() {
 
 void DlgReadWindow::Register() {
     QtHost::RegisterWindow<DlgReadWindow, DlgRead>("DlgRead");
+    // Verify reads as Read data does, with nothing to choose.
+    QtHost::RegisterWindow<DlgReadWindow, DlgRead>("DlgVerify");
 }
 
 } // namespace quillet::ui

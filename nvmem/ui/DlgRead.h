@@ -13,7 +13,7 @@ class DlgRead;
 
 namespace quillet::ui {
 
-// The window of the upload dialog.
+// The window of the upload dialog, and of the verify dialog.
 class DlgReadWindow : public TransferWindow {
 public:
     DlgReadWindow(DlgRead& logic, QtHost& host, QWidget* parent);

@@ -79,6 +79,49 @@ TEST_F(EditCommandTest, SetWritesTheGlyphBackAndMarksTheCell) {
     EXPECT_EQ(p.Main.PicFont[37].picture.Background(), colors::Cyan);
 }
 
+// Set writes the current font's columns of the slot and marks that font's
+// cell only; the other font's dots and mark stay as they were.
+TEST_F(EditCommandTest, SetAndItsMarkKeepToTheCurrentFont) {
+    struct Case {
+        int font;
+        const char* row1;  // FontData row 1 after a dot drawn at (1, 1)
+        const char* marks; // EditMarks A and B after Set
+    };
+    const Case cases[] = {
+        {0,
+         "100000000000"
+         "010101010101",
+         "10"},
+        {1,
+         "101010101010"
+         "100000000000",
+         "01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font == 0 ? "Font-A" : "Font-B");
+        host.answers.push_back(MsgAnswer::Yes);
+        form.MnuFileNew_Click();
+        form.MnuSetFontFont_Click(c.font);
+        p.FontData[40][1] = "101010101010"
+                            "010101010101";
+        form.PicFont_Click(40);
+        UserDoes([](DlgEdit& e) {
+            e.MnuEditClear_Click();
+            DrawFirstDot(e);
+            e.CmdSet_Click();
+        });
+        form.MnuEditEdit_Click();
+        EXPECT_EQ(p.FontData[40][1], c.row1);
+        EXPECT_EQ((std::string{p.EditMark(40, 0), p.EditMark(40, 1)}), c.marks);
+        // The other font's cell shows no edit.
+        form.PicFont_Click(41);
+        form.MnuSetFontFont_Click(1 - c.font);
+        EXPECT_EQ(p.Main.PicFont[40].picture.Background(), colors::White);
+        form.MnuSetFontFont_Click(c.font);
+        EXPECT_EQ(p.Main.PicFont[40].picture.Background(), colors::Cyan);
+    }
+}
+
 TEST_F(EditCommandTest, SetWithoutAChangeStillMarksTheGlyph) {
     form.PicFont_Click(5);
     UserDoes([](DlgEdit& e) { e.MenuClick("MnuEditSet"); });

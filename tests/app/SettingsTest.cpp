@@ -105,6 +105,25 @@ TEST_F(SettingsTest, WriteThenReadRestoresEveryField) {
     EXPECT_EQ(Fields(again), Fields(p));
 }
 
+// Set > "&Quick Reading" is kept only when ticked; off is the default.
+TEST_F(SettingsTest, QuickReadingIsKeptWhenTicked) {
+    EXPECT_EQ(SettingsText(p, host.LocalTime()).find("QuickReading"), std::string::npos);
+    p.QuickReading = true;
+    ASSERT_TRUE(SaveSettings(p, host));
+    EXPECT_EQ(dir.Read(kSettingsFile), kHead + "QuickReading = TRUE\r\n");
+    Program again;
+    again.ProgramFolder = dir.path();
+    InitDefaults(again);
+    EXPECT_FALSE(again.QuickReading);
+    LoadSettings(again);
+    EXPECT_TRUE(again.QuickReading);
+    for (const char* line : {"quickreading=true", "QuickReading = FALSE", "QuickReading = 1x"}) {
+        Program fresh;
+        ApplySettingsText(fresh, line);
+        EXPECT_EQ(fresh.QuickReading, std::string(line) == "quickreading=true") << line;
+    }
+}
+
 TEST_F(SettingsTest, MissingFileKeepsDefaults) {
     Program fresh;
     InitDefaults(fresh);

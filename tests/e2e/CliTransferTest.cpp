@@ -10,6 +10,7 @@
 #include "fontcore/FontData.h"
 #include "fontcore/HexFontFile.h"
 #include "link/Parport.h"
+#include "nvmem/NvCommands.h"
 #include "support/Models.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
@@ -201,6 +202,55 @@ TEST_F(CliTransfer, AMissingDeviceIsAPrinterFailure) {
     CliRun run = Run({"clear", "--port", folder.File("no-such-tty")});
     EXPECT_EQ(run.status, cli::kExitPrinter);
     EXPECT_NE(run.err.find(folder.File("no-such-tty")), std::string::npos) << run.err;
+}
+
+// Under Xon/Xoff, 11h and 13h in an answer are glyph bytes: no flow control
+// while answers come, in the command line as in the window program. A lone 13h
+// must not stop the PC's own output either: every later command still goes.
+TEST_F(CliSerial, ReadKeeps11hAnd13hUnderXonXoff) {
+    auto nv = ExpectedNv();
+    nv[0] = 0x11;
+    nv[1] = 0x13;
+    nv[kGlyphA + 5] = 0x13;
+    printer.LoadNv(kStart, nv);
+    CliRun run = Run(Args({"read", "--flow", "xon", "--font-a", folder.File("RA.cgh")}));
+    ASSERT_EQ(run.status, cli::kExitDone) << run.err;
+    Program p;
+    TestHost host;
+    StartOnStandard(p, host);
+    ASSERT_EQ(StoreGlyphLines(p, folder.Read("RA.cgh")), 128);
+    for (int slot = 0; slot < 128; ++slot)
+        ASSERT_EQ(GlyphTransferImage(p, slot, 0),
+                  Hex({nv.begin() + slot * kGlyphA, nv.begin() + (slot + 1) * kGlyphA}))
+            << slot;
+}
+
+// A glyph whose answer is refused is never counted as equal to the file
+// (write --verify ends in the same comparison).
+TEST_F(CliSerial, AGlyphNotReadBackIsADifference) {
+    printer.LoadNv(kStart, ExpectedNv());
+    printer.SetAnswering(Answering::Unended); // 5F and the bytes, no 00
+    CliRun run = Run(Args({"verify", "--font-a", folder.File("A.cgh")}));
+    EXPECT_EQ(run.status, cli::kExitDifferences) << run.err;
+    EXPECT_NE(run.out.find("Font-A 80h was not read back"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Font-A FFh was not read back"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("128 of 128 glyphs differ"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("verified"), std::string::npos) << run.out;
+}
+
+// One run writes to a printer that takes its bytes at the line's pace; the
+// next run, started at once, must not discard what is still on its way: the
+// printer would take the read commands for the rest of its glyph data.
+TEST_F(CliTransfer, AReadRightAfterAWriteFindsEveryGlyph) {
+    SerialPrinter printer({"--baud", "38400"});
+    CliRun write = Run({"write", "--port", printer.Device(), "--baud", "38400", "--font-a",
+                        folder.File("A.cgh"), "--font-b", folder.File("B.cgh")});
+    ASSERT_EQ(write.status, cli::kExitDone) << write.err;
+    CliRun read = Run({"read", "--port", printer.Device(), "--baud", "38400", "--font-a",
+                       folder.File("RA.cgh"), "--font-b", folder.File("RB.cgh")});
+    ASSERT_EQ(read.status, cli::kExitDone) << read.err;
+    EXPECT_EQ(GlyphLines(folder.Read("RA.cgh")), GlyphLines(folder.Read("A.cgh")));
+    EXPECT_EQ(GlyphLines(folder.Read("RB.cgh")), GlyphLines(folder.Read("B.cgh")));
 }
 
 // A network printer takes the same device forms as the window program.

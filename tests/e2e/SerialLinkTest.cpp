@@ -99,6 +99,43 @@ TEST_F(SerialLink, BeginTransferDiscardsWhatThePrinterSaidBefore) {
     ComEndTransfer(program);
 }
 
+// Bytes one opening of the port wrote that the far end has not read yet are
+// still on their way: the next opening, and the start of a transfer, must
+// not throw them away. What the far end said before is dropped, as it was.
+TEST(SerialService, OpeningThePortKeepsBytesOnTheirWayToThePrinter) {
+    const int far = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(far, 0);
+    ASSERT_EQ(grantpt(far), 0);
+    ASSERT_EQ(unlockpt(far), 0);
+    Program program;
+    program.COMDevice[0] = ptsname(far);
+    TestHost host;
+    ApplyInterfaceConfig(program, host);
+    // More than the far end's line discipline holds: the rest waits in the
+    // pseudo-terminal's own buffers, which an output flush empties.
+    const std::vector<uint8_t> bytes(12000, 0x5A);
+    ComBeginTransfer(program);
+    Comm(program).Output(bytes);
+    for (int i = 0; i < 200 && Comm(program).OutBufferCount() != 0; ++i)
+        usleep(1000);
+    ComEndTransfer(program);
+    ComBeginTransfer(program);
+    ComEndTransfer(program);
+    size_t got = 0;
+    uint8_t buf[4096];
+    for (;;) {
+        pollfd p{far, POLLIN, 0};
+        if (poll(&p, 1, 200) <= 0)
+            break;
+        const ssize_t n = read(far, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    close(far);
+    EXPECT_EQ(got, bytes.size());
+}
+
 TEST_F(SerialLink, APortThatCannotBeOpenedLeavesSendErrorSet) {
     // Held by another service: open is exclusive.
     auto other = MakeSerialService();

@@ -16,6 +16,7 @@
 #include "link/Parport.h"
 #include "nvmem/DialogScript.h"
 #include "nvmem/DlgRead.h"
+#include "nvmem/DlgVerify.h"
 #include "nvmem/DlgWrite.h"
 #include "support/Models.h"
 #include "support/TestHost.h"
@@ -549,6 +550,81 @@ TEST_P(Transfers, AStoppedUploadLeavesTheGlyphsUntouched) {
     EXPECT_EQ(p.FontData, before);
     EXPECT_TRUE(p.CancelFlag);
     EXPECT_EQ(front->Counts().reads, 4);
+}
+
+// Set > "&Quick Reading": the same glyphs, each command sent as soon as the
+// answer before it is in; 11h and 13h still arrive as data.
+TEST_P(Transfers, QuickReadingReadsBothFontsBack) {
+    p.COMComm = 1;
+    ApplyInterfaceConfig(p, host);
+    std::vector<uint8_t> areaA = PatternArea(0);
+    areaA[5 * 36] = 0x11;
+    areaA[5 * 36 + 1] = 0x13;
+    front->LoadNv(kFontA, areaA);
+    front->LoadNv(kFontB, PatternArea(1));
+    p.QuickReading = true;
+    UseReading();
+    MnuFileRead_Click(p, host);
+    EXPECT_EQ(reading.loadingTexts, (std::vector<std::string>{"Now Receiving...", "End of Receive",
+                                                              "Now Converting..."}));
+    EXPECT_EQ(front->Counts().reads, 256);
+    for (int slot = 0; slot < 128; ++slot) {
+        if (slot != 5)
+            ASSERT_EQ(Dots(slot, 0, 1), PatternDots(slot, 0, 1)) << slot;
+        ASSERT_EQ(Dots(slot, 1, 24), PatternDots(slot, 1, 24)) << slot;
+        ASSERT_EQ(p.EditMark(slot, 0), '1') << slot;
+        ASSERT_EQ(p.EditMark(slot, 1), '1') << slot;
+    }
+    // 85h's first column: 11h, 13h, then the pattern's third byte.
+    EXPECT_EQ(Dots(5, 0, 4).substr(0, 1), "1");
+    EXPECT_EQ(Dots(5, 0, 8).substr(0, 1), "1");
+    EXPECT_EQ(Dots(5, 0, 12).substr(0, 1), "1");
+    EXPECT_EQ(Dots(5, 0, 1).substr(0, 1), "0");
+}
+
+// Verify reads every glyph back and compares it with the cells, which it
+// leaves as they are; what differs or was not read back is named and marked.
+TEST_P(Transfers, VerifyNamesWhatDiffersAndWhatWasNotReadBack) {
+    front->LoadNv(kFontA, PatternArea(0));
+    front->LoadNv(kFontB, PatternArea(1));
+    DrawPattern();
+    std::string& row = p.FontData[3][2];
+    row[0] = row[0] == '1' ? '0' : '1';
+    const auto cells = p.FontData;
+    UseReading();
+    MnuFileVerify_Click(p, host);
+    EXPECT_EQ(front->Counts().reads, 256);
+    EXPECT_EQ(p.FontData, cells);
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_EQ(host.messages.back().text,
+              "Font-A differs: 83h\r\n1 of 256 glyphs differ or were not read back; their cells "
+              "are marked.");
+    EXPECT_TRUE(p.VerifyMark[3][0]);
+    EXPECT_FALSE(p.VerifyMark[4][0]);
+
+    // A printer whose answers are refused: nothing counts as the same.
+    front->SetAnswering(Answering::Unended);
+    MnuFileVerify_Click(p, host);
+    EXPECT_NE(host.messages.back().text.find("Font-A was not read back: 80h 81h"),
+              std::string::npos)
+        << host.messages.back().text;
+    EXPECT_NE(host.messages.back().text.find("256 of 256 glyphs"), std::string::npos);
+    EXPECT_EQ(p.FontData, cells);
+}
+
+// The old command pair (FS g 2) reads the same glyphs back.
+TEST_P(Transfers, AnUploadWithTheOldCommandPair) {
+    front->LoadNv(kFontA, PatternArea(0));
+    front->LoadNv(kFontB, PatternArea(1));
+    p.Main.Menu("MnuSetOldVer").checked = true;
+    UseReading();
+    MnuFileRead_Click(p, host);
+    EXPECT_EQ(front->Counts().reads, 256);
+    EXPECT_EQ(front->Counts().oldCommands, 256);
+    for (int slot = 0; slot < 128; ++slot) {
+        ASSERT_EQ(Dots(slot, 0, 9), PatternDots(slot, 0, 9)) << slot;
+        ASSERT_EQ(Dots(slot, 1, 17), PatternDots(slot, 1, 17)) << slot;
+    }
 }
 
 } // namespace

@@ -138,6 +138,9 @@ public:
     }
     void UseDevices(const std::array<std::string, 4>* d) override { inner_->UseDevices(d); }
     void SetOpenTimeout(int ms) override { inner_->SetOpenTimeout(ms); }
+    bool WaitInput(int ms) override { return inner_->WaitInput(ms); }
+    void WaitOutput(int ms) override { inner_->WaitOutput(ms); }
+    bool Drain(int ms) override { return inner_->Drain(ms); }
 
 private:
     std::shared_ptr<SerialService> inner_;

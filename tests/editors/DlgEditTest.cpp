@@ -475,6 +475,53 @@ TEST_F(DlgEditTest, ACommandDuringADragEndsTheStroke) {
     EXPECT_EQ(GridRow(1), "010000000000");
 }
 
+// Whatever command comes during a drag (a transform, Clear, Paste), the
+// stroke so far is one undo step, the command the next, the rest of the drag
+// a stroke of its own.
+TEST_F(DlgEditTest, AnyKeyboardCommandDuringADragEndsTheStrokeFirst) {
+    struct Case {
+        const char* name;
+        void (DlgEdit::*command)();
+    };
+    const Case cases[] = {
+        {"Reverse", &DlgEdit::MnuEditReverse_Click}, {"Clear", &DlgEdit::MnuEditClear_Click},
+        {"Paste", &DlgEdit::MnuEditPaste_Click},     {"HTurn", &DlgEdit::MnuEditHTurn_Click},
+        {"180Turn", &DlgEdit::MnuEdit180Turn_Click}, {"SlideDown", &DlgEdit::CmdSlideDown_Click},
+    };
+    p.Main.Menu("MnuEditPaste").enabled = true;
+    for (int r = 1; r <= 24; ++r)
+        p.ClipBuffer[static_cast<size_t>(r)] = r % 2 ? "001100000000" : "000000000110";
+    auto all = [this] {
+        std::string rows;
+        for (int r = 1; r <= 24; ++r)
+            rows += GridRow(r);
+        return rows;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DlgEdit& e = Open(14);
+        const std::string blank = all();
+        Press(kLeftButton, 1, 1);
+        Move(kLeftButton, 1, 2);
+        const std::string stroke = all();
+        (e.*c.command)(); // the button still held
+        const std::string commanded = all();
+        // On to a dot the command left blank, so that the drag changes it.
+        const size_t blank0 = commanded.find('0');
+        ASSERT_NE(blank0, std::string::npos);
+        Move(kLeftButton, static_cast<int>(blank0 % 12) + 1, static_cast<int>(blank0 / 12) + 1);
+        e.PicDT_MouseUp(0);
+        ASSERT_NE(all(), commanded);
+        e.MnuEditUndo_Click();
+        EXPECT_EQ(all(), commanded) << "the rest of the drag is its own stroke";
+        e.MnuEditUndo_Click();
+        EXPECT_EQ(all(), stroke) << "the command is its own step";
+        e.MnuEditUndo_Click();
+        EXPECT_EQ(all(), blank) << "the stroke before it, undone at once";
+        e.CmdCancel_Click();
+    }
+}
+
 TEST_F(DlgEditTest, DisabledMenuItemsDoNothing) {
     p.Main.Menu("MnuEditPaste").enabled = false;
     p.ClipBuffer[1] = "111111111111";

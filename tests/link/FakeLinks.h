@@ -104,6 +104,21 @@ public:
     void UseDevices(const std::array<std::string, 4>*) override {}
     int openTimeoutMs = -1;
     void SetOpenTimeout(int ms) override { openTimeoutMs = ms; }
+    // Each sleep on the device, with the time asked; `onSleep` lets the test's
+    // clock move as the sleep would.
+    std::vector<int> inputSleeps, outputSleeps;
+    std::function<void(int)> onSleep;
+    bool WaitInput(int ms) override {
+        inputSleeps.push_back(ms);
+        if (received.empty() && onSleep)
+            onSleep(ms);
+        return !received.empty();
+    }
+    void WaitOutput(int ms) override {
+        outputSleeps.push_back(ms);
+        if (onSleep)
+            onSleep(ms);
+    }
 };
 
 // A program whose two links are the scripted ones above.

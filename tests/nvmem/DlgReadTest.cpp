@@ -4,15 +4,20 @@
 #include "nvmem/DlgRead.h"
 
 #include "DialogScript.h"
+#include "base/Cells.h"
 #include "base/Program.h"
+#include "fontcore/FontData.h"
 #include "fontcore/GlyphImage.h"
 #include "link/Common.h"
 #include "link/FakeLinks.h"
+#include "nvmem/DlgVerify.h"
 #include "nvmem/NvCommands.h"
 #include "support/Models.h"
 #include "support/TestHost.h"
 
 #include <gtest/gtest.h>
+
+#include <deque>
 
 namespace quillet::test {
 namespace {
@@ -32,21 +37,32 @@ struct DlgReadTest : ::testing::Test {
         script.Attach(host);
     }
 
-    // A printer on the far side: each complete read command is answered at once.
+    // A printer on the far side: each complete read command is answered
+    // `answerDelay` ms later (at once by default).
     void Answer() {
+        while (!late.empty() && late.front().first <= host.now) {
+            comm->received.insert(comm->received.end(), late.front().second.begin(),
+                                  late.front().second.end());
+            late.pop_front();
+        }
         if (comm->sent.size() < answered + 10)
             return;
         const uint8_t* c = comm->sent.data() + answered;
         answered += 10;
         commands.push_back(HexText(c, 10));
+        commandTimes.push_back(host.now);
         handshakingSeen.push_back(comm->handshaking);
         if (silent || c[0] != 0x1C || c[1] != 0x67)
             return;
         const uint32_t address = c[4] | c[5] << 8 | c[6] << 16 | uint32_t{c[7]} << 24;
-        comm->received.push_back(0x5F);
+        std::vector<uint8_t> answer{0x5F};
         for (int i = 0; i < c[8]; ++i)
-            comm->received.push_back(nv[(address + i) % nv.size()]);
-        comm->received.push_back(0x00);
+            answer.push_back(nv[(address + i) % nv.size()]);
+        answer.push_back(0x00);
+        if (answerDelay == 0)
+            comm->received.insert(comm->received.end(), answer.begin(), answer.end());
+        else
+            late.emplace_back(host.now + answerDelay, answer);
     }
     std::string Nv(uint32_t address, int count) const {
         return HexText(nv.data() + address, static_cast<size_t>(count));
@@ -58,7 +74,10 @@ struct DlgReadTest : ::testing::Test {
     std::vector<uint8_t> nv = std::vector<uint8_t>(0x10000);
     size_t answered = 0;
     bool silent = false;
+    int64_t answerDelay = 0;
+    std::deque<std::pair<int64_t, std::vector<uint8_t>>> late;
     std::vector<std::string> commands;
+    std::vector<int64_t> commandTimes;
     std::vector<int> handshakingSeen;
     DialogScript<DlgRead> script;
 };
@@ -133,7 +152,8 @@ TEST_F(DlgReadTest, AWholeUploadReadsEveryGlyphOfBothFontsAndConvertsIt) {
     }
     EXPECT_FALSE(p.CancelFlag);
     EXPECT_TRUE(p.ModifiedFlag);
-    EXPECT_FALSE(p.Main.Menu("MnuSetModel").enabled);
+    // An upload does not disable the model choice.
+    EXPECT_TRUE(p.Main.Menu("MnuSetModel").enabled);
     EXPECT_EQ(p.Main.LblMessage.text, " End of font receive");
     EXPECT_FALSE(p.Main.progressVisible);
     EXPECT_TRUE(p.Main.TmrIFSignal.enabled);
@@ -249,27 +269,265 @@ TEST_F(DlgReadTest, StopOrAFailureLeavesFontDataUntouched) {
     }
 }
 
-// A printer that never stops talking is cut off at the longest answer; what
-// it says beyond is dropped before the next command, which is answered clean.
-TEST_F(DlgReadTest, AnAnswerIsCutOffAtTheLongestOneAPrinterCanGive) {
+// An answer longer than one frame (5Fh, G bytes, 00h) is refused, never
+// cut to fit: it may be two answers, or one that came late. What is left of it
+// is dropped before the next command, which is answered clean.
+TEST_F(DlgReadTest, AnAnswerLongerThanOneFrameIsRefused) {
+    for (const bool quick : {false, true}) {
+        SCOPED_TRACE(quick ? "quick" : "documented");
+        p.QuickReading = quick;
+        answered = 0;
+        comm->sent.clear();
+        commands.clear();
+        script.after.clear();
+        p.FontData[0][3] = std::string(24, '1');
+        p.SetEditMark(0, 0, '1');
+        host.onDoEvents = [&] {
+            host.now += 1;
+            const bool first = comm->sent.size() == 10 && answered == 0;
+            Answer();
+            if (first)
+                comm->received.insert(comm->received.end(), 100000, 0x00);
+        };
+        script.Attach(host);
+        script.steps = {Choose(DlgRead::kFontA, 0, 1), Script::Start()};
+        MnuFileRead_Click(p, host);
+        ASSERT_EQ(commands.size(), 2u);
+        ASSERT_FALSE(script.after.empty());
+        const auto& answers = script.after.back().Answers;
+        // One byte past the frame says it is too long.
+        EXPECT_EQ(answers[0], "5F" + Nv(0x6000, 36) + "0000");
+        EXPECT_EQ(p.EditMark(0, 0), '0');
+        EXPECT_EQ(p.FontData[0][3], std::string(24, '1'));
+        EXPECT_EQ(answers[1], "5F" + Nv(0x6024, 36) + "00");
+        EXPECT_EQ(GlyphTransferImage(p, 1, 0), Nv(0x6024, 36));
+        EXPECT_TRUE(comm->received.empty());
+    }
+}
+
+// A printer that answers 450 ms after each command, just past the 400 ms
+// window: at the documented pace every answer is late, and each is refused
+// rather than taken for the next code's glyph; the quick reader waits for it.
+TEST_F(DlgReadTest, ALateAnswerIsNeverGivenToTheNextCode) {
+    answerDelay = 450;
+    for (int slot = 0; slot < 4; ++slot) {
+        p.FontData[static_cast<size_t>(slot)][2] = std::string(24, '1');
+        p.SetEditMark(slot, 0, '1');
+    }
+    const auto before = p.FontData;
+    script.steps = {Choose(DlgRead::kFontA, 0, 3), Script::Start()};
+    MnuFileRead_Click(p, host);
+    ASSERT_EQ(commands.size(), 4u);
+    EXPECT_EQ(script.loadingTexts.back(), "Now Converting...");
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_EQ(p.EditMark(slot, 0), '0') << slot;
+        for (size_t row = 1; row <= 24; ++row)
+            EXPECT_EQ(p.FontData[static_cast<size_t>(slot)][row],
+                      before[static_cast<size_t>(slot)][row])
+                << slot;
+    }
+
+    p.QuickReading = true;
+    answered = 0;
+    comm->sent.clear();
+    commands.clear();
+    commandTimes.clear();
+    late.clear();
+    script.steps = {Choose(DlgRead::kFontA, 0, 3), Script::Start()};
+    MnuFileRead_Click(p, host);
+    ASSERT_EQ(commands.size(), 4u);
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_EQ(GlyphTransferImage(p, slot, 0), Nv(0x6000 + 36 * static_cast<uint32_t>(slot), 36))
+            << slot;
+        EXPECT_EQ(p.EditMark(slot, 0), '1') << slot;
+    }
+    // Each command goes out as soon as the answer before it is complete.
+    for (size_t i = 1; i < commandTimes.size(); ++i)
+        EXPECT_LT(commandTimes[i] - commandTimes[i - 1], 450 + 40) << i;
+}
+
+// The quick reader: a complete answer ends at once, a short one after 100 ms
+// of quiet ("5F 00" alone is still a blank glyph), none after the wait time;
+// the documented pauses are not used.
+TEST_F(DlgReadTest, QuickReadingTakesEachAnswerAtThePrintersPace) {
+    p.QuickReading = true;
+    const int64_t waited = host.totalWaitedMs;
+    const int64_t began = host.now;
+    MnuFileRead_Click(p, host);
+    ASSERT_EQ(commands.size(), 256u);
+    EXPECT_EQ(GlyphTransferImage(p, 127, 1), Nv(0x7200 + 27 * 127, 27));
+    // Only START's 500, the result's 2000, converting's 500 + 500 and the
+    // redraw's 300 are waited; the answers take a few ms each.
+    EXPECT_EQ(host.totalWaitedMs - waited, 3800);
+    // Sending a command lets events run a few times, a virtual ms each.
+    EXPECT_LT(host.now - began, 3800 + 256 * 40);
+    for (int h : handshakingSeen)
+        EXPECT_EQ(h, 0);
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> answer;
+        char mark;
+        int64_t atLeast, below; // ms from the command to the next one
+    };
+    const Case cases[] = {
+        {"5F 00 alone: a blank glyph", {0x5F, 0x00}, '1', 100, 150},
+        {"short, no 00: refused", {0x5F, 0x12, 0x34}, '0', 100, 150},
+        {"nothing: the wait time", {}, '0', 5000, 5050},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        silent = true;
+        answered = 0;
+        comm->sent.clear();
+        commands.clear();
+        commandTimes.clear();
+        p.FontData[0][1] = std::string(24, '1');
+        host.onDoEvents = [&] {
+            host.now += 1;
+            const size_t before = commands.size();
+            Answer();
+            if (commands.size() > before && commands.size() == 1)
+                comm->received.insert(comm->received.end(), c.answer.begin(), c.answer.end());
+        };
+        script.Attach(host);
+        script.steps = {Choose(DlgRead::kFontA, 0, 1), Script::Start()};
+        MnuFileRead_Click(p, host);
+        ASSERT_EQ(commandTimes.size(), 2u);
+        EXPECT_GE(commandTimes[1] - commandTimes[0], c.atLeast);
+        EXPECT_LT(commandTimes[1] - commandTimes[0], c.below);
+        EXPECT_EQ(p.EditMark(0, 0), c.mark);
+        EXPECT_EQ(p.FontData[0][1], c.mark == '1' ? std::string(12, '0') + std::string(12, '1')
+                                                  : std::string(24, '1'));
+    }
+}
+
+TEST_F(DlgReadTest, QuickReadingIsATickOfTheSetMenu) {
+    EXPECT_FALSE(p.QuickReading);
+    EXPECT_FALSE(p.Main.Menu("MnuSetQuickRead").checked);
+    EXPECT_EQ(p.Main.Menu("MnuSetQuickRead").caption, "&Quick Reading");
+    EXPECT_EQ(p.Main.Menu("MnuSetQuickRead").parent, "MnuSet");
+    MnuSetQuickRead_Click(p, host);
+    EXPECT_TRUE(p.QuickReading);
+    EXPECT_TRUE(p.Main.Menu("MnuSetQuickRead").checked);
+    EXPECT_EQ(p.Main.LblMessage.text, " Quick reading was set.");
+    MnuSetQuickRead_Click(p, host);
+    EXPECT_FALSE(p.QuickReading);
+    EXPECT_FALSE(p.Main.Menu("MnuSetQuickRead").checked);
+    EXPECT_EQ(p.Main.LblMessage.text, " Quick reading was released.");
+}
+
+// The cells as the printer holds them, not marked as edited.
+void CellsFromPrinter(Program& p, const std::vector<uint8_t>& nv) {
+    for (int font = 0; font < 2; ++font)
+        for (int slot = 0; slot < 128; ++slot) {
+            const uint32_t at = font == 0 ? 0x6000u + 36u * static_cast<uint32_t>(slot)
+                                          : 0x7200u + 27u * static_cast<uint32_t>(slot);
+            const size_t n = font == 0 ? 36 : 27;
+            ASSERT_TRUE(ConvertAnswer(p, slot, font, "5F" + HexText(nv.data() + at, n) + "00"));
+            p.SetEditMark(slot, font, '0');
+        }
+    p.ModifiedFlag = false;
+}
+
+TEST_F(DlgReadTest, VerifyComparesEveryGlyphWithoutChangingTheCells) {
+    CellsFromPrinter(p, nv);
+    // Nothing differs: the result says so, at the printer's pace.
+    p.Main.TmrIFSignal.Start(host);
+    const int64_t began = host.now;
+    MnuFileVerify_Click(p, host);
+    ASSERT_EQ(commands.size(), 256u);
+    EXPECT_EQ(script.loadingTexts,
+              (std::vector<std::string>{"Now Verifying...", "End of Verify", "Now Comparing..."}));
+    EXPECT_LT(host.now - began, 3000 + 256 * 40); // the quick reader, ticked or not
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_EQ(host.messages.back().title, "Verify");
+    EXPECT_EQ(host.messages.back().icon, MsgIcon::Information);
+    EXPECT_EQ(host.messages.back().text,
+              "Every glyph read back is the same as in its cell.\r\nverified: 256 glyphs");
+    EXPECT_EQ(p.Main.LblMessage.text, " End of verify: 256 glyphs are the same");
+    EXPECT_TRUE(p.Main.TmrIFSignal.enabled);
+    EXPECT_FALSE(p.Main.progressVisible);
+
+    // A cell that differs and a glyph that was not read back are named and
+    // marked; the cells keep their dots and marks.
+    p.FontData[1][4][0] = p.FontData[1][4][0] == '1' ? '0' : '1';
+    p.SetEditMark(1, 0, '1');
+    p.ModifiedFlag = true;
+    const auto cells = p.FontData;
+    answered = 0;
+    comm->sent.clear();
+    commands.clear();
     host.onDoEvents = [&] {
         host.now += 1;
-        const bool first = comm->sent.size() == 10 && answered == 0;
+        const size_t before = commands.size();
+        silent = answered == 10 * (128 + 2); // Font-B 82h
         Answer();
-        if (first)
-            comm->received.insert(comm->received.end(), 100000, 0x00);
+        silent = false;
+        (void)before;
     };
-    script.steps = {Choose(DlgRead::kFontA, 0, 1), Script::Start()};
-    MnuFileRead_Click(p, host);
-    ASSERT_EQ(commands.size(), 2u);
-    ASSERT_FALSE(script.after.empty());
-    const auto& answers = script.after.back().Answers;
-    // 5F, the 36 bytes, 00 and zeros up to 257 bytes: framed, so it is taken.
-    EXPECT_EQ(answers[0], "5F" + Nv(0x6000, 36) + "00" + std::string(2 * 219, '0'));
-    EXPECT_EQ(GlyphTransferImage(p, 0, 0), Nv(0x6000, 36));
-    EXPECT_EQ(answers[1], "5F" + Nv(0x6024, 36) + "00");
-    EXPECT_EQ(GlyphTransferImage(p, 1, 0), Nv(0x6024, 36));
-    EXPECT_TRUE(comm->received.empty());
+    script.Attach(host);
+    script.loadingTexts.clear();
+    script.steps = {Script::Start()};
+    MnuFileVerify_Click(p, host);
+    ASSERT_EQ(commands.size(), 256u);
+    EXPECT_EQ(p.FontData, cells);
+    EXPECT_TRUE(p.ModifiedFlag);
+    EXPECT_EQ(host.messages.back().icon, MsgIcon::Warning);
+    EXPECT_EQ(host.messages.back().text,
+              "Font-A differs: 81h\r\nFont-B was not read back: 82h\r\n2 of 256 glyphs differ "
+              "or were not read back; their cells are marked.");
+    EXPECT_EQ(p.Main.LblMessage.text, " End of verify: 2 of 256 glyphs differ");
+    for (int slot = 0; slot < 128; ++slot)
+        for (int font = 0; font < 2; ++font)
+            EXPECT_EQ(p.VerifyMark[static_cast<size_t>(slot)][static_cast<size_t>(font)],
+                      (slot == 1 && font == 0) || (slot == 2 && font == 1))
+                << slot << " " << font;
+    // The current font (A) shows its mark; the selected cell stays yellow.
+    EXPECT_EQ(CellBackground(p, 1), colors::Mismatch);
+    EXPECT_EQ(p.Main.PicFont[1].picture.Background(), colors::Mismatch);
+    EXPECT_EQ(CellBackground(p, 2), colors::White);
+    p.SelectedIndex = 1;
+    EXPECT_EQ(CellBackground(p, 1), colors::Yellow);
+    p.SelectedIndex = kDummySlot;
+
+    // An edit of the cell takes its mark away; a new font set takes them all.
+    p.SetEditMark(1, 0, '1');
+    EXPECT_FALSE(p.VerifyMark[1][0]);
+    EXPECT_TRUE(p.VerifyMark[2][1]);
+    host.answers.push_back(MsgAnswer::Yes);
+    NewFontSet(p, host);
+    EXPECT_FALSE(p.VerifyMark[2][1]);
+}
+
+TEST_F(DlgReadTest, VerifyIsOfferedWhereReadDataIs) {
+    const MenuItem& verify = p.Main.Menu("MnuFileVerify");
+    EXPECT_EQ(verify.caption, "&Verify data ...");
+    // Right after Read data in the File menu.
+    const auto& items = p.Main.MenuItems();
+    for (size_t i = 0; i + 1 < items.size(); ++i) {
+        if (items[i].name == "MnuFileRead") {
+            EXPECT_EQ(items[i + 1].name, "MnuFileVerify");
+        }
+    }
+    for (const bool bidirectional : {false, true}) {
+        p.Interface = kInterfaceParallel;
+        p.LPTBidirection = bidirectional;
+        ApplyInterfaceConfig(p, host);
+        EXPECT_EQ(verify.enabled, bidirectional);
+        EXPECT_EQ(p.Main.Menu("MnuFileRead").enabled, bidirectional);
+    }
+    p.Interface = kInterfaceSerial;
+    ApplyInterfaceConfig(p, host);
+    EXPECT_TRUE(verify.enabled);
+
+    // Cancel before START: nothing read, nothing marked.
+    p.VerifyMark[5][0] = true;
+    script.steps = {Script::Stop()};
+    MnuFileVerify_Click(p, host);
+    EXPECT_TRUE(commands.empty());
+    EXPECT_TRUE(p.VerifyMark[5][0]);
+    EXPECT_EQ(p.Main.LblMessage.text, " Verify was not completed.");
 }
 
 } // namespace

@@ -89,6 +89,21 @@ TEST_F(DlgWriteTest, DownloadFromTheMenuToTheLastGlyph) {
     EXPECT_EQ(host.hourglassHistory, (std::vector<bool>{true, false}));
 }
 
+// The one-second pause lies between the header and the first glyph byte,
+// nowhere else in the stream.
+TEST_F(DlgWriteTest, TheSecondAfterTheHeaderComesBeforeTheFirstGlyph) {
+    std::vector<int64_t> waitedAt; // the pauses waited when byte i had been sent
+    host.onDoEvents = [&] {
+        host.now += 1;
+        while (waitedAt.size() < comm->sent.size())
+            waitedAt.push_back(host.totalWaitedMs);
+    };
+    MnuFileWrite_Click(p, host);
+    ASSERT_EQ(waitedAt.size(), kStandardDownload);
+    for (size_t i = 1; i < waitedAt.size(); ++i)
+        EXPECT_EQ(waitedAt[i] - waitedAt[i - 1], i == 10 ? 1000 : 0) << "before byte " << i;
+}
+
 TEST_F(DlgWriteTest, TheDialogOpensOnTheStagedImagesAndReadsItsMode) {
     p.FontData[5][3][1] = '1';
     p.FontData[5][0] = "10" + std::string(30, 'X'); // a staging left over by a failed build

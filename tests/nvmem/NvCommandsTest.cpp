@@ -98,9 +98,14 @@ TEST_F(NvCommands, AcceptedAnswersSetTheDotsAndTheMark) {
     ASSERT_TRUE(ConvertAnswer(p, 3, 0, "5F00"));
     EXPECT_EQ(p.FontData[3][1], Zeros(12) + std::string(9, '1') + "000");
     EXPECT_EQ(p.EditMark(3, 0), '1');
-    // Bytes beyond the glyph are left out.
-    ASSERT_TRUE(ConvertAnswer(p, 4, 1, "5F" + Zeros(54) + "FFFF00"));
+    // An answer longer than one frame is refused, never cut to fit: it may be
+    // a late answer and the next one run together.
+    p.SetEditMark(4, 1, '1');
+    EXPECT_FALSE(ConvertAnswer(p, 4, 1, "5F" + Zeros(54) + "FF00"));
+    EXPECT_EQ(p.EditMark(4, 1), '0');
     EXPECT_EQ(p.FontData[4][1], Zeros(24));
+    EXPECT_FALSE(ConvertAnswer(p, 4, 1, "5F" + Zeros(54) + "005F" + Zeros(54) + "00"));
+    EXPECT_TRUE(ConvertAnswer(p, 4, 1, "5F" + std::string(54, 'F') + "00"));
 }
 
 TEST_F(NvCommands, AnswersWithoutTheirFrameAreRejectedAndLeaveTheDots) {

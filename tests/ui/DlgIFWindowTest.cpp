@@ -185,6 +185,42 @@ private slots:
         QVERIFY(f.p.Main.TmrIFSignal.enabled);
     }
 
+    // Parity and control, chosen in their own lists, are stored each as
+    // itself and reach the line as chosen.
+    void parityAndControlGoFromTheirListsToTheLine() {
+        struct Case {
+            int parity, control;
+            tcflag_t parityBits;
+            bool xon;
+        };
+        const Case cases[] = {
+            {1, 0, PARENB | PARODD, false},
+            {2, 1, PARENB, true},
+            {0, 1, 0, true},
+        };
+        for (const Case& c : cases) {
+            PortFixture pf;
+            MainFixture& f = pf.main;
+            ScriptedUser user({{"DlgIF", [&c](QWidget& w) {
+                                    Child<QComboBox>(w, "CboCOMParity")->setCurrentIndex(c.parity);
+                                    Child<QComboBox>(w, "CboCOMCont")->setCurrentIndex(c.control);
+                                    QTest::mouseClick(Child<QPushButton>(w, "CmdSet"),
+                                                      Qt::LeftButton);
+                                }}});
+            f.window->Action("MnuSetInterface")->trigger();
+            QVERIFY(user.Done());
+            QCOMPARE(f.p.COMParity, c.parity);
+            QCOMPARE(f.p.COMComm, c.control);
+            ComBeginTransfer(f.p);
+            const termios line = pf.port1.Settings();
+            ComEndTransfer(f.p);
+            // A pseudo-terminal keeps PARODD but clears PARENB: odd against even
+            // shows in PARODD.
+            QCOMPARE(line.c_cflag & PARODD, c.parityBits & PARODD);
+            QCOMPARE((line.c_iflag & IXON) != 0, c.xon);
+        }
+    }
+
     void aHeldPortIsRefusedAndTheDialogStays() {
         PortFixture pf;
         MainFixture& f = pf.main;

@@ -12,6 +12,7 @@
 #include "fontcore/Model.h"
 #include "link/Common.h"
 #include "ui/MainFixture.h"
+#include "ui/ScriptedUser.h"
 #include "ui/VirtualClockHost.h"
 
 #include <QAction>
@@ -145,6 +146,8 @@ private slots:
             {"MnuFileOpen", "&Open ...", "Ctrl+O", true, true, false},
             {"MnuFileSave", "&Save", "Ctrl+S", false, true, false},
             {"MnuFilePrint", "&Print font ...", "Ctrl+P", false, true, false},
+            {"MnuFileVerify", "&Verify data ...", "", true, true, false},
+            {"MnuSetQuickRead", "&Quick Reading", "", true, true, false},
             {"MnuCareer(0)", "&1) ", "", true, false, false},
             {"MnuFileExit", "E&xit", "Ctrl+Q", true, true, false},
             {"MnuSetWaitTime(0)", " 3 sec.", "", true, true, false},
@@ -303,6 +306,39 @@ private slots:
         const QByteArray text = file.readAll();
         QVERIFY(text.startsWith(";   Standard\r\n; ===== Codepage CP***   Font-A"));
         QVERIFY(text.contains("\r\n;   my glyphs\r\n;\r\n"));
+    }
+
+    // The monitor ticks once an interval, through the window's own timer,
+    // and goes on ticking while another window of the program is open. A tick
+    // on the parallel interface without a port library shows "DTR".
+    void monitorTicksOnceAnIntervalWhateverWindowIsOpen() {
+        MainFixture f([](Program& p, Host& host) {
+            p.Interface = kInterfaceParallel;
+            ApplyInterfaceConfig(p, host);
+        });
+        f.p.Main.TmrIFSignal.Start(f.host, 500);
+        auto ticked = [&f] {
+            return QTest::qWaitFor([&f] { return f.p.Main.LblSigDTR.visible; }, 5000);
+        };
+        for (int round = 0; round < 2; ++round) {
+            f.p.Main.LblSigDTR.visible = false;
+            QTest::qWait(120); // several passes of the window's timer
+            QVERIFY2(!f.p.Main.LblSigDTR.visible, "a tick before the interval was up");
+            f.host.now += 500;
+            QVERIFY2(ticked(), "no tick once the interval was up");
+        }
+        bool tickedMeanwhile = false;
+        ScriptedUser user({{"DlgTitle", [&](QWidget& w) {
+                                f.p.Main.LblSigDTR.visible = false;
+                                f.host.now += 500;
+                                tickedMeanwhile = ticked();
+                                QTest::mouseClick(w.findChild<QPushButton*>("CmdRET"),
+                                                  Qt::LeftButton);
+                            }}});
+        f.window->Action("MnuHelpVersion")->trigger();
+        QVERIFY(user.Done());
+        QVERIFY2(tickedMeanwhile, "the monitor stopped while the version box was open");
+        QVERIFY(f.p.Main.TmrIFSignal.enabled);
     }
 
     void versionBoxClosesOnRetOnly() {

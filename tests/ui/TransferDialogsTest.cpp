@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
@@ -210,6 +211,51 @@ private slots:
         QCOMPARE(f.p.EditMark(2, 0), '0');
         QCOMPARE(f.p.Main.LblMessage.text, std::string(" End of font receive"));
         QVERIFY(!f.host.CurrentModal());
+    }
+
+    // File > "&Verify data ...": the read window with nothing to choose; the
+    // result in a message box, the cell that differs marked in the grid.
+    void verifyDialogAndItsResult() {
+        Fixture f;
+        f.host.onEvents = [&f, answered = size_t{0}]() mutable {
+            while (f.comm->sent.size() >= answered + 10) {
+                answered += 10;
+                const bool fontA = answered <= 1280;
+                f.comm->received.push_back(0x5F);
+                for (int i = 0; i < (fontA ? 36 : 27); ++i)
+                    f.comm->received.push_back(answered == 30 && i == 0 ? 0x80 : 0x00);
+                f.comm->received.push_back(0x00);
+            }
+        };
+        QString report;
+        QTimer box;
+        QObject::connect(&box, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* m = qobject_cast<QMessageBox*>(w); m && m->isVisible()) {
+                    report = m->text();
+                    m->accept();
+                }
+        });
+        box.start(10);
+        WithDialog<DlgReadWindow>(f, "MnuFileVerify", [&](DlgReadWindow& w) {
+            QCOMPARE(w.objectName(), QString("DlgVerify"));
+            QCOMPARE(w.windowTitle(), QString("Verifying the font data in flash memory of printer"));
+            QCOMPARE(Child<QLabel>(w, "LblReady")->text(),
+                     QString("Could the preparation of the printer get ready?\nPress the [START] "
+                             "button for verifying."));
+            QVERIFY(Child<QRadioButton>(w, "OptRecFont(0)")->isChecked());
+            QVERIFY(!Child<QRadioButton>(w, "OptRecFont(1)")->isEnabled());
+            QVERIFY(!Child<QComboBox>(w, "CboStartCode")->isEnabled());
+            Shot(w, "DlgVerify-ready");
+            QTest::mouseClick(Child<QPushButton>(w, "CmdStart"), Qt::LeftButton);
+        });
+        QVERIFY(QTest::qWaitFor([&] { return !report.isEmpty(); }, 5000));
+        QCOMPARE(report, QString("Font-A differs: 82h\n1 of 256 glyphs differ or were not read "
+                                 "back; their cells are marked."));
+        QCOMPARE(f.p.Main.LblMessage.text, std::string(" End of verify: 1 of 256 glyphs differ"));
+        QVERIFY(f.p.VerifyMark[2][0]);
+        QCOMPARE(f.p.Main.PicFont[2].picture.Background(), colors::Mismatch);
+        Shot(*f.window, "Main-verified");
     }
 };
 

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "nvmem/DlgVerify.h"
+
+#include "base/Cells.h"
+#include "base/Program.h"
+#include "base/Status.h"
+#include "fontcore/FontData.h"
+#include "fontcore/GlyphImage.h"
+#include "fontcore/HexFontFile.h"
+#include "link/SignalMonitor.h"
+#include "nvmem/NvCommands.h"
+
+namespace quillet {
+
+namespace {
+
+const char* const kFontNames[2] = {"Font-A", "Font-B"};
+
+// Codes in lines of sixteen, each line led by `what`.
+void ListCodes(std::string& out, const std::string& what, const std::vector<int>& slots) {
+    if (slots.empty())
+        return;
+    out += what + ":";
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (i > 0 && i % 16 == 0)
+            out += std::string(kCrLf) + "   ";
+        out += " " + CodeLabel(slots[i]);
+    }
+    out += kCrLf;
+}
+
+} // namespace
+
+void MnuFileVerify_Click(Program& p, Host& host) {
+    ShowStatus(p, host, "Verifying the font in memory of printer.");
+    DlgVerify dialog(p);
+    host.RunModal(dialog);
+    p.Main.progressVisible = false;
+    if (!p.CancelFlag) {
+        // The marks show in the current font's cells.
+        for (int slot = 0; slot < kCellCount; ++slot)
+            DrawCell(p, slot, kFontRows);
+        size_t found = 0;
+        for (int font = 0; font < 2; ++font)
+            found += dialog.differs[font].size() + dialog.unread[font].size();
+        host.MessageBox({VerifyReport(dialog), "Verify",
+                         found ? MsgIcon::Warning : MsgIcon::Information, MsgButtons::Ok,
+                         MsgAnswer::Ok});
+        ShowStatus(p, host,
+                   found ? "End of verify: " + std::to_string(found) + " of " +
+                               std::to_string(dialog.compared) + " glyphs differ"
+                         : "End of verify: " + std::to_string(dialog.compared) +
+                               " glyphs are the same");
+    } else {
+        ShowStatus(p, host, "Verify was not completed.");
+    }
+    ResumeSignalMonitor(p, host);
+}
+
+void DlgVerify::Load(Host& host) {
+    DlgRead::Load(host);
+    LblReady.text = std::string("Could the preparation of the printer get ready?") + kCrLf +
+                    "Press the [START] button for verifying.";
+    // Every glyph of every font of the model: nothing to choose.
+    for (size_t i = 0; i < OptRecFont.size(); ++i)
+        if (static_cast<int>(i) != chosenFont)
+            OptRecFont[i].enabled = false;
+    CboStartCode.enabled = false;
+    CboEndCode.enabled = false;
+}
+
+void DlgVerify::Convert(Host& host, int first, int last) {
+    p_.Main.progressWidth = 0;
+    ShowStatus(p_, host, "Comparing the receive data");
+    LblLoading.text = "Now Comparing...";
+    p_.VerifyMark = {};
+    for (int font = first; font <= last; ++font)
+        for (int slot = 0; slot < kGlyphCount; ++slot) {
+            p_.Main.progressWidth = 128 * font + slot;
+            LblFonts.text = font == 0 ? "Font-A:" : "Font-B:";
+            LblCode.text = CodeLabel(slot);
+            const ReadBack result =
+                CompareAnswer(p_, slot, font, Answers[static_cast<size_t>(128 * font + slot)]);
+            ++compared;
+            if (result == ReadBack::Same)
+                continue;
+            p_.VerifyMark[static_cast<size_t>(slot)][static_cast<size_t>(font)] = true;
+            (result == ReadBack::Differs ? differs : unread)[static_cast<size_t>(font)].push_back(
+                slot);
+        }
+    p_.Main.progressWidth = 256;
+}
+
+std::string VerifyReport(const DlgVerify& d) {
+    std::string out;
+    size_t found = 0;
+    for (int font = 0; font < 2; ++font) {
+        const auto f = static_cast<size_t>(font);
+        ListCodes(out, std::string(kFontNames[font]) + " differs", d.differs[f]);
+        ListCodes(out, std::string(kFontNames[font]) + " was not read back", d.unread[f]);
+        found += d.differs[f].size() + d.unread[f].size();
+    }
+    if (found == 0)
+        return "Every glyph read back is the same as in its cell." + std::string(kCrLf) +
+               "verified: " + std::to_string(d.compared) + " glyphs";
+    return out + std::to_string(found) + " of " + std::to_string(d.compared) +
+           " glyphs differ or were not read back; their cells are marked.";
+}
+
+} // namespace quillet
