@@ -4,14 +4,14 @@
 #include "app/DlgSave.h"
 #include "base/Files.h"
 #include "base/Program.h"
-#include "fontio/BdfFont.h"
 #include "cli/Cli.h"
-#include "fontio/GlyphImport.h"
 #include "cli/Options.h"
-#include "fontio/PngSheet.h"
 #include "fontcore/FontData.h"
 #include "fontcore/HexFontFile.h"
 #include "fontcore/Model.h"
+#include "fontio/BdfFont.h"
+#include "fontio/GlyphImport.h"
+#include "fontio/PngSheet.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -260,19 +260,6 @@ std::string MapPathFor(const std::string& fontFilePath) {
     return (EndsWithCgh(fontFilePath) ? fontFilePath.substr(0, fontFilePath.size() - 4)
                                       : fontFilePath) +
            ".map";
-}
-
-const char* ImportExportHelp() {
-    return "  import --font FILE (--chars TEXT | --codepoints U+20AC,U+00A3,...) -o OUT.cgh\n"
-           "         [--start 80] [--model NAME] [--font-b]\n"
-           "               draw characters of any font file (TrueType, OpenType, BDF, PCF)\n"
-           "               into codes from --start upwards; writes OUT.cgh and the code map\n"
-           "               OUT.map (code, Unicode code point, character); --codepoints also\n"
-           "               takes ranges such as U+0041-U+005A\n"
-           "  export [--font-a A.cgh] [--font-b B.cgh] [--png SHEET.png] [--bdf OUT.bdf]\n"
-           "         [--model NAME]\n"
-           "               a PNG sheet of the glyphs in the main window's order, or a BDF\n"
-           "               font of one font (codes 80h-FFh as encodings 128-255)\n";
 }
 
 int RunImport(const std::vector<std::string>& args, const std::string& programFolder, Host& host,
