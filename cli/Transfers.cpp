@@ -140,6 +140,10 @@ public:
         } catch (const LinkFailure& failure) {
             EndLinkQuietly();
             return Fail(kExitPrinter, LinkFailureText(failure.what()));
+        } catch (const std::exception& failure) {
+            // Whatever else goes wrong ends this printer, not the whole run.
+            EndLinkQuietly();
+            return Fail(kExitPrinter, LinkName(p_) + ": " + failure.what());
         }
     }
 
@@ -222,17 +226,18 @@ private:
             if (std::find(given.begin(), given.end(), font) != given.end())
                 continue;
             StartReading();
-            const auto refused = ReadFont(font, 0, kGlyphCount - 1);
-            for (int slot : refused)
-                result_.unread.emplace_back(font, slot);
+            // One glyph missing already forbids the write: no need to wait
+            // out the others of a printer that does not answer.
+            const auto refused = ReadFont(font, 0, kGlyphCount - 1, true);
             if (!refused.empty()) {
+                result_.unread.emplace_back(font, refused.front());
                 ReportRefused(font, refused);
                 EndLink();
-                throw Failure{kExitPrinter,
-                              LinkName(p_) + ": " + kFontNames[font] + " could not be read back (" +
-                                  std::to_string(refused.size()) +
-                                  " codes); nothing written, so that it is not lost (--blank-other "
-                                  "writes it blank)"};
+                throw Failure{kExitPrinter, LinkName(p_) + ": " + kFontNames[font] + " " +
+                                                CodeText(refused.front()) +
+                                                " was not read back; nothing written, so that " +
+                                                kFontNames[font] +
+                                                " is not lost (--blank-other writes it blank)"};
             }
             result_.kept = font;
             err_ << "quillet-cli: " << kFontNames[font] << " read back from " << LinkName(p_)
@@ -365,14 +370,18 @@ private:
     }
 
     // Reads the codes from..to of `font` into the program's font data;
-    // returns the codes whose answers were not accepted.
-    std::vector<int> ReadFont(int font, int from, int to) {
+    // returns the codes whose answers were not accepted, or only the first
+    // of them when `untilRefused`.
+    std::vector<int> ReadFont(int font, int from, int to, bool untilRefused = false) {
         std::vector<int> refused;
         const int total = to - from + 1;
         for (int slot = from; slot <= to; ++slot) {
             progress_.Show(std::string("Reading ") + kFontNames[font], slot - from, total);
-            if (!ConvertAnswer(p_, slot, font, Ask(font, slot)))
+            if (!ConvertAnswer(p_, slot, font, Ask(font, slot))) {
                 refused.push_back(slot);
+                if (untilRefused)
+                    break;
+            }
         }
         progress_.Show(std::string("Reading ") + kFontNames[font], total, total);
         progress_.Finish();
