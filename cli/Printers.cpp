@@ -108,7 +108,11 @@ int RunPrinterCommand(const Invocation& invocation, std::ostream& out, std::ostr
     if (!invocation.virtualClock)
         ConsoleHost::CatchInterrupts();
 
-    const bool progress = !several && !invocation.virtualClock && isatty(STDERR_FILENO) == 1;
+    using Progress = PrinterJob::Progress;
+    const Progress progress = several                      ? Progress::None
+                              : invocation.virtualClock    ? Progress::Lines
+                              : isatty(STDERR_FILENO) == 1 ? Progress::Bar
+                                                           : Progress::Lines;
     std::vector<std::ostringstream> messages(each.size());
     std::vector<std::unique_ptr<PrinterJob>> jobs;
     for (size_t i = 0; i < each.size(); ++i)

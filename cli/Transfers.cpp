@@ -98,9 +98,9 @@ void LoadFont(Program& p, Host& host, int font, const std::string& path) {
 class PrinterJob::Session {
 public:
     Session(const Invocation& invocation, const PrinterOptions& options, std::ostream& out,
-            std::ostream& err, bool progress, bool report)
+            std::ostream& err, Progress progress, bool report)
         : invocation_(invocation), options_(options), out_(report ? out : discard_), err_(err),
-          progress_(err, progress) {
+          progress_(progress == Progress::None ? discard_ : err, progress == Progress::Bar) {
         result_.command = options.command;
         result_.port = options.port  ? *options.port
                        : options.lpt ? "LPT" + std::to_string(*options.lpt)
@@ -231,7 +231,6 @@ private:
             const auto refused = ReadFont(font, 0, kGlyphCount - 1, true);
             if (!refused.empty()) {
                 result_.unread.emplace_back(font, refused.front());
-                ReportRefused(font, refused);
                 EndLink();
                 throw Failure{kExitPrinter, LinkName(p_) + ": " + kFontNames[font] + " " +
                                                 CodeText(refused.front()) +
@@ -380,7 +379,7 @@ private:
             if (!ConvertAnswer(p_, slot, font, Ask(font, slot))) {
                 refused.push_back(slot);
                 if (untilRefused)
-                    break;
+                    return refused;
             }
         }
         progress_.Show(std::string("Reading ") + kFontNames[font], total, total);
@@ -470,7 +469,7 @@ private:
 
     const Invocation& invocation_;
     PrinterOptions options_;
-    std::ostringstream discard_;
+    std::ostream discard_{nullptr}; // takes everything, keeps nothing
     std::ostream& out_;
     std::ostream& err_;
     Program p_;
@@ -482,7 +481,7 @@ private:
 };
 
 PrinterJob::PrinterJob(const Invocation& invocation, const PrinterOptions& options,
-                       std::ostream& out, std::ostream& err, bool progress, bool report)
+                       std::ostream& out, std::ostream& err, Progress progress, bool report)
     : session_(std::make_unique<Session>(invocation, options, out, err, progress, report)) {}
 
 PrinterJob::~PrinterJob() = default;

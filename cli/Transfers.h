@@ -15,10 +15,14 @@ namespace quillet::cli {
 // nothing, so several may run at once, each on its own thread.
 class PrinterJob {
 public:
-    // `options.port` (or --lpt) names the printer. `progress` draws a bar on
-    // `err` (a terminal); `report` writes the outcome lines on `out`.
+    // How the job shows its progress on `err`: not at all (one of several
+    // printers), a line at each tenth, or a bar redrawn on a terminal.
+    enum class Progress { None, Lines, Bar };
+
+    // `options.port` (or --lpt) names the printer; `report` writes the
+    // outcome lines on `out`.
     PrinterJob(const Invocation& invocation, const PrinterOptions& options, std::ostream& out,
-               std::ostream& err, bool progress, bool report);
+               std::ostream& err, Progress progress, bool report);
     ~PrinterJob();
     PrinterJob(const PrinterJob&) = delete;
     PrinterJob& operator=(const PrinterJob&) = delete;

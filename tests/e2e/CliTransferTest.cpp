@@ -8,6 +8,7 @@
 #include "cli/Cli.h"
 #include "fontcore/FontData.h"
 #include "fontcore/HexFontFile.h"
+#include "link/PortIo.h"
 #include "support/Models.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <sstream>
 
 namespace quillet::test {
@@ -342,6 +344,20 @@ TEST_F(CliParallel, WritingOneFontThroughTheParallelPortKeepsTheOther) {
                      [this](Program& p) { printer.Attach(p); });
     ASSERT_EQ(run.status, cli::kExitDone) << run.err;
     EXPECT_EQ(Hex(printer.Nv(kStart, expected.size())), Hex(expected));
+}
+
+// The parallel port is named once, its address as the PC world writes it.
+TEST_F(CliTransfer, AParallelPortTheKernelRefusesIsNamedWithItsAddress) {
+    CliRun run = Run({"clear", "--lpt", "2", "--yes"}, [](Program& p) {
+        p.PortLibrary =
+            BindPortLibrary(VPRINTER_PORT_LIBRARY, [](unsigned long, unsigned long, bool) {
+                errno = EPERM;
+                return -1;
+            });
+    });
+    EXPECT_EQ(run.status, cli::kExitPrinter);
+    EXPECT_EQ(run.err,
+              "quillet-cli: LPT2: no access to ports 278h-27Ah: Operation not permitted\n");
 }
 
 TEST_F(CliParallel, WriteThroughTheParallelPortPutsTheSameBytes) {
