@@ -14,6 +14,7 @@
 #include "fontio/PngSheet.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -138,6 +139,14 @@ bool EndsWithCgh(const std::string& path) {
 int Fail(std::ostream& err, const std::string& message) {
     err << "quillet-cli: " << message << "\n";
     return kExitUsage;
+}
+
+bool WriteOutput(const std::string& path, std::string_view content, std::string& error) {
+    errno = 0;
+    if (WriteFileAtomically(path, content))
+        return true;
+    error = FileError(path, "written", errno != 0 ? errno : EIO);
+    return false;
 }
 
 std::string MapText(const Program& p, const std::string& fontName,
@@ -313,8 +322,8 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
         return Fail(err, error);
 
     std::string fontFile;
-    if (!ReadWholeFile(*fontPath, fontFile))
-        return Fail(err, "cannot read the font file " + *fontPath);
+    if (!ReadInputFile(*fontPath, fontFile, error))
+        return Fail(err, error);
     std::vector<ImportedCharacter> imported;
     if (!ImportGlyphs(p, fontFile, codepoints, start - 0x80, imported, error))
         return Fail(err, *fontPath + ": " + error);
@@ -342,10 +351,9 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
         {"  " + ModelName(p),
          "===== Font-" + FontLetter(font) + " =====   " + DateText(host.LocalTime()),
          "Imported from " + CommentText(fontName)});
-    if (!WriteFileAtomically(*output, FontFileText(p, header)))
-        return Fail(err, "cannot write " + *output);
-    if (!WriteFileAtomically(mapPath, MapText(p, fontName, imported)))
-        return Fail(err, "cannot write " + mapPath);
+    if (!WriteOutput(*output, FontFileText(p, header), error) ||
+        !WriteOutput(mapPath, MapText(p, fontName, imported), error))
+        return Fail(err, error);
 
     out << *output << ": " << imported.size() - static_cast<size_t>(blank) << " characters of "
         << fontName << " in codes " << CodeLabel(start - 0x80) << " to " << CodeLabel(last - 0x80)
@@ -385,8 +393,8 @@ int RunExport(const std::vector<std::string>& args, const std::string& programFo
         if (!UseFont(p, host, font, error))
             return Fail(err, error);
         std::string content;
-        if (!ReadWholeFile(path, content))
-            return Fail(err, "cannot read " + path);
+        if (!ReadInputFile(path, content, error))
+            return Fail(err, error);
         if (StoreGlyphLines(p, content) == 0)
             return Fail(err, path + " holds no glyph lines (\"HD ...\"): not a hex font file");
         fonts.push_back(font);
@@ -403,10 +411,8 @@ int RunExport(const std::vector<std::string>& args, const std::string& programFo
     if (bdf)
         bdfText = BdfFontText(p, fonts[0], FileNameOf(files[0].second));
 
-    if (png && !WriteFileAtomically(*png, pngBytes))
-        return Fail(err, "cannot write " + *png);
-    if (bdf && !WriteFileAtomically(*bdf, bdfText))
-        return Fail(err, "cannot write " + *bdf);
+    if ((png && !WriteOutput(*png, pngBytes, error)) || (bdf && !WriteOutput(*bdf, bdfText, error)))
+        return Fail(err, error);
     if (png)
         out << *png << ": a sheet of " << sheet.width << " x " << sheet.height << " pixels\n";
     if (bdf) {

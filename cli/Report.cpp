@@ -196,11 +196,13 @@ std::string LineOf(const PrinterResult& r) {
                          ? "verified " + std::to_string(r.compared) + " glyphs"
                          : std::to_string(r.differ.size()) + " of " + std::to_string(r.compared) +
                                " glyphs differ: " + CodesText(r.differ));
+        if (!r.model.empty())
+            what += (what.empty() ? "" : ", ") + std::string("model ") + r.model;
     } else {
-        what = r.message;
+        // The line begins with the device already.
+        const std::string prefix = r.port + ": ";
+        what = r.message.rfind(prefix, 0) == 0 ? r.message.substr(prefix.size()) : r.message;
     }
-    if (!r.model.empty() && r.status != kExitUsage)
-        what += (what.empty() ? "" : ", ") + std::string("model ") + r.model;
     return what.empty() ? text : text + ": " + what;
 }
 

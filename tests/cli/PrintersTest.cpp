@@ -159,8 +159,7 @@ TEST(ReportTest, LinesAndSummaryOfSeveralPrinters) {
                                "256 glyphs, model Standard");
     EXPECT_EQ(LineOf(differs), "/dev/ttyUSB1: differences: 3 of 256 glyphs differ: Font-A 80h, "
                                "81h; Font-B 85h, model Standard");
-    EXPECT_EQ(LineOf(failed), "tcp:10.0.0.5: failed: tcp:10.0.0.5: Offline  Error!! (not "
-                              "continued), model Standard");
+    EXPECT_EQ(LineOf(failed), "tcp:10.0.0.5: failed: Offline  Error!! (not continued)");
     const std::vector<PrinterResult> all = {written, differs, failed, written};
     EXPECT_EQ(SummaryOf(all), "4 printers: 2 done, 1 differences, 1 failed");
     EXPECT_EQ(WorstStatus(all), kExitPrinter);
