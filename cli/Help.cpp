@@ -68,11 +68,11 @@ const char* const kPrinterOptions =
     "  --json                 one JSON object on standard output: the outcome, port,\n"
     "                         model, counts and the codes that differ or were not read\n"
     "With several printers each is served on its own; one line per printer and a\n"
-    "summary are printed, and the exit status is the worst of them.\n";
+    "summary are printed, and the exit status is the worst (highest) of theirs.\n";
 
 const char* const kPrinterStatuses =
     "Exit status: 0 done, 1 verify found differences, 2 usage or input file error,\n"
-    "3 the printer or the link failed, 4 stopped.\n";
+    "3 the printer or the link failed, 4 stopped (Ctrl+C, or clear not confirmed).\n";
 
 const char* const kFileStatuses = "Exit status: 0 done, 2 usage or file error.\n";
 
