@@ -21,7 +21,6 @@
 #include <cerrno>
 #include <chrono>
 #include <ostream>
-#include <sstream>
 #include <thread>
 
 namespace quillet::cli {
@@ -239,6 +238,7 @@ private:
                                                 " is not lost (--blank-other writes it blank)"};
             }
             result_.kept = font;
+            result_.read += kGlyphCount;
             err_ << "quillet-cli: " << kFontNames[font] << " read back from " << LinkName(p_)
                  << "; it is written again unchanged\n";
         }
@@ -313,7 +313,8 @@ private:
     }
 
     // The window program's download: header, the pause after it, then every
-    // glyph of both fonts, a font not given going out as never-drawn cells.
+    // glyph of both fonts, a font neither given nor kept going out as
+    // never-drawn cells.
     void Write(bool keepLinkOpen) {
         BeginLink();
         readingStarted_ = false;
