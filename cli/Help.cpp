@@ -33,17 +33,20 @@ const Command kCommands[] = {
      true},
     {"import",
      "--font FILE (--chars TEXT | --codepoints U+20AC,U+00A3,...) -o OUT.cgh\n"
-     "         [--start 80] [--model NAME] [--font-b]",
+     "         [--start 80] [--model NAME] [--font-b] [--keep-positions] [--size PX]",
      "               draw characters of any font file (TrueType, OpenType, BDF, PCF)\n"
      "               into codes from --start upwards; writes OUT.cgh and the code map\n"
      "               OUT.map (code, Unicode code point, character); --codepoints also\n"
-     "               takes ranges such as U+0041-U+005A\n",
+     "               takes ranges such as U+0041-U+005A; --keep-positions places every\n"
+     "               glyph by the font's metrics on one grid fitted to the cell, as box\n"
+     "               drawing and blocks always are; --size sets the pixel size\n",
      false},
     {"export",
      "[--font-a A.cgh] [--font-b B.cgh] [--png SHEET.png] [--bdf OUT.bdf]\n"
      "         [--model NAME]",
      "               a PNG sheet of the glyphs in the main window's order, or a BDF\n"
-     "               font of one font (codes 80h-FFh as encodings 128-255)\n",
+     "               font of one font (codes 80h-FFh as encodings 128-255; with the\n"
+     "               code map A.map beside A.cgh, Unicode encodings)\n",
      false},
 };
 

@@ -10,6 +10,7 @@
 #include "fontcore/HexFontFile.h"
 #include "fontcore/Model.h"
 #include "fontio/BdfFont.h"
+#include "fontio/CodeMap.h"
 #include "fontio/GlyphImport.h"
 #include "fontio/PngSheet.h"
 
@@ -100,6 +101,14 @@ bool ParseStart(const std::string& text, int& code) {
         return false;
     code = std::stoi(digits, nullptr, 16);
     return code >= 0x80;
+}
+
+bool ParseSize(const std::string& text, int& size) {
+    if (text.empty() || text.size() > 2 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    size = std::stoi(text);
+    return size >= 1 && size <= kLargestPixelSize;
 }
 
 // Control characters would break the mapping file's lines.
@@ -275,8 +284,8 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
               std::ostream& out, std::ostream& err) {
     ParsedOptions o;
     std::string error;
-    if (!ParseOptions(args, {"--font-b"},
-                      {"--font", "--chars", "--codepoints", "--start", "--model", "-o"},
+    if (!ParseOptions(args, {"--font-b", "--keep-positions"},
+                      {"--font", "--chars", "--codepoints", "--start", "--model", "--size", "-o"},
                       {{"--output", "-o"}}, o, error))
         return Fail(err, "import: " + error);
     const auto fontPath = o.Value("--font");
@@ -294,6 +303,13 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
     int start = 0x80;
     if (const auto s = o.Value("--start"); s && !ParseStart(*s, start))
         return Fail(err, "import: --start takes a code from 80 to FF, not \"" + *s + "\"");
+
+    ImportOptions options;
+    options.firstSlot = start - 0x80;
+    options.keepPositions = o.flags.count("--keep-positions") > 0;
+    if (const auto size = o.Value("--size"); size && !ParseSize(*size, options.pixelSize))
+        return Fail(err, "import: --size takes a pixel size from 1 to " +
+                             std::to_string(kLargestPixelSize) + ", not \"" + *size + "\"");
 
     std::vector<char32_t> codepoints;
     if (chars) {
@@ -325,21 +341,31 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
     if (!ReadInputFile(*fontPath, fontFile, error))
         return Fail(err, error);
     std::vector<ImportedCharacter> imported;
-    if (!ImportGlyphs(p, fontFile, codepoints, start - 0x80, imported, error))
+    if (!ImportGlyphs(p, fontFile, codepoints, options, imported, error))
         return Fail(err, *fontPath + ": " + error);
 
     int blank = 0;
     bool anyDots = false;
+    const FontGeometry& cell = p.Geometry(font);
     for (const ImportedCharacter& c : imported) {
         anyDots = anyDots || c.state == GlyphState::Drawn;
+        const std::string character =
+            CodepointName(c.codepoint) +
+            (Printable(c.codepoint) ? " \"" + EncodeUtf8(c.codepoint) + "\"" : "");
+        if (c.fit == GlyphFit::Squeezed)
+            err << "quillet-cli: " << *fontPath << ": " << character
+                << " cannot be drawn legibly in " << cell.SizeW << " x " << cell.SizeH
+                << " dots; code " << CodeLabel(c.slot) << " holds it squeezed\n";
+        else if (c.fit == GlyphFit::Cut)
+            err << "quillet-cli: " << *fontPath << ": " << character
+                << " reaches beyond the cell in its place; code " << CodeLabel(c.slot)
+                << " holds it cut at the edge\n";
         if (c.state != GlyphState::Missing && c.state != GlyphState::Empty)
             continue;
         ++blank;
         err << "quillet-cli: " << *fontPath
             << (c.state == GlyphState::Missing ? " has no glyph for " : " draws nothing for ")
-            << CodepointName(c.codepoint)
-            << (Printable(c.codepoint) ? " \"" + EncodeUtf8(c.codepoint) + "\"" : "") << "; code "
-            << CodeLabel(c.slot) << " is left blank\n";
+            << character << "; code " << CodeLabel(c.slot) << " is left blank\n";
     }
     // A set of blank glyphs is no use to anyone: most likely the wrong font.
     if (!anyDots)
@@ -408,8 +434,17 @@ int RunExport(const std::vector<std::string>& args, const std::string& programFo
         if (!EncodePng(sheet, pngBytes, error))
             return Fail(err, "cannot make " + *png + ": " + error);
     }
-    if (bdf)
-        bdfText = BdfFontText(p, fonts[0], FileNameOf(files[0].second));
+    // The code map beside an imported file makes the BDF font one of Unicode.
+    UnicodeCodes unicode;
+    std::string mapPath;
+    if (bdf) {
+        mapPath = MapPathFor(files[0].second);
+        std::string mapText;
+        if (EndsWithCgh(files[0].second) && ReadWholeFile(mapPath, mapText) &&
+            !ParseCodeMap(mapText, unicode, error))
+            return Fail(err, mapPath + ": " + error);
+        bdfText = BdfFontText(p, fonts[0], FileNameOf(files[0].second), unicode);
+    }
 
     if ((png && !WriteOutput(*png, pngBytes, error)) || (bdf && !WriteOutput(*bdf, bdfText, error)))
         return Fail(err, error);
@@ -417,8 +452,12 @@ int RunExport(const std::vector<std::string>& args, const std::string& programFo
         out << *png << ": a sheet of " << sheet.width << " x " << sheet.height << " pixels\n";
     if (bdf) {
         const FontGeometry& g = p.Geometry(fonts[0]);
-        out << *bdf << ": Font-" << FontLetter(fonts[0]) << ", 128 glyphs of " << g.SizeW << " x "
-            << g.SizeH << " dots\n";
+        out << *bdf << ": Font-" << FontLetter(fonts[0]) << ", ";
+        if (unicode.empty())
+            out << "128 glyphs of " << g.SizeW << " x " << g.SizeH << " dots\n";
+        else
+            out << g.SizeW << " x " << g.SizeH << " dots, the Unicode characters of " << mapPath
+                << "\n";
     }
     return kExitDone;
 }
