@@ -2,6 +2,7 @@
 #pragma once
 // The command line of quillet-cli: one entry that the program and the tests share.
 #include "base/Host.h"
+#include "cli/ConsoleHost.h"
 
 #include <functional>
 #include <iosfwd>
@@ -35,14 +36,13 @@ struct Invocation {
     std::istream* input = nullptr;
     bool inputIsTerminal = false;
 
-    // For tests: a clock that moves only when the program waits (1 ms for
-    // each time it lets events run), a hook that binds their own port
-    // library or serial service once the program state is set up, and one
-    // that sees each message or question before it is answered. With several
-    // printers `attach` runs for each printer's program state, and
-    // `onMessage` may be called from the thread serving a printer (never from
-    // two at once).
-    bool virtualClock = false;
+    // For tests: a clock of their own (ConsoleHost.h), a hook that binds
+    // their own port library or serial service once the program state is set
+    // up, and one that sees each message or question before it is answered.
+    // With several printers `attach` runs for each printer's program state,
+    // and `onMessage` may be called from the thread serving a printer (never
+    // from two at once).
+    Clock clock = Clock::Real;
     std::function<void(Program&)> attach;
     std::function<void(const MessageBoxRequest&)> onMessage;
 };

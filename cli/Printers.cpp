@@ -105,14 +105,14 @@ int RunPrinterCommand(const Invocation& invocation, std::ostream& out, std::ostr
         };
     }
     ConsoleHost::ResetInterrupt();
-    if (!invocation.virtualClock)
+    if (invocation.clock == Clock::Real)
         ConsoleHost::CatchInterrupts();
 
     using Progress = PrinterJob::Progress;
-    const Progress progress = several                      ? Progress::None
-                              : invocation.virtualClock    ? Progress::Lines
-                              : isatty(STDERR_FILENO) == 1 ? Progress::Bar
-                                                           : Progress::Lines;
+    const Progress progress = several                           ? Progress::None
+                              : invocation.clock != Clock::Real ? Progress::Lines
+                              : isatty(STDERR_FILENO) == 1      ? Progress::Bar
+                                                                : Progress::Lines;
     std::vector<std::ostringstream> messages(each.size());
     std::vector<std::unique_ptr<PrinterJob>> jobs;
     for (size_t i = 0; i < each.size(); ++i)

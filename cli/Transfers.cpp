@@ -108,7 +108,7 @@ public:
 
     int Prepare() {
         std::string error;
-        host_ = std::make_unique<ConsoleHost>(err_, options_.yes, invocation_.virtualClock);
+        host_ = std::make_unique<ConsoleHost>(err_, options_.yes, invocation_.clock);
         host_->onMessage = invocation_.onMessage;
         host_->onInterrupt = [this] { p_.StopRequested = true; };
         if (!PrepareProgram(p_, *host_, invocation_.programFolder, options_, error))

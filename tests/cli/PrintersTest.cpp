@@ -27,7 +27,7 @@ protected:
     }
     CliRun Run(std::vector<std::string> args, bool terminal = false, std::string typed = "") {
         Invocation invocation(std::move(args), folder.path());
-        invocation.virtualClock = true;
+        invocation.clock = Clock::Virtual;
         std::istringstream input(typed);
         invocation.input = &input;
         invocation.inputIsTerminal = terminal;

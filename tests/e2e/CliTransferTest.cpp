@@ -83,7 +83,7 @@ protected:
     CliRun Run(std::vector<std::string> args, std::function<void(Program&)> attach = nullptr,
                std::function<void()> onQuestion = nullptr, const char* typed = nullptr) {
         cli::Invocation invocation(std::move(args), folder.path());
-        invocation.virtualClock = true;
+        invocation.clock = cli::Clock::PausesSkipped;
         // What a person types at the terminal, when one is there.
         std::istringstream input(typed ? typed : "");
         invocation.input = &input;
