@@ -30,7 +30,7 @@ std::string AccessAdvice(const std::string& device) {
     if (::stat(device.c_str(), &st) != 0)
         return {};
     return "; membership of the " + AccessGroup(st.st_gid, KindOfDevice(device)) +
-           " group gives access";
+           " group gives access to it";
 }
 
 } // namespace quillet::cli

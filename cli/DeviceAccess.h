@@ -13,7 +13,7 @@ namespace quillet::cli {
 // (dialout for serial lines, lp for printers).
 std::string AccessGroup(gid_t gid, DeviceKind kind);
 
-// "; membership of the dialout group gives access" when the user may not
+// "; membership of the dialout group gives access to it" when the user may not
 // open `device` (a path, not a network printer); empty otherwise.
 std::string AccessAdvice(const std::string& device);
 

@@ -181,11 +181,15 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
             }
             o.jobs = number;
         } else if (name == "--lpt") {
-            if (!ParseNumber(value, 10, number) || number < 1 || number > 3) {
-                error = "--lpt takes 1, 2 or 3, not \"" + value + "\"";
+            if (!value.empty() && value[0] == '/') {
+                o.lpt = 1;
+                o.lptDevice = value;
+            } else if (!ParseNumber(value, 10, number) || number < 1 || number > 3) {
+                error = "--lpt takes 1, 2, 3 or a device, not \"" + value + "\"";
                 return false;
+            } else {
+                o.lpt = number;
             }
-            o.lpt = number;
         } else if (name == "--baud") {
             static const int rates[] = {2400, 4800, 9600, 19200, 38400};
             if (!ParseNumber(value, 10, number) ||
@@ -286,6 +290,8 @@ bool PrepareProgram(Program& p, Host& host, const std::string& programFolder,
         p.Interface = kInterfaceParallel;
         p.LPTPort = *o.lpt;
     }
+    if (o.lptDevice)
+        p.LPTDevice[0] = *o.lptDevice;
     if (o.baud)
         p.COMBaud = *o.baud / 100;
     if (o.parity)

@@ -24,11 +24,12 @@ struct PrinterOptions {
     std::vector<std::string> ports; // every --port, then the lines of --ports, in order
     int jobs = 4;                   // printers served at once
     bool json = false;
-    bool blankOther = false;   // write: a font not given goes out blank instead of kept
-    std::optional<int> lpt;    // 1..3
-    std::optional<int> baud;   // bit/s
-    std::optional<int> parity; // 0 none, 1 odd, 2 even
-    std::optional<int> flow;   // 0 DTR/DSR, 1 Xon/Xoff
+    bool blankOther = false;              // write: a font not given goes out blank instead of kept
+    std::optional<int> lpt;               // 1..3
+    std::optional<std::string> lptDevice; // the kernel's device for port 1
+    std::optional<int> baud;              // bit/s
+    std::optional<int> parity;            // 0 none, 1 odd, 2 even
+    std::optional<int> flow;              // 0 DTR/DSR, 1 Xon/Xoff
     bool ignoreDtr = false;
     std::optional<int> waitTime; // seconds
     std::optional<std::string> model;
