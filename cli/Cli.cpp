@@ -3,10 +3,12 @@
 
 #include "base/VersionInfo.h"
 #include "cli/ConsoleHost.h"
+#include "cli/Help.h"
 #include "cli/ImportExport.h"
 #include "cli/Options.h"
 #include "cli/Transfers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -22,26 +24,25 @@ std::string VersionText() {
     return text;
 }
 
-void Usage(std::ostream& out) {
-    out << "Usage: quillet-cli COMMAND [OPTIONS]\n"
-           "\n"
-           "Commands:\n"
-           "  --help       show this text\n"
-           "  --version    show the program's version\n"
-        << PrinterCommandsHelp() << ImportExportHelp();
-}
-
 } // namespace
 
 int RunCli(const Invocation& invocation, std::ostream& out, std::ostream& err) {
     const auto& args = invocation.args;
     if (args.empty()) {
-        Usage(err);
+        err << ProgramHelp();
         return kExitUsage;
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        Usage(out);
+        out << ProgramHelp();
         return kExitDone;
+    }
+    if (const auto help = CommandHelp(args[0])) {
+        const bool asked = (args.size() > 1 && args[1] == "-h") ||
+                           std::find(args.begin() + 1, args.end(), "--help") != args.end();
+        if (asked) {
+            out << *help;
+            return kExitDone;
+        }
     }
     if (args[0] == "--version") {
         out << "quillet-cli " << VersionText() << "\n" << kVersionRecord.legalNotice << "\n";

@@ -32,10 +32,16 @@ struct Invocation {
 
     std::vector<std::string> args; // without the program name
     std::string programFolder;     // the folder of the executable
+    // Standard input, and whether it is a terminal a question may be put to.
+    std::istream* input = nullptr;
+    bool inputIsTerminal = false;
 
     // For tests: a clock of their own (ConsoleHost.h), a hook that binds
     // their own port library or serial service once the program state is set
     // up, and one that sees each message or question before it is answered.
+    // With several printers `attach` runs for each printer's program state,
+    // and `onMessage` may be called from the thread serving a printer (never
+    // from two at once).
     Clock clock = Clock::Real;
     std::function<void(Program&)> attach;
     std::function<void(const MessageBoxRequest&)> onMessage;

@@ -2,6 +2,7 @@
 #include "cli/ConsoleHost.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <ctime>
@@ -12,10 +13,12 @@ namespace quillet::cli {
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
+// Read by every printer's thread; a lock-free atomic may be set from a signal handler.
+std::atomic<bool> interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 void OnInterrupt(int) {
-    interrupted = 1;
+    interrupted.store(true);
 }
 
 // Message texts break their lines with CR LF; a console wants LF.
@@ -30,8 +33,10 @@ std::string ConsoleText(const std::string& text) {
 } // namespace
 
 ConsoleHost::ConsoleHost(std::ostream& err, bool yes, Clock clock)
-    : err_(err), yes_(yes), clock_(clock) {
-    interrupted = 0;
+    : err_(err), yes_(yes), clock_(clock) {}
+
+void ConsoleHost::ResetInterrupt() {
+    interrupted.store(false);
 }
 
 void ConsoleHost::CatchInterrupts() {
@@ -42,8 +47,8 @@ void ConsoleHost::CatchInterrupts() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-bool ConsoleHost::Interrupted() const {
-    return interrupted != 0;
+bool ConsoleHost::Interrupted() {
+    return interrupted.load();
 }
 
 MsgAnswer ConsoleHost::MessageBox(const MessageBoxRequest& request) {

@@ -42,7 +42,10 @@ public:
 
     // The last question or message shown, for the closing report.
     const MessageBoxRequest& LastMessage() const { return last_; }
-    bool Interrupted() const;
+    // Whether Ctrl+C or SIGTERM has asked the run to stop (all its printers).
+    static bool Interrupted();
+    // Forgets an earlier request: a new run starts.
+    static void ResetInterrupt();
 
     // Makes Ctrl+C (SIGINT) and SIGTERM request a stop instead of killing the
     // process, so that a transfer ends as stopped and the port is closed.

@@ -15,6 +15,7 @@
 #include "fontio/PngSheet.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -149,6 +150,14 @@ int Fail(std::ostream& err, const std::string& message) {
     return kExitUsage;
 }
 
+bool WriteOutput(const std::string& path, std::string_view content, std::string& error) {
+    errno = 0;
+    if (WriteFileAtomically(path, content))
+        return true;
+    error = FileError(path, "written", errno != 0 ? errno : EIO);
+    return false;
+}
+
 std::string MapText(const Program& p, const std::string& fontName,
                     const std::vector<ImportedCharacter>& characters) {
     std::string text = "; Codes of Font-" + FontLetter(p.CurrentFont) + ", model " + ModelName(p) +
@@ -271,22 +280,6 @@ std::string MapPathFor(const std::string& fontFilePath) {
            ".map";
 }
 
-const char* ImportExportHelp() {
-    return "  import --font FILE (--chars TEXT | --codepoints U+20AC,U+00A3,...) -o OUT.cgh\n"
-           "         [--start 80] [--model NAME] [--font-b] [--keep-positions] [--size PX]\n"
-           "               draw characters of any font file (TrueType, OpenType, BDF, PCF)\n"
-           "               into codes from --start upwards; writes OUT.cgh and the code map\n"
-           "               OUT.map (code, Unicode code point, character); --codepoints also\n"
-           "               takes ranges such as U+0041-U+005A; --keep-positions places every\n"
-           "               glyph by the font's metrics on one grid fitted to the cell, as box\n"
-           "               drawing and blocks always are; --size sets the pixel size\n"
-           "  export [--font-a A.cgh] [--font-b B.cgh] [--png SHEET.png] [--bdf OUT.bdf]\n"
-           "         [--model NAME]\n"
-           "               a PNG sheet of the glyphs in the main window's order, or a BDF\n"
-           "               font of one font (codes 80h-FFh as encodings 128-255; with the\n"
-           "               code map A.map beside A.cgh, Unicode encodings)\n";
-}
-
 int RunImport(const std::vector<std::string>& args, const std::string& programFolder, Host& host,
               std::ostream& out, std::ostream& err) {
     ParsedOptions o;
@@ -345,8 +338,8 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
         return Fail(err, error);
 
     std::string fontFile;
-    if (!ReadWholeFile(*fontPath, fontFile))
-        return Fail(err, "cannot read the font file " + *fontPath);
+    if (!ReadInputFile(*fontPath, fontFile, error))
+        return Fail(err, error);
     std::vector<ImportedCharacter> imported;
     if (!ImportGlyphs(p, fontFile, codepoints, options, imported, error))
         return Fail(err, *fontPath + ": " + error);
@@ -384,10 +377,9 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
         {"  " + ModelName(p),
          "===== Font-" + FontLetter(font) + " =====   " + DateText(host.LocalTime()),
          "Imported from " + CommentText(fontName)});
-    if (!WriteFileAtomically(*output, FontFileText(p, header)))
-        return Fail(err, "cannot write " + *output);
-    if (!WriteFileAtomically(mapPath, MapText(p, fontName, imported)))
-        return Fail(err, "cannot write " + mapPath);
+    if (!WriteOutput(*output, FontFileText(p, header), error) ||
+        !WriteOutput(mapPath, MapText(p, fontName, imported), error))
+        return Fail(err, error);
 
     out << *output << ": " << imported.size() - static_cast<size_t>(blank) << " characters of "
         << fontName << " in codes " << CodeLabel(start - 0x80) << " to " << CodeLabel(last - 0x80)
@@ -427,8 +419,8 @@ int RunExport(const std::vector<std::string>& args, const std::string& programFo
         if (!UseFont(p, host, font, error))
             return Fail(err, error);
         std::string content;
-        if (!ReadWholeFile(path, content))
-            return Fail(err, "cannot read " + path);
+        if (!ReadInputFile(path, content, error))
+            return Fail(err, error);
         if (StoreGlyphLines(p, content) == 0)
             return Fail(err, path + " holds no glyph lines (\"HD ...\"): not a hex font file");
         fonts.push_back(font);
@@ -454,10 +446,8 @@ int RunExport(const std::vector<std::string>& args, const std::string& programFo
         bdfText = BdfFontText(p, fonts[0], FileNameOf(files[0].second), unicode);
     }
 
-    if (png && !WriteFileAtomically(*png, pngBytes))
-        return Fail(err, "cannot write " + *png);
-    if (bdf && !WriteFileAtomically(*bdf, bdfText))
-        return Fail(err, "cannot write " + *bdf);
+    if ((png && !WriteOutput(*png, pngBytes, error)) || (bdf && !WriteOutput(*bdf, bdfText, error)))
+        return Fail(err, error);
     if (png)
         out << *png << ": a sheet of " << sheet.width << " x " << sheet.height << " pixels\n";
     if (bdf) {

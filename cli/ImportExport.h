@@ -18,9 +18,6 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
 int RunExport(const std::vector<std::string>& args, const std::string& programFolder, Host& host,
               std::ostream& out, std::ostream& err);
 
-// What --help says about the two commands.
-const char* ImportExportHelp();
-
 // Strict UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool DecodeUtf8(std::string_view text, std::vector<char32_t>& codepoints);
 std::string EncodeUtf8(char32_t codepoint);

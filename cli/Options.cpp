@@ -12,12 +12,18 @@
 #include "link/PortKinds.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <map>
+#include <set>
+#include <sys/stat.h>
 
 namespace quillet::cli {
 
 namespace {
+
+constexpr int kMaxJobs = 64;
 
 bool ParseNumber(const std::string& text, int base, int& value) {
     if (text.empty() || text.size() > 8)
@@ -45,35 +51,58 @@ bool Choose(const std::string& value, const std::map<std::string, int>& choices,
     return true;
 }
 
+bool CheckDevice(const std::string& where, const std::string& device, std::string& error) {
+    if (device.empty()) {
+        error = where + " needs a device";
+        return false;
+    }
+    if (HasNetworkPrefix(device) && !ParseNetworkDevice(device)) {
+        error = where + " takes a device or tcp:HOST[:PORT], not \"" + device + "\"";
+        return false;
+    }
+    return true;
+}
+
+// One device a line; blank lines and lines from "#" on are left out.
+bool ReadPortsFile(const std::string& path, std::vector<std::string>& ports, std::string& error) {
+    std::string content;
+    if (!ReadInputFile(path, content, error))
+        return false;
+    int lineNumber = 0;
+    const size_t before = ports.size();
+    for (const std::string& line : SplitLines(content)) {
+        ++lineNumber;
+        const std::string device = TrimBlanks(line.substr(0, line.find('#')));
+        if (device.empty())
+            continue;
+        if (!CheckDevice(path + ":" + std::to_string(lineNumber), device, error))
+            return false;
+        ports.push_back(device);
+    }
+    if (ports.size() == before) {
+        error = path + ": names no printer";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
-const char* PrinterCommandsHelp() {
-    return "  write --font-a A.cgh [--font-b B.cgh] [--verify]\n"
-           "               write both fonts into the printer's NV memory (a font not given\n"
-           "               is sent as blank glyphs); --verify reads them back afterwards\n"
-           "  read [--font-a OUT.cgh] [--font-b OUT.cgh] [--from 80 --to FF]\n"
-           "               read glyphs back from NV memory into hex font files\n"
-           "  verify --font-a A.cgh [--font-b B.cgh]\n"
-           "               read back and compare; prints the codes that differ\n"
-           "  clear        clear the printer's NV user memory\n"
-           "\n"
-           "Printer options (defaults come from the window program's Quillet.INI):\n"
-           "  --port DEVICE          the printer's device: a serial line (/dev/ttyUSB0), a USB\n"
-           "                         printer (/dev/usb/lp0) or a network printer\n"
-           "                         (tcp:HOST[:PORT], port 9100 when left out)\n"
-           "  --lpt 1|2|3|DEVICE     parallel port, or the kernel's device of one\n"
-           "                         (/dev/parport0: no root needed, only the lp group)\n"
-           "  --baud 2400|4800|9600|19200|38400\n"
-           "  --parity none|odd|even\n"
-           "  --flow dtr|xon         DTR/DSR or Xon/Xoff flow control\n"
-           "  --ignore-dtr           do not watch DTR/DSR\n"
-           "  --wait-time 3|5|10|15|20|30|45|60   seconds to wait for the printer per byte\n"
-           "  --model NAME           a model of Models.Dat (default Standard)\n"
-           "  --old-commands         the old NV command pair\n"
-           "  --yes                  answer Yes to the printer's questions (default No: stop)\n"
-           "\n"
-           "Exit status: 0 done, 1 verify found differences, 2 usage or input file error,\n"
-           "3 the printer or the link failed, 4 stopped.\n";
+std::string FileError(const std::string& path, const std::string& what, int error) {
+    return path + ": cannot be " + what + ": " + std::strerror(error);
+}
+
+bool ReadInputFile(const std::string& path, std::string& content, std::string& error) {
+    errno = 0;
+    if (ReadWholeFile(path, content))
+        return true;
+    const int why = errno;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        error = path + ": cannot be read: not a regular file";
+    else
+        error = FileError(path, "read", why != 0 ? why : EIO);
+    return false;
 }
 
 bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o,
@@ -88,8 +117,15 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
         {"--ignore-dtr", &PrinterOptions::ignoreDtr},
         {"--old-commands", &PrinterOptions::oldCommands},
         {"--yes", &PrinterOptions::yes},
+        {"--json", &PrinterOptions::json},
+        {"--blank-other", &PrinterOptions::blankOther},
+    };
+    static const std::set<std::string> valued = {
+        "--font-a", "--font-b", "--from",   "--to",   "--port",      "--ports", "--jobs",
+        "--lpt",    "--baud",   "--parity", "--flow", "--wait-time", "--model",
     };
     bool fromGiven = false, toGiven = false;
+    std::vector<std::string> portFiles;
     for (size_t i = 1; i < args.size(); ++i) {
         std::string name = args[i];
         std::string value;
@@ -107,10 +143,14 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
             o.*(flag->second) = true;
             continue;
         }
+        if (!valued.count(name)) {
+            error = name.rfind("-", 0) == 0 ? "unknown option \"" + name + "\""
+                                            : "unexpected argument \"" + name + "\"";
+            return false;
+        }
         if (!hasValue) {
             if (i + 1 >= args.size()) {
-                error = (name.rfind("--", 0) == 0 ? name + " needs a value"
-                                                  : "unexpected argument \"" + name + "\"");
+                error = name + " needs a value";
                 return false;
             }
             value = args[++i];
@@ -128,15 +168,18 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
             (name == "--from" ? o.from : o.to) = number;
             (name == "--from" ? fromGiven : toGiven) = true;
         } else if (name == "--port") {
-            if (value.empty()) {
-                error = "--port needs a device";
+            if (!CheckDevice("--port", value, error))
+                return false;
+            o.ports.push_back(value);
+        } else if (name == "--ports") {
+            portFiles.push_back(value);
+        } else if (name == "--jobs") {
+            if (!ParseNumber(value, 10, number) || number < 1 || number > kMaxJobs) {
+                error = "--jobs takes a number from 1 to " + std::to_string(kMaxJobs) + ", not \"" +
+                        value + "\"";
                 return false;
             }
-            if (HasNetworkPrefix(value) && !ParseNetworkDevice(value)) {
-                error = "--port takes a device or tcp:HOST[:PORT], not \"" + value + "\"";
-                return false;
-            }
-            o.port = value;
+            o.jobs = number;
         } else if (name == "--lpt") {
             if (!value.empty() && value[0] == '/') {
                 o.lpt = 1;
@@ -177,13 +220,10 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
             o.waitTime = number;
         } else if (name == "--model") {
             o.model = value;
-        } else {
-            error = "unknown option \"" + name + "\"";
-            return false;
         }
     }
-    if (o.port && o.lpt) {
-        error = "--port and --lpt exclude each other";
+    if (o.blankOther && o.command != "write") {
+        error = "--blank-other belongs to write";
         return false;
     }
     if (o.from > o.to) {
@@ -194,6 +234,21 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
         error = "--from and --to belong to read";
         return false;
     }
+    for (const std::string& file : portFiles)
+        if (!ReadPortsFile(file, o.ports, error))
+            return false;
+    for (size_t i = 0; i < o.ports.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (o.ports[i] == o.ports[j]) {
+                error = "the printer " + o.ports[i] + " is given twice";
+                return false;
+            }
+    if (!o.ports.empty() && o.lpt) {
+        error = "--port and --lpt exclude each other";
+        return false;
+    }
+    if (o.ports.size() == 1)
+        o.port = o.ports.front();
     return true;
 }
 

@@ -19,7 +19,12 @@ struct PrinterOptions {
     std::string fontA, fontB;
     bool verify = false;
     int from = 0x80, to = 0xFF;
-    std::optional<std::string> port;      // a serial device
+    // The device of this run; with several printers each run gets one of `ports`.
+    std::optional<std::string> port;
+    std::vector<std::string> ports; // every --port, then the lines of --ports, in order
+    int jobs = 4;                   // printers served at once
+    bool json = false;
+    bool blankOther = false;              // write: a font not given goes out blank instead of kept
     std::optional<int> lpt;               // 1..3
     std::optional<std::string> lptDevice; // the kernel's device for port 1
     std::optional<int> baud;              // bit/s
@@ -33,9 +38,16 @@ struct PrinterOptions {
 };
 
 // Reads the command and its options; on a usage error returns false with a
-// message naming the option.
+// message naming the option. An option the command does not know is reported
+// as unknown wherever it stands. --ports FILE is read here.
 bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& options,
                          std::string& error);
+
+// "PATH: cannot be WHAT: reason" for the system's error number.
+std::string FileError(const std::string& path, const std::string& what, int error);
+
+// Reads a file the user named; false with a message that says why it cannot be read.
+bool ReadInputFile(const std::string& path, std::string& content, std::string& error);
 
 // Starts the program state as the window program would (its settings file and
 // model table from its folder), then lets the options override. Returns false
@@ -49,8 +61,5 @@ std::string ModelName(const Program& program);
 // Makes `font` the current font, as Set > Font does, without a window to
 // redraw; false with a message when the model has no such font or fails.
 bool UseFont(Program& program, Host& host, int font, std::string& error);
-
-// What --help says about the printer commands.
-const char* PrinterCommandsHelp();
 
 } // namespace quillet::cli

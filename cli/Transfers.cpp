@@ -5,6 +5,7 @@
 #include "base/Program.h"
 #include "base/Status.h"
 #include "cli/ConsoleHost.h"
+#include "cli/DeviceAccess.h"
 #include "cli/Options.h"
 #include "fontcore/FontData.h"
 #include "fontcore/GlyphImage.h"
@@ -17,8 +18,12 @@
 #include "link/SerialService.h"
 #include "nvmem/NvCommands.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <optional>
 #include <ostream>
+#include <thread>
 #include <unistd.h>
 
 namespace quillet::cli {
@@ -60,9 +65,9 @@ void SwitchFont(Program& p, Host& host, int font) {
 // 128 glyph lines.
 void LoadFont(Program& p, Host& host, int font, const std::string& path) {
     SwitchFont(p, host, font);
-    std::string content;
-    if (!ReadWholeFile(path, content))
-        throw Failure{kExitUsage, path + ": cannot be read"};
+    std::string content, error;
+    if (!ReadInputFile(path, content, error))
+        throw Failure{kExitUsage, error};
     const size_t digits = 2 * static_cast<size_t>(p.BytesW * p.BytesH);
     int glyphs = 0;
     int lineNumber = 0;
@@ -90,82 +95,112 @@ void LoadFont(Program& p, Host& host, int font, const std::string& path) {
     StoreGlyphLines(p, content);
 }
 
-class Session {
-public:
-    Session(const Invocation& invocation, std::ostream& out, std::ostream& err)
-        : invocation_(invocation), out_(out), err_(err),
-          progress_(err, invocation.clock == Clock::Real && isatty(STDERR_FILENO)) {}
+} // namespace
 
-    int Run() {
+class PrinterJob::Session {
+public:
+    Session(const Invocation& invocation, const PrinterOptions& options, std::ostream& out,
+            std::ostream& err, Progress progress, bool report)
+        : invocation_(invocation), options_(options), out_(report ? out : discard_), err_(err),
+          progress_(progress == Progress::None ? discard_ : err, progress == Progress::Bar) {
+        result_.command = options.command;
+        result_.port = options.port  ? *options.port
+                       : options.lpt ? "LPT" + std::to_string(*options.lpt)
+                                     : "";
+    }
+
+    int Prepare() {
         std::string error;
-        if (!ParsePrinterOptions(invocation_.args, options_, error))
-            return Usage(error);
         host_ = std::make_unique<ConsoleHost>(err_, options_.yes, invocation_.clock);
         host_->onMessage = invocation_.onMessage;
         host_->onInterrupt = [this] { p_.StopRequested = true; };
-        if (invocation_.clock == Clock::Real)
-            ConsoleHost::CatchInterrupts();
         if (!PrepareProgram(p_, *host_, invocation_.programFolder, options_, error))
             return Usage(error);
         NewFontSet(p_, *host_);
         p_.Main.Menu("MnuSetOldVer").checked = options_.oldCommands;
         // Nobody is there to be asked whether to go on, unless --yes answers.
         p_.TimeoutEndsText = !options_.yes;
+        result_.port = LinkName(p_);
+        result_.model = ModelName(p_);
         if (invocation_.attach)
             invocation_.attach(p_);
         try {
-            return Dispatch();
+            if (options_.command == "write" || options_.command == "verify")
+                LoadFonts();
+            if (options_.command == "read" && !options_.fontB.empty() && !p_.HasFontB)
+                throw Failure{kExitUsage, "the model \"" + ModelName(p_) + "\" has no Font-B"};
         } catch (const Failure& failure) {
-            EndLink();
-            err_ << "quillet-cli: " << failure.message << "\n";
-            return failure.status;
+            return Fail(failure.status, failure.message);
+        }
+        return kExitDone;
+    }
+
+    int Transfer() {
+        try {
+            return Done(Dispatch());
+        } catch (const Failure& failure) {
+            EndLinkQuietly();
+            return Fail(failure.status, failure.message);
         } catch (const LinkFailure& failure) {
-            EndLink();
-            err_ << "quillet-cli: " << LinkName(p_) << ": " << failure.what() << "\n";
-            return kExitPrinter;
+            EndLinkQuietly();
+            return Fail(kExitPrinter, LinkFailureText(failure.what()));
+        } catch (const std::exception& failure) {
+            // Whatever else goes wrong ends this printer, not the whole run.
+            EndLinkQuietly();
+            return Fail(kExitPrinter, LinkName(p_) + ": " + failure.what());
         }
     }
+
+    const PrinterResult& Result() const { return result_; }
 
 private:
     int Usage(const std::string& error) {
         err_ << "quillet-cli: " << error << " (see quillet-cli --help)\n";
-        return kExitUsage;
+        result_.message = error;
+        return result_.status = kExitUsage;
+    }
+
+    int Fail(int status, const std::string& message) {
+        err_ << "quillet-cli: " << message << "\n";
+        result_.message = message;
+        return result_.status = status;
+    }
+
+    int Done(int status) { return result_.status = status; }
+
+    // The link's own text names the device most of the time; it is named once.
+    std::string LinkFailureText(const std::string& what) const {
+        const std::string name = LinkName(p_);
+        std::string text = what.find(name) != std::string::npos ? what : name + ": " + what;
+        if (UsesSerial(p_))
+            text += AccessAdvice(name);
+        return text;
     }
 
     int Dispatch() {
         const std::string& command = options_.command;
         if (command == "write") {
-            if (options_.fontA.empty())
-                return Usage("write needs --font-a");
-            LoadFonts();
+            BeginLink();
+            KeepOtherFonts();
             // The read-back goes over the same open link: reopening would
             // discard what a slow printer has not yet taken.
             Write(options_.verify);
             if (options_.verify)
-                return Verify();
+                return Verify(AllFonts());
             return kExitDone;
         }
-        if (command == "verify") {
-            if (options_.fontA.empty() && options_.fontB.empty())
-                return Usage("verify needs --font-a or --font-b");
-            LoadFonts();
-            return Verify();
-        }
-        if (command == "read") {
-            if (options_.fontA.empty() && options_.fontB.empty())
-                return Usage("read needs --font-a OUT.cgh or --font-b OUT.cgh");
+        if (command == "verify")
+            return Verify(FontsGiven());
+        if (command == "read")
             return Read();
-        }
         if (command == "clear") {
-            if (!options_.fontA.empty() || !options_.fontB.empty() || options_.verify)
-                return Usage("clear takes no fonts");
             BeginLink();
             Send(ClearCommand(p_));
             EndLink();
             out_ << "NV user memory cleared (" << LinkName(p_) << ")\n";
             return kExitDone;
         }
-        return Usage("unknown command \"" + command + "\"");
+        throw Failure{kExitUsage, "unknown command \"" + command + "\""};
     }
 
     void LoadFonts() {
@@ -180,16 +215,66 @@ private:
 
     int Fonts() const { return p_.HasFontB ? 2 : 1; }
 
+    std::vector<int> AllFonts() const {
+        return Fonts() == 2 ? std::vector<int>{0, 1} : std::vector<int>{0};
+    }
+
+    // The NV write covers both fonts: a font not given is read back first and
+    // written again as it was, unless --blank-other sends it blank. A font
+    // that cannot be read back whole is not overwritten with blanks.
+    void KeepOtherFonts() {
+        if (options_.blankOther)
+            return;
+        const std::vector<int> given = FontsGiven();
+        for (int font : AllFonts()) {
+            if (std::find(given.begin(), given.end(), font) != given.end())
+                continue;
+            StartReading();
+            // One glyph missing already forbids the write: no need to wait
+            // out the others of a printer that does not answer.
+            const auto refused = ReadFont(font, 0, kGlyphCount - 1, true);
+            if (!refused.empty()) {
+                result_.unread.emplace_back(font, refused.front());
+                EndLink();
+                throw Failure{kExitPrinter, LinkName(p_) + ": " + kFontNames[font] + " " +
+                                                CodeText(refused.front()) +
+                                                " was not read back; nothing written, so that " +
+                                                kFontNames[font] +
+                                                " is not lost (--blank-other writes it blank)"};
+            }
+            result_.kept = font;
+            result_.read += kGlyphCount;
+            err_ << "quillet-cli: " << kFontNames[font] << " read back from " << LinkName(p_)
+                 << "; it is written again unchanged\n";
+        }
+    }
+
     void BeginLink() {
+        if (linkOpen_)
+            return;
         p_.SendError = false;
         p_.StopRequested = false;
         linkOpen_ = true;
+        readingStarted_ = false;
         if (UsesSerial(p_)) {
             ComBeginTransfer(p_);
             if (p_.SendError)
                 throw Failure{kExitPrinter, LinkName(p_) + ": the serial port cannot be opened"};
         } else {
             LptBeginTransfer(p_);
+        }
+    }
+
+    // The parallel port's reverse channel first gives up whatever the printer
+    // still had to say.
+    void StartReading() {
+        BeginLink();
+        if (readingStarted_)
+            return;
+        readingStarted_ = true;
+        if (!UsesSerial(p_)) {
+            LptReverseRead(p_, *host_);
+            WaitMs(*host_, 500);
         }
     }
 
@@ -201,6 +286,15 @@ private:
         else if (linkOpen_)
             LptEndTransfer(p_);
         linkOpen_ = false;
+    }
+
+    // Closing after a failure must not hide the failure itself.
+    void EndLinkQuietly() {
+        try {
+            EndLink();
+        } catch (const LinkFailure&) {
+            linkOpen_ = false;
+        }
     }
 
     // One header, command or glyph; the link asks its own questions.
@@ -229,9 +323,13 @@ private:
     }
 
     // The window program's download: header, the pause after it, then every
-    // glyph of both fonts, a font not given going out as never-drawn cells.
+    // glyph of both fonts, a font neither given nor kept going out as
+    // never-drawn cells.
     void Write(bool keepLinkOpen) {
         BeginLink();
+        readingStarted_ = false;
+        // The other font was read back without flow control; the download needs it again.
+        raw_.reset();
         Send(WriteHeader(p_));
         WaitMs(*host_, 1000);
         for (int font = 0; font < Fonts(); ++font)
@@ -250,6 +348,7 @@ private:
         progress_.Finish();
         if (!keepLinkOpen)
             EndLink();
+        result_.written = 128 * Fonts();
         out_ << "written: " << 128 * Fonts() << " glyphs of model " << ModelName(p_) << " ("
              << LinkName(p_) << ")\n";
     }
@@ -285,14 +384,18 @@ private:
     }
 
     // Reads the codes from..to of `font` into the program's font data;
-    // returns the codes whose answers were not accepted.
-    std::vector<int> ReadFont(int font, int from, int to) {
+    // returns the codes whose answers were not accepted, or only the first
+    // of them when `untilRefused`.
+    std::vector<int> ReadFont(int font, int from, int to, bool untilRefused = false) {
         std::vector<int> refused;
         const int total = to - from + 1;
         for (int slot = from; slot <= to; ++slot) {
             progress_.Show(std::string("Reading ") + kFontNames[font], slot - from, total);
-            if (!ConvertAnswer(p_, slot, font, Ask(font, slot)))
+            if (!ConvertAnswer(p_, slot, font, Ask(font, slot))) {
                 refused.push_back(slot);
+                if (untilRefused)
+                    return refused;
+            }
         }
         progress_.Show(std::string("Reading ") + kFontNames[font], total, total);
         progress_.Finish();
@@ -315,17 +418,14 @@ private:
     }
 
     int Read() {
-        if (!options_.fontB.empty() && !p_.HasFontB)
-            throw Failure{kExitUsage, "the model \"" + ModelName(p_) + "\" has no Font-B"};
-        BeginLink();
-        if (!UsesSerial(p_)) {
-            LptReverseRead(p_, *host_); // whatever the printer still had to say
-            WaitMs(*host_, 500);
-        }
+        StartReading();
         bool complete = true;
         for (int font : FontsGiven()) {
             const auto refused = ReadFont(font, options_.from - 0x80, options_.to - 0x80);
             ReportRefused(font, refused);
+            for (int slot : refused)
+                result_.unread.emplace_back(font, slot);
+            result_.read += options_.to - options_.from + 1 - static_cast<int>(refused.size());
             complete = complete && refused.empty();
         }
         EndLink();
@@ -339,25 +439,25 @@ private:
                 "\r\n; Model " + ModelName(p_) + ", " + kFontNames[font] + ", codes " +
                 CodeText(options_.from - 0x80) + " to " + CodeText(options_.to - 0x80) + "\r\n;";
             const std::string& path = font == 0 ? options_.fontA : options_.fontB;
+            errno = 0;
             if (!WriteFileAtomically(path, FontFileText(p_, header)))
-                throw Failure{kExitUsage, path + ": cannot be written"};
+                throw Failure{kExitUsage, FileError(path, "written", errno != 0 ? errno : EIO)};
+            result_.files.push_back(path);
             out_ << "read: " << kFontNames[font] << " into " << path << "\n";
+            if (options_.from != 0x80 || options_.to != 0xFF)
+                err_ << "quillet-cli: " << path << " holds codes " << CodeText(options_.from - 0x80)
+                     << " to " << CodeText(options_.to - 0x80) << " as read; the other codes of "
+                     << kFontNames[font] << " are blank in it\n";
         }
         return kExitDone;
     }
 
-    // Reads back every glyph of the fonts given and compares NV memory's
-    // image of each with the file's.
-    int Verify() {
+    // Reads back every glyph of `fonts` and compares NV memory's image of
+    // each with the one sent or given.
+    int Verify(const std::vector<int>& fonts) {
         Program expected = p_;
-        if (!linkOpen_)
-            BeginLink();
-        if (!UsesSerial(p_)) {
-            LptReverseRead(p_, *host_);
-            WaitMs(*host_, 500);
-        }
+        StartReading();
         int differences = 0, compared = 0;
-        std::vector<int> fonts = FontsGiven();
         for (int font : fonts) {
             const auto refused = ReadFont(font, 0, kGlyphCount - 1);
             for (int slot = 0; slot < kGlyphCount; ++slot, ++compared) {
@@ -366,12 +466,14 @@ private:
                 if (unread || GlyphTransferImage(p_, slot, font) !=
                                   GlyphTransferImage(expected, slot, font)) {
                     ++differences;
+                    (unread ? result_.unread : result_.differ).emplace_back(font, slot);
                     out_ << kFontNames[font] << " " << CodeText(slot)
                          << (unread ? " was not read back\n" : " differs\n");
                 }
             }
         }
         EndLink();
+        result_.compared = compared;
         if (differences > 0) {
             out_ << differences << " of " << compared << " glyphs differ\n";
             return kExitDifferences;
@@ -381,20 +483,50 @@ private:
     }
 
     const Invocation& invocation_;
+    PrinterOptions options_;
+    std::ostream discard_{nullptr}; // takes everything, keeps nothing
     std::ostream& out_;
     std::ostream& err_;
-    PrinterOptions options_;
     Program p_;
     std::unique_ptr<ConsoleHost> host_;
     ProgressReport progress_;
+    PrinterResult result_;
     bool linkOpen_ = false;
     std::optional<RawReception> raw_;
+    bool readingStarted_ = false;
 };
 
-} // namespace
+PrinterJob::PrinterJob(const Invocation& invocation, const PrinterOptions& options,
+                       std::ostream& out, std::ostream& err, Progress progress, bool report)
+    : session_(std::make_unique<Session>(invocation, options, out, err, progress, report)) {}
 
-int RunPrinterCommand(const Invocation& invocation, std::ostream& out, std::ostream& err) {
-    return Session(invocation, out, err).Run();
+PrinterJob::~PrinterJob() = default;
+
+int PrinterJob::Prepare() {
+    return session_->Prepare();
+}
+
+int PrinterJob::Transfer() {
+    return session_->Transfer();
+}
+
+const PrinterResult& PrinterJob::Result() const {
+    return session_->Result();
+}
+
+std::string MissingForCommand(const PrinterOptions& o) {
+    const bool fonts = !o.fontA.empty() || !o.fontB.empty();
+    if (o.command == "write" && !fonts)
+        return "write needs --font-a A.cgh or --font-b B.cgh";
+    if (o.command == "verify" && !fonts)
+        return "verify needs --font-a or --font-b";
+    if (o.command == "read" && !fonts)
+        return "read needs --font-a OUT.cgh or --font-b OUT.cgh";
+    if (o.command == "clear" && (fonts || o.verify))
+        return "clear takes no fonts";
+    if (o.verify && o.command != "write")
+        return "--verify belongs to write";
+    return {};
 }
 
 } // namespace quillet::cli

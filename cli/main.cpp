@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <iostream>
 #include <system_error>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
     quillet::cli::Invocation invocation;
+    invocation.input = &std::cin;
+    invocation.inputIsTerminal = isatty(STDIN_FILENO) == 1;
     for (int i = 1; i < argc; ++i)
         invocation.args.emplace_back(argv[i]);
     std::error_code error;

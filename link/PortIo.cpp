@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
 #include <sys/io.h>
@@ -13,6 +14,13 @@
 namespace quillet {
 
 namespace {
+
+// Port addresses as the PC world writes them: 378h.
+std::string HexAddress(int port) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%Xh", static_cast<unsigned>(port));
+    return text;
+}
 
 using InpBFn = int32_t (*)(int32_t);
 using OutBFn = int32_t (*)(int32_t, int32_t);
@@ -39,8 +47,8 @@ public:
         if (base < 0 || base > 0xFFFF - 2)
             throw PortLibraryError("port base out of range");
         if (grant_(static_cast<unsigned long>(base), 3, true) != 0) {
-            std::string why = "no access to ports at ";
-            why += std::to_string(base);
+            std::string why = "no access to ports ";
+            why += HexAddress(base) + "-" + HexAddress(base + 2);
             why += ": ";
             why += std::strerror(errno);
             throw PortLibraryError(why);
@@ -69,7 +77,7 @@ private:
     // process; refuse it instead.
     void Check(int port) const {
         if (granted_ < 0 || static_cast<unsigned>(port - granted_) > 2u)
-            throw PortLibraryError(std::string("no access to port ") += std::to_string(port));
+            throw PortLibraryError("no access to port " + HexAddress(port));
     }
 
     void* Resolve(const char* name) {

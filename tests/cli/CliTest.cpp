@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Cli.h"
+#include "cli/Help.h"
+
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +16,9 @@ struct CliRun {
     std::string out, err;
 };
 
-CliRun RunWith(std::vector<std::string> args) {
+CliRun RunWith(std::vector<std::string> args, std::string folder = ".") {
     std::ostringstream out, err;
-    const int status = RunCli({std::move(args), "."}, out, err);
+    const int status = RunCli({std::move(args), std::move(folder)}, out, err);
     return {status, out.str(), err.str()};
 }
 
@@ -36,6 +39,81 @@ TEST(CliTest, HelpVersionAndUsageErrors) {
     EXPECT_EQ(unknown.status, kExitUsage);
     EXPECT_NE(unknown.err.find("\"frobnicate\""), std::string::npos);
     EXPECT_TRUE(unknown.out.empty());
+}
+
+TEST(CliTest, TheHelpListsEveryCommandBeforeTheExitStatuses) {
+    const std::string help = RunWith({"--help"}).out;
+    const size_t statuses = help.find("Exit status:");
+    ASSERT_NE(statuses, std::string::npos) << help;
+    ASSERT_EQ(CommandNames().size(), 6u);
+    for (const std::string& command : CommandNames()) {
+        const size_t at = help.find("\n  " + command + " ");
+        EXPECT_LT(at, statuses) << command;
+    }
+    for (const char* option : {"--port", "--ports", "--jobs", "--json", "--blank-other", "--yes"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+TEST(CliTest, EveryCommandAnswersHelpWhereverItStands) {
+    for (const std::string& command : CommandNames()) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{command, "--help"},
+              std::vector<std::string>{command, "--font-a", "x.cgh", "--help"},
+              std::vector<std::string>{command, "-h"}}) {
+            CliRun run = RunWith(args);
+            EXPECT_EQ(run.status, kExitDone) << command << " " << run.err;
+            EXPECT_EQ(run.out.rfind("Usage: quillet-cli " + command + " ", 0), 0u) << run.out;
+            EXPECT_NE(run.out.find("Exit status:"), std::string::npos) << command;
+            EXPECT_TRUE(run.err.empty()) << run.err;
+        }
+    }
+    EXPECT_NE(RunWith({"write", "--help"}).out.find("--blank-other"), std::string::npos);
+    EXPECT_EQ(RunWith({"import", "--help"}).out.find("--lpt"), std::string::npos)
+        << "import has no printer options";
+}
+
+TEST(CliTest, AnUnknownOptionIsUnknownEvenWhereAValueCouldFollow) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string said;
+    } cases[] = {
+        {{"write", "--font-a", "a.cgh", "--verfiy"}, "unknown option \"--verfiy\""},
+        {{"verify", "--verfiy"}, "unknown option \"--verfiy\""},
+        {{"clear", "--yess"}, "unknown option \"--yess\""},
+        {{"import", "--font", "f.ttf", "--verfiy"}, "unknown option \"--verfiy\""},
+        {{"export", "--pgn"}, "unknown option \"--pgn\""},
+        {{"write", "--font-a"}, "--font-a needs a value"},
+    };
+    for (const Case& c : cases) {
+        CliRun run = RunWith(c.args);
+        EXPECT_EQ(run.status, kExitUsage);
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        if (c.said.rfind("unknown", 0) == 0) {
+            EXPECT_EQ(run.err.find("needs a value"), std::string::npos) << run.err;
+        }
+    }
+}
+
+TEST(CliTest, FileErrorsSayWhy) {
+    test::TempDir folder;
+    folder.Write("Models.Dat", "QL    Model data for Quillet   12-15-2026   09:05:07\r\n");
+    CliRun write = RunWith({"write", "--port", "/dev/null", "--font-a", folder.File("nosuch.cgh")},
+                           folder.path());
+    EXPECT_EQ(write.status, kExitUsage);
+    EXPECT_EQ(write.err, "quillet-cli: " + folder.File("nosuch.cgh") +
+                             ": cannot be read: No such file or directory\n");
+
+    CliRun directory =
+        RunWith({"verify", "--port", "/dev/null", "--font-a", folder.path()}, folder.path());
+    EXPECT_EQ(directory.err,
+              "quillet-cli: " + folder.path() + ": cannot be read: not a regular file\n");
+
+    CliRun ports = RunWith({"clear", "--ports", folder.File("printers.txt")}, folder.path());
+    EXPECT_EQ(ports.status, kExitUsage);
+    EXPECT_NE(
+        ports.err.find(folder.File("printers.txt") + ": cannot be read: No such file or directory"),
+        std::string::npos)
+        << ports.err;
 }
 
 } // namespace

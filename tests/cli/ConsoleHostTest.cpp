@@ -53,6 +53,8 @@ TEST(ConsoleHostTest, CtrlCActsAsTheStopButtonAtTheNextEvents) {
     EXPECT_EQ(err.str(), "Interrupted: stopping\n");
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    ConsoleHost::ResetInterrupt();
+    EXPECT_FALSE(host.Interrupted());
 }
 
 TEST(ConsoleHostTest, ProgressIsABarOnATerminalAndTenthsOtherwise) {

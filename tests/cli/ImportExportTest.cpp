@@ -222,7 +222,7 @@ TEST_F(ImportExportTest, FailuresWriteNothing) {
         {{"--font", dir.File("not-a-font.ttf"), "--chars", "A"},
          dir.File("not-a-font.ttf") + ": not a font file that FreeType reads, or a damaged one"},
         {{"--font", dir.File("absent.ttf"), "--chars", "A"},
-         "cannot read the font file " + dir.File("absent.ttf")},
+         dir.File("absent.ttf") + ": cannot be read: No such file or directory"},
         {{"--font", kKnownDots, "--chars", "A", "--model", "Absent"},
          "model \"Absent\" is not in " + dir.File("Models.Dat")},
     };
@@ -628,13 +628,28 @@ TEST_F(ImportExportTest, PngSheetShowsTheGridAndTheDots) {
     EXPECT_EQ(ab.At(828, 826), kSheetInk);                             // Font-A's panel above
 }
 
+TEST_F(ImportExportTest, AnOutputThatCannotBeWrittenSaysWhy) {
+    ASSERT_EQ(Run({"import", "--font", kKnownDots, "--chars", "A", "-o", dir.File("a.cgh")}).status,
+              kExitDone);
+    const std::string nowhere = dir.File("no-such-folder/out.png");
+    const CliRun png = Run({"export", "--font-a", dir.File("a.cgh"), "--png", nowhere});
+    EXPECT_EQ(png.status, kExitUsage);
+    EXPECT_EQ(png.err,
+              "quillet-cli: " + nowhere + ": cannot be written: No such file or directory\n");
+    const std::string set = dir.File("no-such-folder/set.cgh");
+    const CliRun import = Run({"import", "--font", kKnownDots, "--chars", "A", "-o", set});
+    EXPECT_EQ(import.err,
+              "quillet-cli: " + set + ": cannot be written: No such file or directory\n");
+}
+
 TEST_F(ImportExportTest, ExportReportsBadInputFiles) {
     dir.Write("notes.cgh", "; only comments\r\n");
     struct Case {
         std::vector<std::string> args;
         std::string error;
     } cases[] = {
-        {{"--font-a", dir.File("absent.cgh")}, "cannot read " + dir.File("absent.cgh")},
+        {{"--font-a", dir.File("absent.cgh")},
+         dir.File("absent.cgh") + ": cannot be read: No such file or directory"},
         {{"--font-a", dir.File("notes.cgh")},
          dir.File("notes.cgh") + " holds no glyph lines (\"HD ...\"): not a hex font file"},
         {{"--font-b", dir.File("notes.cgh"), "--model", "Small"},

@@ -37,6 +37,13 @@ TEST(OptionsTest, UsageErrorsNameTheOption) {
         {{"write", "--yes=1"}, "--yes takes no value"},
         {{"write", "--colour", "red"}, "unknown option \"--colour\""},
         {{"write", "stray"}, "unexpected argument \"stray\""},
+        {{"write", "--font-a", "a.cgh", "--verfiy"}, "unknown option \"--verfiy\""},
+        {{"write", "--jobs", "0"}, "--jobs takes a number from 1 to 64, not \"0\""},
+        {{"read", "--blank-other"}, "--blank-other belongs to write"},
+        {{"clear", "--port", "/dev/ttyS0", "--port", "/dev/ttyS0"},
+         "the printer /dev/ttyS0 is given twice"},
+        {{"clear", "--port", "/dev/ttyS0", "--port", "/dev/ttyS1", "--lpt", "1"},
+         "--port and --lpt exclude each other"},
     };
     for (const Case& c : cases) {
         PrinterOptions options;
@@ -44,6 +51,35 @@ TEST(OptionsTest, UsageErrorsNameTheOption) {
         EXPECT_FALSE(ParsePrinterOptions(c.args, options, error)) << c.error;
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST(OptionsTest, PortsFromTheCommandLineAndAFileInOrder) {
+    TempDir folder;
+    folder.Write("shops.txt", "# shops\r\n/dev/ttyUSB1\r\n\r\n  tcp:10.0.0.5  # till 2\r\n");
+    folder.Write("bad.txt", "/dev/ttyUSB2\ntcp:host:99999\n");
+    folder.Write("none.txt", "# nobody\n");
+    PrinterOptions o;
+    std::string error;
+    ASSERT_TRUE(ParsePrinterOptions({"write", "--ports", folder.File("shops.txt"), "--port",
+                                     "/dev/ttyUSB0", "--jobs", "2", "--json", "--blank-other"},
+                                    o, error))
+        << error;
+    EXPECT_EQ(o.ports, (std::vector<std::string>{"/dev/ttyUSB0", "/dev/ttyUSB1", "tcp:10.0.0.5"}));
+    EXPECT_FALSE(o.port) << "several printers: each run names its own";
+    EXPECT_EQ(o.jobs, 2);
+    EXPECT_TRUE(o.json && o.blankOther);
+
+    PrinterOptions one;
+    ASSERT_TRUE(ParsePrinterOptions({"clear", "--port", "/dev/ttyUSB0"}, one, error));
+    EXPECT_EQ(one.port, "/dev/ttyUSB0");
+    EXPECT_EQ(one.jobs, 4);
+
+    PrinterOptions bad;
+    EXPECT_FALSE(ParsePrinterOptions({"clear", "--ports", folder.File("bad.txt")}, bad, error));
+    EXPECT_EQ(error, folder.File("bad.txt") +
+                         ":2 takes a device or tcp:HOST[:PORT], not \"tcp:host:99999\"");
+    EXPECT_FALSE(ParsePrinterOptions({"clear", "--ports", folder.File("none.txt")}, bad, error));
+    EXPECT_EQ(error, folder.File("none.txt") + ": names no printer");
 }
 
 TEST(OptionsTest, ValuesInBothSpellings) {

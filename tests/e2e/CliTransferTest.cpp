@@ -11,12 +11,14 @@
 #include "fontcore/HexFontFile.h"
 #include "link/Parport.h"
 #include "nvmem/NvCommands.h"
+#include "link/PortIo.h"
 #include "support/Models.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sstream>
@@ -83,9 +85,13 @@ protected:
     }
 
     CliRun Run(std::vector<std::string> args, std::function<void(Program&)> attach = nullptr,
-               std::function<void()> onQuestion = nullptr) {
+               std::function<void()> onQuestion = nullptr, const char* typed = nullptr) {
         cli::Invocation invocation(std::move(args), folder.path());
         invocation.clock = cli::Clock::PausesSkipped;
+        // What a person types at the terminal, when one is there.
+        std::istringstream input(typed ? typed : "");
+        invocation.input = &input;
+        invocation.inputIsTerminal = typed != nullptr;
         invocation.attach = std::move(attach);
         CliRun run;
         invocation.onMessage = [&run, onQuestion](const MessageBoxRequest& m) {
@@ -121,9 +127,9 @@ TEST_F(CliSerial, WriteThenVerifyPutsBothFontsIntoNvMemoryByteForByte) {
     EXPECT_NE(run.out.find("verified: 256 glyphs"), std::string::npos) << run.out;
 }
 
-TEST_F(CliSerial, AFontNotGivenIsSentAsBlankGlyphs) {
+TEST_F(CliSerial, AFontNotGivenIsSentAsBlankGlyphsWithBlankOther) {
     printer.LoadNv(kStart, std::vector<uint8_t>(128 * (kGlyphA + kGlyphB), 0xEE));
-    CliRun run = Run(Args({"write", "--font-a", folder.File("A.cgh")}));
+    CliRun run = Run(Args({"write", "--font-a", folder.File("A.cgh"), "--blank-other"}));
     ASSERT_EQ(run.status, cli::kExitDone) << run.err;
     printer.Sync();
     const auto nv = printer.Nv(kStart, 128 * (kGlyphA + kGlyphB));
@@ -132,6 +138,57 @@ TEST_F(CliSerial, AFontNotGivenIsSentAsBlankGlyphs) {
               Hex({expected.begin(), expected.begin() + 128 * kGlyphA}));
     EXPECT_EQ(Hex({nv.begin() + 128 * kGlyphA, nv.end()}),
               Hex(std::vector<uint8_t>(128 * kGlyphB, 0)));
+}
+
+// NV memory takes both fonts in one write: the one not given is read back
+// first and goes out again unchanged.
+TEST_F(CliSerial, WritingOneFontKeepsTheOtherAsThePrinterHadIt) {
+    const auto expected = ExpectedNv();
+    const auto sizeA = static_cast<std::ptrdiff_t>(128 * kGlyphA);
+    struct Case {
+        const char* option;
+        const char* file;
+        const char* kept;
+    } cases[] = {{"--font-a", "A.cgh", "Font-B"}, {"--font-b", "B.cgh", "Font-A"}};
+    for (const Case& c : cases) {
+        // The printer holds the other font already; the given one is stale.
+        std::vector<uint8_t> before(expected.size(), 0xEE);
+        if (std::string(c.kept) == "Font-B")
+            std::copy(expected.begin() + sizeA, expected.end(), before.begin() + sizeA);
+        else
+            std::copy(expected.begin(), expected.begin() + sizeA, before.begin());
+        printer.LoadNv(kStart, before);
+        CliRun run = Run(Args({"write", c.option, folder.File(c.file), "--verify"}));
+        ASSERT_EQ(run.status, cli::kExitDone) << run.err;
+        printer.Sync();
+        EXPECT_EQ(Hex(printer.Nv(kStart, expected.size())), Hex(expected)) << c.option;
+        EXPECT_NE(run.err.find(std::string(c.kept) + " read back from " + printer.Device() +
+                               "; it is written again unchanged"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(run.out.find("verified: 256 glyphs"), std::string::npos) << run.out;
+    }
+}
+
+TEST_F(CliSerial, AnOtherFontThatCannotBeReadBackIsNotOverwritten) {
+    const std::vector<uint8_t> before(128 * (kGlyphA + kGlyphB), 0xEE);
+    printer.LoadNv(kStart, before);
+    // Off line as far as answers go: read commands are taken, never answered.
+    EXPECT_EQ(printer.Command("silent 1"), "ok");
+    CliRun run =
+        Run(Args({"write", "--font-a", folder.File("A.cgh"), "--wait-time", "3", "--json"}));
+    EXPECT_EQ(run.status, cli::kExitPrinter) << run.err;
+    EXPECT_NE(run.err.find(printer.Device() +
+                           ": Font-B 80h was not read back; nothing written, so that Font-B is "
+                           "not lost (--blank-other writes it blank)"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.out.find("\"outcome\":\"failed\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"unread\":[\"Font-B 80h\"]"), std::string::npos) << run.out;
+    printer.Sync();
+    EXPECT_EQ(printer.Counts().writes, 0);
+    EXPECT_EQ(printer.Counts().reads, 1) << "the first glyph missing is enough";
+    EXPECT_EQ(Hex(printer.Nv(kStart, before.size())), Hex(before));
 }
 
 TEST_F(CliSerial, VerifyReportsThePlantedDifferenceWithStatusOne) {
@@ -168,11 +225,16 @@ TEST_F(CliSerial, ReadOfARangeKeepsTheOtherCodesBlank) {
     EXPECT_EQ(read[0x10], written[0x10]);
     EXPECT_EQ(read[0x11], written[0x11]);
     EXPECT_EQ(read[0x12], "HD " + std::string(72, '0') + "  ;92h");
+    EXPECT_NE(run.err.find(folder.File("RA.cgh") +
+                           " holds codes 90h to 91h as read; the other codes of Font-A are blank "
+                           "in it"),
+              std::string::npos)
+        << run.err;
 }
 
 TEST_F(CliSerial, ClearEmptiesNvMemory) {
     printer.LoadNv(kStart, ExpectedNv());
-    CliRun run = Run(Args({"clear"}));
+    CliRun run = Run(Args({"clear", "--yes"}));
     ASSERT_EQ(run.status, cli::kExitDone) << run.err;
     printer.Sync();
     EXPECT_EQ(Hex(printer.Nv(kStart, 64)), Hex(std::vector<uint8_t>(64, 0)));
@@ -199,7 +261,7 @@ TEST_F(CliSerial, InputFileErrorsNameFileAndLineAndSendNothing) {
 }
 
 TEST_F(CliTransfer, AMissingDeviceIsAPrinterFailure) {
-    CliRun run = Run({"clear", "--port", folder.File("no-such-tty")});
+    CliRun run = Run({"clear", "--yes", "--port", folder.File("no-such-tty")});
     EXPECT_EQ(run.status, cli::kExitPrinter);
     EXPECT_NE(run.err.find(folder.File("no-such-tty")), std::string::npos) << run.err;
 }
@@ -253,6 +315,42 @@ TEST_F(CliTransfer, AReadRightAfterAWriteFindsEveryGlyph) {
     EXPECT_EQ(GlyphLines(folder.Read("RB.cgh")), GlyphLines(folder.Read("B.cgh")));
 }
 
+// Two printers at once, one of them off line with its buffer full: each gets
+// its own link, the one on line is written in full, and the run ends with
+// the worse status.
+TEST_F(CliTransfer, SeveralPrintersAtOnceOneOffLineWithJson) {
+    SerialPrinter online({"--tcp", "0"});
+    SerialPrinter offline({"--tcp", "0", "--window", "2048", "--hold"});
+    CliRun run =
+        Run({"write", "--port", online.Device(), "--port", offline.Device(), "--font-a",
+             folder.File("A.cgh"), "--font-b", folder.File("B.cgh"), "--wait-time", "3", "--json"});
+    EXPECT_EQ(run.status, cli::kExitPrinter) << run.err;
+    online.Sync();
+    EXPECT_EQ(Hex(online.Nv(kStart, 128 * (kGlyphA + kGlyphB))), Hex(ExpectedNv()));
+    EXPECT_EQ(offline.Command("received"), "ok 0");
+
+    // One object for the run: both printers, in the order given.
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+    EXPECT_EQ(run.out.rfind("{\"command\":\"write\",\"outcome\":\"failed\",\"status\":3,"
+                            "\"count\":2,\"outcomes\":{\"done\":1,\"differences\":0,"
+                            "\"usage error\":0,\"failed\":1,\"stopped\":0},\"printers\":[",
+                            0),
+              0u)
+        << run.out;
+    const size_t first = run.out.find("{\"command\":\"write\",\"port\":\"" + online.Device() +
+                                      "\",\"model\":\"Standard\",\"outcome\":\"done\","
+                                      "\"status\":0,\"message\":\"\",\"written\":256,");
+    const size_t second = run.out.find("{\"command\":\"write\",\"port\":\"" + offline.Device() +
+                                       "\",\"model\":\"Standard\",\"outcome\":\"failed\","
+                                       "\"status\":3,\"message\":\"" +
+                                       offline.Device() + ": ");
+    EXPECT_NE(first, std::string::npos) << run.out;
+    EXPECT_NE(second, std::string::npos) << run.out;
+    EXPECT_LT(first, second);
+    // The question about the printer off line names it.
+    EXPECT_NE(run.err.find(offline.Device() + ": Terminal Error! "), std::string::npos) << run.err;
+}
+
 // A network printer takes the same device forms as the window program.
 TEST_F(CliTransfer, WriteAndVerifyOverTheNetworkFront) {
     SerialPrinter printer({"--tcp", "0"});
@@ -273,7 +371,7 @@ TEST_F(CliParallel, ABusyPrinterStopsWithoutYesAndGoesOnWithIt) {
     printer.LoadNv(kStart, std::vector<uint8_t>(16, 0x77));
     printer.SetFaults(VPRINTER_BUSY);
     auto attach = [this](Program& p) { printer.Attach(p); };
-    CliRun no = Run({"clear", "--lpt", "1", "--wait-time", "3"}, attach);
+    CliRun no = Run({"clear", "--lpt", "1", "--wait-time", "3"}, attach, nullptr, "y\n");
     EXPECT_EQ(no.status, cli::kExitPrinter) << no.err;
     ASSERT_EQ(no.messages.size(), 1u);
     EXPECT_EQ(no.messages[0].title, "Terminal Error!");
@@ -288,6 +386,31 @@ TEST_F(CliParallel, ABusyPrinterStopsWithoutYesAndGoesOnWithIt) {
     EXPECT_EQ(yes.status, cli::kExitDone) << yes.err;
     EXPECT_EQ(yes.messages.size(), 1u);
     EXPECT_EQ(Hex(printer.Nv(kStart, 16)), Hex(std::vector<uint8_t>(16, 0)));
+}
+
+TEST_F(CliParallel, WritingOneFontThroughTheParallelPortKeepsTheOther) {
+    const auto expected = ExpectedNv();
+    std::vector<uint8_t> before(expected.size(), 0xEE);
+    std::copy(expected.begin(), expected.begin() + 128 * kGlyphA, before.begin());
+    printer.LoadNv(kStart, before);
+    CliRun run = Run({"write", "--lpt", "1", "--font-b", folder.File("B.cgh")},
+                     [this](Program& p) { printer.Attach(p); });
+    ASSERT_EQ(run.status, cli::kExitDone) << run.err;
+    EXPECT_EQ(Hex(printer.Nv(kStart, expected.size())), Hex(expected));
+}
+
+// The parallel port is named once, its address as the PC world writes it.
+TEST_F(CliTransfer, AParallelPortTheKernelRefusesIsNamedWithItsAddress) {
+    CliRun run = Run({"clear", "--lpt", "2", "--yes"}, [](Program& p) {
+        p.PortLibrary =
+            BindPortLibrary(VPRINTER_PORT_LIBRARY, [](unsigned long, unsigned long, bool) {
+                errno = EPERM;
+                return -1;
+            });
+    });
+    EXPECT_EQ(run.status, cli::kExitPrinter);
+    EXPECT_EQ(run.err,
+              "quillet-cli: LPT2: no access to ports 278h-27Ah: Operation not permitted\n");
 }
 
 TEST_F(CliParallel, WriteThroughTheParallelPortPutsTheSameBytes) {
@@ -330,7 +453,7 @@ TEST_F(CliParportDevice, WriteAndVerifyThroughTheDeviceTheSettingsName) {
 TEST_F(CliParportDevice, ADeviceGivenOnTheCommandLineThatMayNotBeOpenedSaysWhy) {
     printer.LoadNv(kStart, std::vector<uint8_t>(16, 0x77));
     driver->openErrno = EACCES;
-    CliRun run = Run({"clear", "--lpt", "/dev/parport0"}, AsNormalUser());
+    CliRun run = Run({"clear", "--lpt", "/dev/parport0", "--yes"}, AsNormalUser());
     EXPECT_EQ(run.status, cli::kExitPrinter);
     EXPECT_NE(run.err.find("cannot open /dev/parport0: " + std::string(std::strerror(EACCES)) +
                            "; membership of the lp group gives access to it"),
@@ -339,7 +462,7 @@ TEST_F(CliParportDevice, ADeviceGivenOnTheCommandLineThatMayNotBeOpenedSaysWhy) 
     EXPECT_EQ(Hex(printer.Nv(kStart, 16)), Hex(std::vector<uint8_t>(16, 0x77)));
 
     driver->openErrno = 0;
-    run = Run({"clear", "--lpt", "/dev/parport0"}, AsNormalUser());
+    run = Run({"clear", "--lpt", "/dev/parport0", "--yes"}, AsNormalUser());
     EXPECT_EQ(run.status, cli::kExitDone) << run.err;
     EXPECT_EQ(Hex(printer.Nv(kStart, 16)), Hex(std::vector<uint8_t>(16, 0)));
 }

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/DeviceAccess.h"
+
+#include <cerrno>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace quillet::cli {
+
+std::string AccessGroup(gid_t gid, DeviceKind kind) {
+    if (gid != 0) {
+        group entry{};
+        group* found = nullptr;
+        std::vector<char> buffer(4096);
+        if (getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+            found->gr_name && *found->gr_name)
+            return found->gr_name;
+    }
+    return kind == DeviceKind::Device ? "lp" : "dialout";
+}
+
+std::string AccessAdvice(const std::string& device) {
+    if (device.empty() || device.front() != '/')
+        return {};
+    if (::access(device.c_str(), R_OK | W_OK) == 0 || errno != EACCES)
+        return {};
+    struct stat st {};
+    if (::stat(device.c_str(), &st) != 0)
+        return {};
+    return "; membership of the " + AccessGroup(st.st_gid, KindOfDevice(device)) +
+           " group gives access to it";
+}
+
+} // namespace quillet::cli

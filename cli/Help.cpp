@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/Help.h"
+
+#include <algorithm>
+
+namespace quillet::cli {
+
+namespace {
+
+struct Command {
+    const char* name;
+    const char* synopsis; // after "quillet-cli NAME "
+    const char* summary;  // indented lines
+    bool printer;         // takes the printer options
+};
+
+const Command kCommands[] = {
+    {"write", "(--font-a A.cgh | --font-b B.cgh)... [--verify] [--blank-other]",
+     "               write glyphs into the printer's NV memory; the memory takes both\n"
+     "               fonts at once, so a font not given is first read back from the\n"
+     "               printer and written again unchanged (--blank-other: send blank\n"
+     "               glyphs for it instead); --verify reads everything back afterwards\n",
+     true},
+    {"read", "[--font-a OUT.cgh] [--font-b OUT.cgh] [--from 80 --to FF]",
+     "               read glyphs back from NV memory into hex font files; codes outside\n"
+     "               --from..--to are left blank in the files\n",
+     true},
+    {"verify", "[--font-a A.cgh] [--font-b B.cgh]",
+     "               read back and compare; prints the codes that differ\n", true},
+    {"clear", "[--yes]",
+     "               erase the printer's NV user memory; asks first on a terminal,\n"
+     "               and needs --yes otherwise\n",
+     true},
+    {"import",
+     "--font FILE (--chars TEXT | --codepoints U+20AC,U+00A3,...) -o OUT.cgh\n"
+     "         [--start 80] [--model NAME] [--font-b] [--keep-positions] [--size PX]",
+     "               draw characters of any font file (TrueType, OpenType, BDF, PCF)\n"
+     "               into codes from --start upwards; writes OUT.cgh and the code map\n"
+     "               OUT.map (code, Unicode code point, character); --codepoints also\n"
+     "               takes ranges such as U+0041-U+005A; --keep-positions places every\n"
+     "               glyph by the font's metrics on one grid fitted to the cell, as box\n"
+     "               drawing and blocks always are; --size sets the pixel size\n",
+     false},
+    {"export",
+     "[--font-a A.cgh] [--font-b B.cgh] [--png SHEET.png] [--bdf OUT.bdf]\n"
+     "         [--model NAME]",
+     "               a PNG sheet of the glyphs in the main window's order, or a BDF\n"
+     "               font of one font (codes 80h-FFh as encodings 128-255; with the\n"
+     "               code map A.map beside A.cgh, Unicode encodings)\n",
+     false},
+};
+
+const char* const kPrinterOptions =
+    "Printer options (defaults come from the window program's Quillet.INI):\n"
+    "  --port DEVICE          the printer's device: a serial line (/dev/ttyUSB0), a USB\n"
+    "                         printer (/dev/usb/lp0) or a network printer\n"
+    "                         (tcp:HOST[:PORT], port 9100 when left out); give it\n"
+    "                         again for each further printer\n"
+    "  --ports FILE           the printers' devices, one a line (# begins a comment)\n"
+    "  --jobs N               how many printers are served at once (default 4)\n"
+    "  --lpt 1|2|3|DEVICE     parallel port (378h, 278h, 3BCh), or the kernel's device\n"
+    "                         of one (/dev/parport0: no root needed, only the lp group)\n"
+    "  --baud 2400|4800|9600|19200|38400\n"
+    "  --parity none|odd|even\n"
+    "  --flow dtr|xon         DTR/DSR or Xon/Xoff flow control\n"
+    "  --ignore-dtr           do not watch DTR/DSR\n"
+    "  --wait-time 3|5|10|15|20|30|45|60   seconds to wait for the printer per byte\n"
+    "  --model NAME           a model of Models.Dat (default Standard)\n"
+    "  --old-commands         the old NV command pair\n"
+    "  --yes                  answer Yes to the printer's questions (default No: stop);\n"
+    "                         confirms clear\n"
+    "  --json                 one JSON object on standard output: the outcome, port,\n"
+    "                         model, counts and the codes that differ or were not read\n"
+    "With several printers each is served on its own; one line per printer and a\n"
+    "summary are printed, and the exit status is the worst (highest) of theirs.\n";
+
+const char* const kPrinterStatuses =
+    "Exit status: 0 done, 1 verify found differences, 2 usage or input file error,\n"
+    "3 the printer or the link failed, 4 stopped (Ctrl+C, or clear not confirmed).\n";
+
+const char* const kFileStatuses = "Exit status: 0 done, 2 usage or file error.\n";
+
+const Command* Find(const std::string& name) {
+    const auto found = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                    [&](const Command& c) { return name == c.name; });
+    return found == std::end(kCommands) ? nullptr : found;
+}
+
+std::string Entry(const Command& c) {
+    return std::string("  ") + c.name + " " + c.synopsis + "\n" + c.summary;
+}
+
+} // namespace
+
+const std::vector<std::string>& CommandNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list;
+        for (const Command& c : kCommands)
+            list.emplace_back(c.name);
+        return list;
+    }();
+    return names;
+}
+
+std::string ProgramHelp() {
+    std::string text = "Usage: quillet-cli COMMAND [OPTIONS]\n"
+                       "       quillet-cli COMMAND --help\n"
+                       "\n"
+                       "Commands:\n";
+    for (const Command& c : kCommands)
+        text += Entry(c);
+    text += "  --help       show this text\n"
+            "  --version    show the program's version and licence\n"
+            "\n";
+    text += kPrinterOptions;
+    text += "\n";
+    text += kPrinterStatuses;
+    text += "import and export end with 0 when done and 2 on a usage or file error.\n";
+    return text;
+}
+
+std::optional<std::string> CommandHelp(const std::string& command) {
+    const Command* c = Find(command);
+    if (!c)
+        return std::nullopt;
+    std::string text =
+        std::string("Usage: quillet-cli ") + c->name + " " + c->synopsis + "\n" + c->summary + "\n";
+    if (c->printer)
+        text += std::string(kPrinterOptions) + "\n" + kPrinterStatuses;
+    else
+        text += kFileStatuses;
+    return text;
+}
+
+} // namespace quillet::cli

@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A printer command on one printer or on several. Each printer gets a program
+// state, host and link of its own and is served on a thread of its own: the
+// core keeps all its state in that program state and has no globals, so
+// jobs share nothing but the output, which they take turns at.
+#include "cli/ConsoleHost.h"
+#include "cli/Transfers.h"
+
+#include <algorithm>
+#include <atomic>
+#include <istream>
+#include <mutex>
+#include <ostream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace quillet::cli {
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// A printer's messages among those of others: each line says which printer
+// it is about, naming it once.
+void WriteMessagesOf(const std::string& device, const std::string& text, std::ostream& err) {
+    static const std::string kProgram = "quillet-cli: ";
+    for (const std::string& line : Lines(text)) {
+        if (line.find(device) != std::string::npos)
+            err << line << "\n";
+        else if (line.rfind(kProgram, 0) == 0)
+            err << kProgram << device << ": " << line.substr(kProgram.size()) << "\n";
+        else
+            err << device << ": " << line << "\n";
+    }
+}
+
+// clear erases the printer's memory: a person at a terminal is asked, a
+// script says so with --yes.
+int ConfirmClear(const Invocation& invocation, const std::vector<std::string>& devices,
+                 std::ostream& err, std::string& message) {
+    if (!invocation.inputIsTerminal || !invocation.input) {
+        message = "clear erases the printer's NV user memory: give --yes to confirm "
+                  "(standard input is not a terminal)";
+        return kExitUsage;
+    }
+    std::string names;
+    for (size_t i = 0; i < devices.size(); ++i)
+        names += (i ? ", " : "") + devices[i];
+    err << "Erase the NV user memory of " << names << "? [y/N] " << std::flush;
+    std::string answer;
+    std::getline(*invocation.input, answer);
+    const size_t first = answer.find_first_not_of(" \t");
+    if (first != std::string::npos && (answer[first] == 'y' || answer[first] == 'Y'))
+        return kExitDone;
+    message = "not cleared";
+    return kExitStopped;
+}
+
+} // namespace
+
+int RunPrinterCommand(const Invocation& invocation, std::ostream& out, std::ostream& err) {
+    const auto& args = invocation.args;
+    const bool json = std::find(args.begin(), args.end(), "--json") != args.end();
+    PrinterOptions options;
+    std::string error;
+    if (!ParsePrinterOptions(args, options, error) ||
+        !(error = MissingForCommand(options)).empty()) {
+        err << "quillet-cli: " << error << " (see quillet-cli --help)\n";
+        if (json) {
+            PrinterResult r;
+            r.command = args.empty() ? "" : args[0];
+            r.status = kExitUsage;
+            r.message = error;
+            out << JsonOf(r) << "\n";
+        }
+        return kExitUsage;
+    }
+
+    std::vector<PrinterOptions> each;
+    if (options.ports.size() <= 1) {
+        each.push_back(options);
+    } else {
+        for (const std::string& device : options.ports) {
+            each.push_back(options);
+            each.back().port = device;
+            each.back().ports = {device};
+        }
+    }
+    const bool several = each.size() > 1;
+
+    // One printer at a time asks the caller's hook.
+    Invocation shared = invocation;
+    if (invocation.onMessage) {
+        auto lock = std::make_shared<std::mutex>();
+        shared.onMessage = [lock, hook = invocation.onMessage](const MessageBoxRequest& m) {
+            std::lock_guard<std::mutex> hold(*lock);
+            hook(m);
+        };
+    }
+    ConsoleHost::ResetInterrupt();
+    if (invocation.clock == Clock::Real)
+        ConsoleHost::CatchInterrupts();
+
+    using Progress = PrinterJob::Progress;
+    const Progress progress = several                           ? Progress::None
+                              : invocation.clock != Clock::Real ? Progress::Lines
+                              : isatty(STDERR_FILENO) == 1      ? Progress::Bar
+                                                                : Progress::Lines;
+    std::vector<std::ostringstream> messages(each.size());
+    std::vector<std::unique_ptr<PrinterJob>> jobs;
+    for (size_t i = 0; i < each.size(); ++i)
+        jobs.push_back(std::make_unique<PrinterJob>(
+            shared, each[i], out, several ? messages[i] : err, progress, !several && !json));
+
+    std::vector<PrinterResult> results(jobs.size());
+    auto finish = [&](int status) {
+        if (json)
+            out << (several ? JsonOf(options.command, results, status) : JsonOf(results[0]))
+                << "\n";
+        else if (several)
+            out << SummaryOf(results) << "\n";
+        return status;
+    };
+
+    // Every input is checked before any printer is touched; the options are
+    // the same for all, so the first fault is everyone's.
+    for (size_t i = 0; i < jobs.size(); ++i)
+        if (jobs[i]->Prepare() != kExitDone) {
+            err << messages[i].str();
+            if (json) {
+                results = {jobs[i]->Result()};
+                out << JsonOf(results[0]) << "\n";
+            }
+            return kExitUsage;
+        }
+
+    for (size_t i = 0; i < jobs.size(); ++i)
+        results[i] = jobs[i]->Result();
+    if (options.command == "clear" && !options.yes) {
+        std::vector<std::string> devices;
+        for (const PrinterResult& r : results)
+            devices.push_back(r.port);
+        std::string why;
+        const int status = ConfirmClear(invocation, devices, err, why);
+        if (status != kExitDone) {
+            err << "quillet-cli: " << why << "\n";
+            for (PrinterResult& r : results) {
+                r.status = status;
+                r.message = why;
+            }
+            return finish(status);
+        }
+    }
+
+    if (!several) {
+        jobs[0]->Transfer();
+        results[0] = jobs[0]->Result();
+        return finish(results[0].status);
+    }
+
+    std::mutex output;
+    std::atomic<size_t> next{0};
+    auto serve = [&] {
+        for (size_t i; (i = next++) < jobs.size();) {
+            if (ConsoleHost::Interrupted()) {
+                results[i].status = kExitStopped;
+                results[i].message = "not started";
+            } else {
+                jobs[i]->Transfer();
+                results[i] = jobs[i]->Result();
+            }
+            std::lock_guard<std::mutex> hold(output);
+            WriteMessagesOf(results[i].port, messages[i].str(), err);
+            err << std::flush;
+            if (!json)
+                out << LineOf(results[i]) << "\n" << std::flush;
+        }
+    };
+    std::vector<std::thread> workers;
+    const size_t count = std::min(jobs.size(), static_cast<size_t>(options.jobs));
+    for (size_t k = 0; k < count; ++k)
+        workers.emplace_back(serve);
+    for (std::thread& worker : workers)
+        worker.join();
+    return finish(WorstStatus(results));
+}
+
+} // namespace quillet::cli

@@ -1,0 +1,230 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/Report.h"
+
+#include "cli/Cli.h"
+#include "fontcore/FontData.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace quillet::cli {
+
+namespace {
+
+const char* const kFontNames[2] = {"Font-A", "Font-B"};
+
+// The length of the UTF-8 sequence at `i`, or 0 when the bytes there are not one.
+size_t Utf8Length(std::string_view s, size_t i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    size_t n = 0;
+    char32_t cp = 0;
+    if (b < 0x80)
+        return 1;
+    if (b >= 0xC2 && b <= 0xDF) {
+        n = 2;
+        cp = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        n = 3;
+        cp = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        n = 4;
+        cp = b & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + n > s.size())
+        return 0;
+    for (size_t k = 1; k < n; ++k) {
+        const auto c = static_cast<unsigned char>(s[i + k]);
+        if ((c & 0xC0) != 0x80)
+            return 0;
+        cp = cp << 6 | (c & 0x3F);
+    }
+    const bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
+    if (overlong || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+        return 0;
+    return n;
+}
+
+std::string CodeList(const std::vector<GlyphCode>& codes) {
+    std::string text = "[";
+    for (size_t i = 0; i < codes.size(); ++i)
+        text += (i ? "," : "") + JsonString(std::string(kFontNames[codes[i].first & 1]) + " " +
+                                            CodeLabel(codes[i].second));
+    return text + "]";
+}
+
+std::string Field(const char* name, const std::string& json) {
+    return JsonString(name) + ":" + json;
+}
+
+} // namespace
+
+std::string OutcomeWord(int status) {
+    switch (status) {
+    case kExitDone:
+        return "done";
+    case kExitDifferences:
+        return "differences";
+    case kExitUsage:
+        return "usage error";
+    case kExitPrinter:
+        return "failed";
+    default:
+        return "stopped";
+    }
+}
+
+std::string JsonString(std::string_view text) {
+    std::string out = "\"";
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = Utf8Length(text, i);
+        if (n == 0) {
+            out += "\\ufffd";
+            ++i;
+            continue;
+        }
+        if (n > 1) {
+            out.append(text.substr(i, n));
+            i += n;
+            continue;
+        }
+        const char c = text[i++];
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+                out += escaped;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string JsonOf(const PrinterResult& r) {
+    std::string files = "[";
+    for (size_t i = 0; i < r.files.size(); ++i)
+        files += (i ? "," : "") + JsonString(r.files[i]);
+    files += "]";
+    std::string text = "{";
+    text += Field("command", JsonString(r.command)) + ",";
+    text += Field("port", JsonString(r.port)) + ",";
+    text += Field("model", JsonString(r.model)) + ",";
+    text += Field("outcome", JsonString(OutcomeWord(r.status))) + ",";
+    text += Field("status", std::to_string(r.status)) + ",";
+    text += Field("message", JsonString(r.message)) + ",";
+    text += Field("written", std::to_string(r.written)) + ",";
+    text += Field("read", std::to_string(r.read)) + ",";
+    text += Field("compared", std::to_string(r.compared)) + ",";
+    text += Field("kept", r.kept < 0 ? "null" : JsonString(kFontNames[r.kept & 1])) + ",";
+    text += Field("differ", CodeList(r.differ)) + ",";
+    text += Field("unread", CodeList(r.unread)) + ",";
+    text += Field("files", files);
+    return text + "}";
+}
+
+std::string JsonOf(const std::string& command, const std::vector<PrinterResult>& results,
+                   int status) {
+    std::string printers = "[";
+    for (size_t i = 0; i < results.size(); ++i)
+        printers += (i ? "," : "") + JsonOf(results[i]);
+    printers += "]";
+    std::string counts = "{";
+    bool first = true;
+    for (int s : {kExitDone, kExitDifferences, kExitUsage, kExitPrinter, kExitStopped}) {
+        const auto n = std::count_if(results.begin(), results.end(),
+                                     [s](const PrinterResult& r) { return r.status == s; });
+        counts += (first ? "" : ",") + JsonString(OutcomeWord(s)) + ":" + std::to_string(n);
+        first = false;
+    }
+    counts += "}";
+    return "{" + Field("command", JsonString(command)) + "," +
+           Field("outcome", JsonString(OutcomeWord(status))) + "," +
+           Field("status", std::to_string(status)) + "," +
+           Field("count", std::to_string(results.size())) + "," + Field("outcomes", counts) + "," +
+           Field("printers", printers) + "}";
+}
+
+std::string CodesText(const std::vector<GlyphCode>& codes) {
+    std::string text;
+    int font = -1;
+    for (const auto& [f, slot] : codes) {
+        if (f != font) {
+            text += (font < 0 ? "" : "; ") + std::string(kFontNames[f & 1]) + " ";
+            font = f;
+        } else {
+            text += ", ";
+        }
+        text += CodeLabel(slot);
+    }
+    return text;
+}
+
+std::string LineOf(const PrinterResult& r) {
+    std::string text = r.port + ": " + OutcomeWord(r.status);
+    std::string what;
+    if (r.status == kExitDone || r.status == kExitDifferences) {
+        if (r.command == "clear")
+            what = "NV user memory cleared";
+        if (r.written > 0)
+            what = "written " + std::to_string(r.written) + " glyphs";
+        if (r.kept >= 0)
+            what += std::string(" (") + kFontNames[r.kept & 1] + " kept)";
+        if (r.command == "read")
+            what = "read " + std::to_string(r.read) + " glyphs";
+        if (r.compared > 0)
+            what += (what.empty() ? "" : ", ") +
+                    (r.differ.empty()
+                         ? "verified " + std::to_string(r.compared) + " glyphs"
+                         : std::to_string(r.differ.size()) + " of " + std::to_string(r.compared) +
+                               " glyphs differ: " + CodesText(r.differ));
+        if (!r.model.empty())
+            what += (what.empty() ? "" : ", ") + std::string("model ") + r.model;
+    } else {
+        // The line begins with the device already.
+        const std::string prefix = r.port + ": ";
+        what = r.message.rfind(prefix, 0) == 0 ? r.message.substr(prefix.size()) : r.message;
+    }
+    return what.empty() ? text : text + ": " + what;
+}
+
+std::string SummaryOf(const std::vector<PrinterResult>& results) {
+    std::string text = std::to_string(results.size()) + " printers:";
+    bool first = true;
+    for (int s : {kExitDone, kExitDifferences, kExitUsage, kExitPrinter, kExitStopped}) {
+        const auto n = std::count_if(results.begin(), results.end(),
+                                     [s](const PrinterResult& r) { return r.status == s; });
+        if (n == 0)
+            continue;
+        text += (first ? " " : ", ") + std::to_string(n) + " " + OutcomeWord(s);
+        first = false;
+    }
+    return text;
+}
+
+int WorstStatus(const std::vector<PrinterResult>& results) {
+    int worst = kExitDone;
+    for (const PrinterResult& r : results)
+        worst = std::max(worst, r.status);
+    return worst;
+}
+
+} // namespace quillet::cli

@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The printer commands' confirmation, reports and several printers, on
+// devices that are not there (the virtual printers are the e2e tests').
+#include "cli/Cli.h"
+#include "cli/DeviceAccess.h"
+#include "cli/Report.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <grp.h>
+#include <sstream>
+
+namespace quillet::cli {
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out, err;
+};
+
+class Printers : public ::testing::Test {
+protected:
+    Printers() {
+        folder.Write("Models.Dat", "QL    Model data for Quillet   12-15-2026   09:05:07\r\n");
+    }
+    CliRun Run(std::vector<std::string> args, bool terminal = false, std::string typed = "") {
+        Invocation invocation(std::move(args), folder.path());
+        invocation.clock = Clock::Virtual;
+        std::istringstream input(typed);
+        invocation.input = &input;
+        invocation.inputIsTerminal = terminal;
+        std::ostringstream out, err;
+        const int status = RunCli(invocation, out, err);
+        return {status, out.str(), err.str()};
+    }
+    std::string Missing(const std::string& name) const { return folder.File(name); }
+    test::TempDir folder;
+};
+
+TEST_F(Printers, ClearAsksOnATerminalAndNeedsYesOtherwise) {
+    const std::string device = Missing("ttyNone");
+    CliRun script = Run({"clear", "--port", device});
+    EXPECT_EQ(script.status, kExitUsage);
+    EXPECT_NE(script.err.find("give --yes to confirm"), std::string::npos) << script.err;
+
+    CliRun declined = Run({"clear", "--port", device}, true, "n\n");
+    EXPECT_EQ(declined.status, kExitStopped);
+    EXPECT_NE(declined.err.find("Erase the NV user memory of " + device + "? [y/N] "),
+              std::string::npos)
+        << declined.err;
+    EXPECT_NE(declined.err.find("not cleared"), std::string::npos);
+    EXPECT_EQ(declined.err.find("cannot open"), std::string::npos) << "the port is not touched";
+
+    CliRun empty = Run({"clear", "--port", device}, true, "");
+    EXPECT_EQ(empty.status, kExitStopped) << "no answer is no";
+
+    // Yes goes on to the printer, which is not there.
+    CliRun agreed = Run({"clear", "--port", device}, true, " y\n");
+    EXPECT_EQ(agreed.status, kExitPrinter) << agreed.err;
+    EXPECT_NE(agreed.err.find("No such file or directory"), std::string::npos) << agreed.err;
+
+    CliRun yes = Run({"clear", "--port", device, "--yes"});
+    EXPECT_EQ(yes.status, kExitPrinter);
+    EXPECT_EQ(yes.err.find("[y/N]"), std::string::npos) << "--yes asks nothing";
+}
+
+TEST_F(Printers, ALinkFailureNamesTheDeviceOnce) {
+    const std::string device = Missing("ttyNone");
+    CliRun run = Run({"clear", "--port", device, "--yes"});
+    EXPECT_EQ(run.status, kExitPrinter);
+    EXPECT_EQ(run.err, "quillet-cli: cannot open " + device + ": No such file or directory\n");
+}
+
+TEST_F(Printers, SeveralPrintersGiveALineEachASummaryAndTheWorstStatus) {
+    folder.Write("printers.txt", "# the shop\n\n  " + Missing("b") + "  # back room\n");
+    CliRun run = Run({"clear", "--yes", "--port", Missing("a"), "--ports",
+                      folder.File("printers.txt"), "--jobs", "2"});
+    EXPECT_EQ(run.status, kExitPrinter);
+    EXPECT_NE(run.out.find(Missing("a") + ": failed: cannot open " + Missing("a")),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(Missing("b") + ": failed: cannot open " + Missing("b")),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("2 printers: 2 failed\n"), std::string::npos) << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3) << run.out;
+}
+
+TEST_F(Printers, UsageErrorsComeBeforeAnyPrinterAndOnce) {
+    CliRun twice = Run({"clear", "--yes", "--port", Missing("a"), "--port", Missing("a")});
+    EXPECT_EQ(twice.status, kExitUsage);
+    EXPECT_NE(twice.err.find("is given twice"), std::string::npos) << twice.err;
+
+    CliRun file = Run(
+        {"write", "--port", Missing("a"), "--port", Missing("b"), "--font-a", Missing("none.cgh")});
+    EXPECT_EQ(file.status, kExitUsage);
+    EXPECT_EQ(file.err, "quillet-cli: " + Missing("none.cgh") +
+                            ": cannot be read: No such file or directory\n");
+    EXPECT_TRUE(file.out.empty());
+
+    CliRun json = Run({"write", "--json", "--verfiy"});
+    EXPECT_EQ(json.status, kExitUsage);
+    EXPECT_EQ(json.out, "{\"command\":\"write\",\"port\":\"\",\"model\":\"\",\"outcome\":\"usage "
+                        "error\",\"status\":2,\"message\":\"unknown option \\\"--verfiy\\\"\","
+                        "\"written\":0,\"read\":0,\"compared\":0,\"kept\":null,\"differ\":[],"
+                        "\"unread\":[],\"files\":[]}\n");
+}
+
+TEST_F(Printers, JsonOfOnePrinterIsOneObject) {
+    const std::string device = Missing("tty\"odd\\name");
+    CliRun run = Run({"clear", "--yes", "--json", "--port", device});
+    EXPECT_EQ(run.status, kExitPrinter);
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+    EXPECT_EQ(run.out.rfind("{\"command\":\"clear\",\"port\":\"", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("tty\\\"odd\\\\name\",\"model\":\"Standard\",\"outcome\":\"failed\","
+                           "\"status\":3,"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.err.find("cannot open"), std::string::npos) << "messages stay on stderr";
+}
+
+TEST(ReportTest, JsonStringsAreEscaped) {
+    struct Case {
+        std::string text, json;
+    } cases[] = {
+        {"plain", "\"plain\""},
+        {"a\"b\\c", "\"a\\\"b\\\\c\""},
+        {"line\r\nnext\ttab\x01", "\"line\\r\\nnext\\ttab\\u0001\""},
+        {"\xE2\x82\xAC 80h", "\"\xE2\x82\xAC 80h\""},  // UTF-8 stays
+        {"bad\xFF\xC3", "\"bad\\ufffd\\ufffd\""},      // not UTF-8
+        {"\xED\xA0\x80", "\"\\ufffd\\ufffd\\ufffd\""}, // a surrogate
+        {"\xC0\xAF", "\"\\ufffd\\ufffd\""},            // overlong
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JsonString(c.text), c.json) << c.text;
+}
+
+TEST(ReportTest, LinesAndSummaryOfSeveralPrinters) {
+    auto result = [](const char* command, const char* port, int status) {
+        PrinterResult r;
+        r.command = command;
+        r.port = port;
+        r.model = "Standard";
+        r.status = status;
+        return r;
+    };
+    PrinterResult written = result("write", "/dev/ttyUSB0", kExitDone);
+    written.written = 256;
+    written.compared = 256;
+    written.kept = 1;
+    PrinterResult differs = result("verify", "/dev/ttyUSB1", kExitDifferences);
+    differs.compared = 256;
+    differs.differ = {{0, 0}, {0, 1}, {1, 5}};
+    PrinterResult failed = result("write", "tcp:10.0.0.5", kExitPrinter);
+    failed.message = "tcp:10.0.0.5: Offline  Error!! (not continued)";
+    EXPECT_EQ(LineOf(written), "/dev/ttyUSB0: done: written 256 glyphs (Font-B kept), verified "
+                               "256 glyphs, model Standard");
+    EXPECT_EQ(LineOf(differs), "/dev/ttyUSB1: differences: 3 of 256 glyphs differ: Font-A 80h, "
+                               "81h; Font-B 85h, model Standard");
+    EXPECT_EQ(LineOf(failed), "tcp:10.0.0.5: failed: Offline  Error!! (not continued)");
+    const std::vector<PrinterResult> all = {written, differs, failed, written};
+    EXPECT_EQ(SummaryOf(all), "4 printers: 2 done, 1 differences, 1 failed");
+    EXPECT_EQ(WorstStatus(all), kExitPrinter);
+    EXPECT_EQ(WorstStatus({written, differs}), kExitDifferences);
+    const std::string json = JsonOf("write", all, kExitPrinter);
+    EXPECT_EQ(json.rfind("{\"command\":\"write\",\"outcome\":\"failed\",\"status\":3,\"count\":4,"
+                         "\"outcomes\":{\"done\":2,\"differences\":1,\"usage error\":0,"
+                         "\"failed\":1,\"stopped\":0},\"printers\":[{",
+                         0),
+              0u)
+        << json;
+    EXPECT_NE(json.find("\"differ\":[\"Font-A 80h\",\"Font-A 81h\",\"Font-B 85h\"]"),
+              std::string::npos);
+}
+
+TEST(DeviceAccessTest, TheDevicesGroupOrTheUsualOneGivesAccess) {
+    const group* dialout = getgrnam("dialout");
+    if (dialout) {
+        EXPECT_EQ(AccessGroup(dialout->gr_gid, DeviceKind::Terminal), "dialout");
+    }
+    const group* lp = getgrnam("lp");
+    if (lp) {
+        EXPECT_EQ(AccessGroup(lp->gr_gid, DeviceKind::Device), "lp");
+    }
+    // Devices of root's group: what a Debian system gives such devices.
+    EXPECT_EQ(AccessGroup(0, DeviceKind::Terminal), "dialout");
+    EXPECT_EQ(AccessGroup(0, DeviceKind::Missing), "dialout");
+    EXPECT_EQ(AccessGroup(0, DeviceKind::Device), "lp");
+    // Only a device the user may not open gets advice.
+    EXPECT_EQ(AccessAdvice("/dev/null"), "");
+    EXPECT_EQ(AccessAdvice("/nonexistent/ttyUSB0"), "");
+    EXPECT_EQ(AccessAdvice("tcp:127.0.0.1"), "");
+}
+
+} // namespace
+} // namespace quillet::cli
