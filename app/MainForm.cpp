@@ -5,6 +5,7 @@
 #include "app/Clipboard.h"
 #include "app/DlgTitle.h"
 #include "app/FileCommands.h"
+#include "app/ImportExportCommands.h"
 #include "app/Settings.h"
 #include "base/Cells.h"
 #include "base/Program.h"
@@ -90,8 +91,9 @@ void MainForm::Form_Load(const LaunchInfo& launch) {
         p.Main.hourglass = true;
         for (const char* menu : {"MnuSet", "MnuEdit", "MnuView", "MnuHelp"})
             p.Main.Menu(menu).enabled = false;
-        for (const char* item : {"MnuFileNew", "MnuFileOpen", "MnuFileSaveNew", "MnuFileRead",
-                                 "MnuFileWrite", "MnuFilePrint", "MnuFileFMemClear"})
+        for (const char* item :
+             {"MnuFileNew", "MnuFileOpen", "MnuFileSaveNew", "MnuFileRead", "MnuFileWrite",
+              "MnuFilePrint", "MnuFileFMemClear", "MnuFileImport", "MnuFileExport"})
             p.Main.Menu(item).enabled = false;
         return;
     }
@@ -181,6 +183,12 @@ void MainForm::MnuFileWrite_Click() {
 }
 void MainForm::MnuFileFMemClear_Click() {
     quillet::MnuFileFMemClear_Click(p_, host_);
+}
+void MainForm::MnuFileImport_Click() {
+    quillet::MnuFileImport_Click(p_, host_);
+}
+void MainForm::MnuFileExport_Click() {
+    quillet::MnuFileExport_Click(p_, host_);
 }
 void MainForm::MnuCareer_Click(int index) {
     if (index >= 0 && index < 5)
@@ -337,6 +345,10 @@ void MainForm::MenuClick(const std::string& name) {
         MnuFileWrite_Click();
     else if (base == "MnuFileFMemClear")
         MnuFileFMemClear_Click();
+    else if (base == "MnuFileImport")
+        MnuFileImport_Click();
+    else if (base == "MnuFileExport")
+        MnuFileExport_Click();
     else if (base == "MnuCareer")
         MnuCareer_Click(index);
     else if (base == "MnuFileExit")

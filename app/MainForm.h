@@ -46,6 +46,8 @@ public:
     void MnuFileRead_Click();
     void MnuFileWrite_Click();
     void MnuFileFMemClear_Click();
+    void MnuFileImport_Click();
+    void MnuFileExport_Click();
     void MnuCareer_Click(int index);
     void MnuFileExit_Click();
     void MnuSetInterface_Click();
