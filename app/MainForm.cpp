@@ -8,6 +8,7 @@
 #include "app/ImportExportCommands.h"
 #include "app/Settings.h"
 #include "base/Cells.h"
+#include "base/Files.h"
 #include "base/Program.h"
 #include "base/Status.h"
 #include "editors/DlgEdit.h"
@@ -62,6 +63,8 @@ void MainForm::Form_Load(const LaunchInfo& launch) {
     p.ProgramFolder = FolderOf(launch.programFile);
     p.DataFolder = ChooseDataFolder(p.ProgramFolder, launch.getEnv);
     p.PrevInstance = instances_.Acquire(p.FilesFolder());
+    recovery_.Open(p.FilesFolder(),
+                   launch.recoveryToken.empty() ? NewRecoveryToken() : launch.recoveryToken);
 
     if (IsAdministratorSwitch(launch.commandLine)) {
         p.Main.Menu("MnuSetModelEdit").visible = true;
@@ -115,6 +118,28 @@ void MainForm::Form_Load(const LaunchInfo& launch) {
     p.Main.TmrIFSignal.Start(host_);
 }
 
+void MainForm::Form_Shown(const LaunchInfo& launch) {
+    Program& p = p_;
+    if (locked_ || closed_)
+        return;
+    bool restored = false;
+    while (!restored && recovery_.ClaimOrphan()) {
+        const MsgAnswer answer =
+            host_.MessageBox({"Restore the font data that was being edited?", "Font data recovery",
+                              MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::Yes});
+        if (answer == MsgAnswer::Yes)
+            restored = recovery_.RestoreClaimed(p, host_);
+        recovery_.DropClaimed();
+    }
+    if (restored || launch.openFile.empty())
+        return;
+    std::error_code ignored;
+    const std::string path = std::filesystem::absolute(launch.openFile, ignored).string();
+    // As the open dialog hands it over: a name of four characters or fewer is no file.
+    if (Utf8Length(FileNameOf(path)) > 4)
+        LoadFontFile(p, host_, path, kFromOpenDialog);
+}
+
 bool MainForm::Form_Unload() {
     Program& p = p_;
     if (closed_)
@@ -122,11 +147,33 @@ bool MainForm::Form_Unload() {
     NewFontSet(p, host_);
     if (p.ModifiedFlag)
         return false;
+    recovery_.Discard();
+    CloseDown();
+    return true;
+}
+
+void MainForm::Form_Terminate() {
+    Program& p = p_;
+    if (closed_)
+        return;
+    try {
+        if (p.ModifiedFlag)
+            recovery_.Write(p);
+        else
+            recovery_.Discard();
+    } catch (...) {
+        // The settings are still written.
+    }
+    CloseDown();
+}
+
+void MainForm::CloseDown() {
+    Program& p = p_;
     closed_ = true;
     try {
         p.Main.TmrIFSignal.Stop();
         if (!SaveSettings(p, host_))
-            return true;
+            return;
         // The scratch file is shared with every copy running from this folder.
         if (!p.PrevInstance && !instances_.OthersRunning()) {
             std::error_code ignored;
@@ -136,7 +183,6 @@ bool MainForm::Form_Unload() {
         // Nothing is reported on the way out.
     }
     instances_.Release();
-    return true;
 }
 
 void MainForm::PicFont_Click(int index) {
