@@ -12,5 +12,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 
+# Screenshots: the README's pictures of the windows, rendered under Xvfb into
+# docs/; a window that does not show fails the run.
+"$top/scripts/screenshots.sh" "$build"
+
 # A short run of each fuzz target (clang, its own build folder).
 "$top/scripts/fuzz.sh"

@@ -23,6 +23,7 @@ class DlgImportWindow : public ModalWindow {
 public:
     DlgImportWindow(DlgImport& logic, QtHost& host, QWidget* parent);
     void Render() override;
+    DlgImport& Logic() { return logic_; }
 
     static void Register();
 
