@@ -14,6 +14,15 @@
 
 namespace quillet {
 
+namespace {
+
+// A note as the dialog shows it, below the font file's name.
+std::string NoteText(const std::string& note) {
+    return note.substr(std::min(note.find_first_not_of(": "), note.size()));
+}
+
+} // namespace
+
 DlgImport::DlgImport(Program& program) : program_(program) {}
 DlgImport::~DlgImport() = default;
 
@@ -56,6 +65,13 @@ void DlgImport::OptCharacters_Click(Host&, int index) {
     UpdatePreview();
 }
 
+void DlgImport::ChkKeepPositions_Click(Host&) {
+    UpdatePreview();
+}
+void DlgImport::TxtSize_Change(Host&) {
+    UpdatePreview();
+}
+
 void DlgImport::CmdOK_Click(Host&) {
     if (!CmdOKEnabled)
         return;
@@ -79,8 +95,20 @@ void DlgImport::UpdatePreview() {
     int start = 0x80;
     std::vector<char32_t> codepoints;
     std::string error;
+    fontio::ImportOptions options;
+    options.keepPositions = ChkKeepPositions;
+    const std::string size = TrimBlanks(TxtSize);
+    const bool sizeOk =
+        size.empty() ||
+        (size.size() <= 2 && size.find_first_not_of("0123456789") == std::string::npos &&
+         std::stoi(size) >= 1 && std::stoi(size) <= fontio::kLargestPixelSize);
+    if (sizeOk && !size.empty())
+        options.pixelSize = std::stoi(size);
     if (!fontio::ParseStartCode(TxtStart, start)) {
         LblResult = "The first code is one from 80 to FF.";
+    } else if (!sizeOk) {
+        LblResult = "The pixel size is one from 1 to " + std::to_string(fontio::kLargestPixelSize) +
+                    ", or none for the font's own.";
     } else if (TxtCharacters.empty()) {
         LblResult = "Give the characters to import.";
     } else if (!fontio::ParseCharacters(TxtCharacters, OptCharacters == 1, start, codepoints, error,
@@ -88,12 +116,12 @@ void DlgImport::UpdatePreview() {
         LblResult = error + ".";
     } else if (TrimBlanks(TxtFontFile).empty()) {
         LblResult = "Choose a font file.";
-    } else if (!fontio::ImportFromFontFile(*preview_, TrimBlanks(TxtFontFile), codepoints,
-                                           start - 0x80, outcome_, error)) {
+    } else if (options.firstSlot = start - 0x80; !fontio::ImportFromFontFile(
+                   *preview_, TrimBlanks(TxtFontFile), codepoints, options, outcome_, error)) {
         preview_ = std::make_unique<Program>(program_);
         LblResult = error + ".";
         for (const std::string& note : outcome_.notes)
-            LblResult += "\n" + note;
+            LblResult += "\n" + NoteText(note);
     } else {
         firstSlot_ = start - 0x80;
         const int count = static_cast<int>(outcome_.characters.size());
@@ -103,7 +131,7 @@ void DlgImport::UpdatePreview() {
             LblResult += " (" + std::to_string(outcome_.blank) + " left blank)";
         LblResult += ".";
         for (const std::string& note : outcome_.notes)
-            LblResult += "\n" + note;
+            LblResult += "\n" + NoteText(note);
         CmdOKEnabled = true;
     }
     DrawPreview();

@@ -41,6 +41,8 @@ public:
     void TxtCharacters_Change(Host& host);
     void TxtStart_Change(Host& host);
     void OptCharacters_Click(Host& host, int index);
+    void ChkKeepPositions_Click(Host& host);
+    void TxtSize_Change(Host& host);
     // OK (default button): only with a preview that holds glyphs.
     void CmdOK_Click(Host& host);
     // Cancel (Esc): nothing changes.
@@ -59,6 +61,11 @@ public:
     std::string LblStart = "First code";
     std::string TxtStart = "80";
     std::string LblTarget; // "Font-A  (12x24)  Standard"
+    // The import's options, as quillet-cli's --keep-positions and --size.
+    bool ChkKeepPositions = false;
+    std::string ChkKeepPositionsCaption = "&Keep the font's positions";
+    std::string LblSize = "Pixel size";
+    std::string TxtSize; // empty: fitted to the standard height
     Canvas PicPreview{kPreviewWidth, kPreviewHeight};
     std::string LblResult; // what OK would do, or why it cannot
     bool CmdOKEnabled = false;

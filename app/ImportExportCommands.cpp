@@ -57,9 +57,16 @@ void MnuFileExport_Click(Program& p, Host& host) {
                                    ? "Quillet, model " + p.Main.LblModelName.text
                                    : FileNameOf(p.CurrentFilePath);
     std::string bytes, summary, error;
+    // As quillet-cli does: the code map beside the open file makes a BDF font of Unicode.
+    fontio::CodeMapBeside map;
+    if (format == fontio::ExportFormat::Bdf &&
+        !fontio::ReadCodeMapBeside(p.CurrentFilePath, map, error)) {
+        host.MessageBox({error, "File Error!!", MsgIcon::Warning, MsgButtons::Ok, MsgAnswer::Ok});
+        return;
+    }
     host.SetHourglass(true);
     const bool done =
-        fontio::MakeExport(p, format, {p.CurrentFont}, source, bytes, summary, error) &&
+        fontio::MakeExport(p, format, {p.CurrentFont}, source, map, bytes, summary, error) &&
         WriteFileAtomically(chosen.path, bytes);
     host.SetHourglass(false);
     if (!done) {

@@ -10,6 +10,7 @@
 #include "fontcore/HexFontFile.h"
 #include "fontcore/Model.h"
 #include "fontio/Characters.h"
+#include "fontio/CodeMap.h"
 #include "fontio/Export.h"
 #include "fontio/FontImport.h"
 
@@ -77,6 +78,14 @@ bool ParseOptions(const std::vector<std::string>& args, const std::set<std::stri
     return true;
 }
 
+bool ParseSize(const std::string& text, int& size) {
+    if (text.empty() || text.size() > 2 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    size = std::stoi(text);
+    return size >= 1 && size <= kLargestPixelSize;
+}
+
 // A file name as a comment may show it: one line of printable characters.
 std::string CommentText(const std::string& text) {
     std::string out;
@@ -130,31 +139,28 @@ std::string MapText(const Program& p, const std::string& fontName,
 
 } // namespace
 
-std::string MapPathFor(const std::string& fontFilePath) {
-    return (EndsWithCgh(fontFilePath) ? fontFilePath.substr(0, fontFilePath.size() - 4)
-                                      : fontFilePath) +
-           ".map";
-}
-
 const char* ImportExportHelp() {
     return "  import --font FILE (--chars TEXT | --codepoints U+20AC,U+00A3,...) -o OUT.cgh\n"
-           "         [--start 80] [--model NAME] [--font-b]\n"
+           "         [--start 80] [--model NAME] [--font-b] [--keep-positions] [--size PX]\n"
            "               draw characters of any font file (TrueType, OpenType, BDF, PCF)\n"
            "               into codes from --start upwards; writes OUT.cgh and the code map\n"
            "               OUT.map (code, Unicode code point, character); --codepoints also\n"
-           "               takes ranges such as U+0041-U+005A\n"
+           "               takes ranges such as U+0041-U+005A; --keep-positions places every\n"
+           "               glyph by the font's metrics on one grid fitted to the cell, as box\n"
+           "               drawing and blocks always are; --size sets the pixel size\n"
            "  export [--font-a A.cgh] [--font-b B.cgh] [--png SHEET.png] [--bdf OUT.bdf]\n"
            "         [--model NAME]\n"
            "               a PNG sheet of the glyphs in the main window's order, or a BDF\n"
-           "               font of one font (codes 80h-FFh as encodings 128-255)\n";
+           "               font of one font (codes 80h-FFh as encodings 128-255; with the\n"
+           "               code map A.map beside A.cgh, Unicode encodings)\n";
 }
 
 int RunImport(const std::vector<std::string>& args, const std::string& programFolder, Host& host,
               std::ostream& out, std::ostream& err) {
     ParsedOptions o;
     std::string error;
-    if (!ParseOptions(args, {"--font-b"},
-                      {"--font", "--chars", "--codepoints", "--start", "--model", "-o"},
+    if (!ParseOptions(args, {"--font-b", "--keep-positions"},
+                      {"--font", "--chars", "--codepoints", "--start", "--model", "--size", "-o"},
                       {{"--output", "-o"}}, o, error))
         return Fail(err, "import: " + error);
     const auto fontPath = o.Value("--font");
@@ -173,6 +179,13 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
     if (const auto s = o.Value("--start"); s && !ParseStartCode(*s, start))
         return Fail(err, "import: --start takes a code from 80 to FF, not \"" + *s + "\"");
 
+    ImportOptions options;
+    options.firstSlot = start - 0x80;
+    options.keepPositions = o.flags.count("--keep-positions") > 0;
+    if (const auto size = o.Value("--size"); size && !ParseSize(*size, options.pixelSize))
+        return Fail(err, "import: --size takes a pixel size from 1 to " +
+                             std::to_string(kLargestPixelSize) + ", not \"" + *size + "\"");
+
     std::vector<char32_t> codepoints;
     if (!ParseCharacters(chars ? *chars : *list, !chars, start, codepoints, error,
                          chars ? "--chars" : "--codepoints"))
@@ -186,9 +199,9 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
         return Fail(err, error);
 
     ImportOutcome imported;
-    const bool done = ImportFromFontFile(p, *fontPath, codepoints, start - 0x80, imported, error);
+    const bool done = ImportFromFontFile(p, *fontPath, codepoints, options, imported, error);
     for (const std::string& note : imported.notes)
-        err << "quillet-cli: " << *fontPath << " " << note << "\n";
+        err << "quillet-cli: " << *fontPath << note << "\n";
     if (!done)
         return Fail(err, imported.fileRead ? *fontPath + ": " + error : error);
 
@@ -251,11 +264,17 @@ int RunExport(const std::vector<std::string>& args, const std::string& programFo
 
     // Everything is made before anything is written.
     std::string pngBytes, bdfBytes, pngSummary, bdfSummary;
-    if (png && !MakeExport(p, ExportFormat::Png, fonts, "", pngBytes, pngSummary, error))
+    if (png && !MakeExport(p, ExportFormat::Png, fonts, "", {}, pngBytes, pngSummary, error))
         return Fail(err, "cannot make " + *png + ": " + error);
-    if (bdf && !MakeExport(p, ExportFormat::Bdf, fonts, FileNameOf(files[0].second), bdfBytes,
-                           bdfSummary, error))
-        return Fail(err, "cannot make " + *bdf + ": " + error);
+    if (bdf) {
+        // The code map beside an imported file makes the BDF font one of Unicode.
+        CodeMapBeside codes;
+        if (!ReadCodeMapBeside(files[0].second, codes, error))
+            return Fail(err, error);
+        if (!MakeExport(p, ExportFormat::Bdf, fonts, FileNameOf(files[0].second), codes, bdfBytes,
+                        bdfSummary, error))
+            return Fail(err, "cannot make " + *bdf + ": " + error);
+    }
 
     if (png && !WriteFileAtomically(*png, pngBytes))
         return Fail(err, "cannot write " + *png);

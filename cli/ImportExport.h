@@ -4,6 +4,7 @@
 // sets as a PNG sheet or a BDF font.
 #include "base/Host.h"
 #include "fontio/Characters.h"
+#include "fontio/Export.h"
 
 #include <iosfwd>
 #include <string>
@@ -27,7 +28,6 @@ using fontio::DecodeUtf8;
 using fontio::EncodeUtf8;
 using fontio::ParseCodepoints;
 
-// The mapping file that goes beside an imported OUT.cgh: OUT.map.
-std::string MapPathFor(const std::string& fontFilePath);
+using fontio::MapPathFor;
 
 } // namespace quillet::cli

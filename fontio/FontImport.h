@@ -13,17 +13,19 @@ struct ImportOutcome {
     bool fileRead = false; // false: the error is that the file cannot be read
     std::vector<ImportedCharacter> characters;
     int blank = 0; // characters left blank: not in the font, or drawing nothing
-    // One line for each of those: "has no glyph for U+005A "Z"; code 81h is left blank".
+    // What the user should know, each to follow the font file's name: for a
+    // character left blank " has no glyph for U+005A "Z"; code 81h is left
+    // blank", for one squeezed or cut ": U+0041 "A" cannot be drawn ...".
     std::vector<std::string> notes;
 };
 
-// Reads the font file and draws the characters into slots firstSlot, ... of
-// the current font. Fails with a message (that does not name the file) when
+// Reads the font file and draws the characters into slots options.firstSlot,
+// ... of the current font. Fails with a message (that does not name the file) when
 // the file cannot be read, FreeType refuses it, the glyphs do not fit, or none
 // of them has a dot: FontData is then as it was, and `outcome` still says
 // which characters came out blank.
 bool ImportFromFontFile(Program& program, const std::string& fontPath,
-                        const std::vector<char32_t>& codepoints, int firstSlot,
+                        const std::vector<char32_t>& codepoints, const ImportOptions& options,
                         ImportOutcome& outcome, std::string& error);
 
 } // namespace quillet::fontio

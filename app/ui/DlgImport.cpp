@@ -4,6 +4,7 @@
 #include "app/DlgImport.h"
 #include "base/ui/CanvasWidget.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,10 +31,10 @@ DlgImportWindow::DlgImportWindow(DlgImport& logic, QtHost& host, QWidget* parent
     setModal(true);
     if (parent)
         setFont(parent->font());
-    constexpr int kLeft = 16, kBoxX = 104;
+    constexpr int kLeft = 16, kBoxX = 104, kPreviewY = 164;
     const int previewW = DlgImport::kPreviewWidth, previewH = DlgImport::kPreviewHeight;
     const int right = kLeft + previewW;
-    setFixedSize(right + kLeft, 132 + previewH + 112);
+    setFixedSize(right + kLeft, kPreviewY + previewH + 112);
 
     MakeLabel(logic.LblFontFile, "LblFontFile", this, {kLeft, 12, 84, 22});
     fontFile_ = new QLineEdit(this);
@@ -85,24 +86,45 @@ DlgImportWindow::DlgImportWindow(DlgImport& logic, QtHost& host, QWidget* parent
     });
     target_ = MakeLabel("", "LblTarget", this, {kBoxX + 64, 102, right - kBoxX - 64, 22});
 
+    keepPositions_ = new QCheckBox(QString::fromStdString(logic.ChkKeepPositionsCaption), this);
+    keepPositions_->setObjectName("ChkKeepPositions");
+    keepPositions_->setGeometry(kBoxX, 132, 220, 24);
+    connect(keepPositions_, &QCheckBox::clicked, this, [this](bool on) {
+        Event([this, on] {
+            logic_.ChkKeepPositions = on;
+            logic_.ChkKeepPositions_Click(host_);
+        });
+    });
+    MakeLabel(logic.LblSize, "LblSize", this, {right - 130, 134, 76, 22});
+    size_ = new QLineEdit(this);
+    size_->setObjectName("TxtSize");
+    size_->setMaxLength(2);
+    size_->setGeometry(right - 48, 132, 48, 24);
+    connect(size_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        Event([this, text] {
+            logic_.TxtSize = text.toStdString();
+            logic_.TxtSize_Change(host_);
+        });
+    });
+
     preview_ = new CanvasWidget(logic.PicPreview, this);
     preview_->setObjectName("PicPreview");
-    preview_->setGeometry(kLeft, 132, previewW, previewH);
+    preview_->setGeometry(kLeft, kPreviewY, previewW, previewH);
 
-    result_ = MakeLabel("", "LblResult", this, {kLeft, 138 + previewH, previewW, 62});
+    result_ = MakeLabel("", "LblResult", this, {kLeft, kPreviewY + 6 + previewH, previewW, 62});
     result_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     result_->setWordWrap(true);
     result_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     ok_ = new QPushButton(QString::fromStdString(logic.CmdOKCaption), this);
     ok_->setObjectName("CmdOK");
-    ok_->setGeometry(right - 186, 132 + previewH + 74, 90, 28);
+    ok_->setGeometry(right - 186, kPreviewY + previewH + 74, 90, 28);
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this,
             [this] { Event([this] { logic_.CmdOK_Click(host_); }); });
     auto* cancel = new QPushButton(QString::fromStdString(logic.CmdCancelCaption), this);
     cancel->setObjectName("CmdCancel");
-    cancel->setGeometry(right - 90, 132 + previewH + 74, 90, 28);
+    cancel->setGeometry(right - 90, kPreviewY + previewH + 74, 90, 28);
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this,
             [this] { Event([this] { logic_.CmdCancel_Click(host_); }); });
@@ -117,6 +139,8 @@ void DlgImportWindow::Render() {
     sync(fontFile_, logic_.TxtFontFile);
     sync(characters_, logic_.TxtCharacters);
     sync(start_, logic_.TxtStart);
+    sync(size_, logic_.TxtSize);
+    keepPositions_->setChecked(logic_.ChkKeepPositions);
     for (size_t i = 0; i < options_.size(); ++i)
         options_[i]->setChecked(logic_.OptCharacters == static_cast<int>(i));
     target_->setText(QString::fromStdString(logic_.LblTarget));

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -40,6 +41,8 @@ private:
     QLineEdit* characters_;
     QLineEdit* start_;
     QLabel* target_;
+    QCheckBox* keepPositions_;
+    QLineEdit* size_;
     CanvasWidget* preview_;
     QLabel* result_;
     QPushButton* ok_;

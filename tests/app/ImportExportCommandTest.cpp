@@ -34,6 +34,8 @@ struct ImportCommandTest : ::testing::Test {
     bool okSeen = false;
     bool codepoints = false;
     bool closedByOk = false;
+    std::string pixelSize;
+    bool keepPositions = false;
 
     ImportCommandTest() {
         p.ProgramFolder = dir.path();
@@ -52,6 +54,10 @@ struct ImportCommandTest : ::testing::Test {
             dlg.TxtCharacters_Change(host);
             dlg.TxtStart = start;
             dlg.TxtStart_Change(host);
+            dlg.TxtSize = pixelSize;
+            dlg.TxtSize_Change(host);
+            dlg.ChkKeepPositions = keepPositions;
+            dlg.ChkKeepPositions_Click(host);
             resultSeen = dlg.LblResult;
             okSeen = dlg.CmdOKEnabled;
             if (look)
@@ -117,8 +123,10 @@ TEST_F(ImportCommandTest, OkPutsTheGlyphsIntoTheCellsAsTheCommandLineDoes) {
     Program cli = p;
     fontio::ImportOutcome outcome;
     std::string error;
+    fontio::ImportOptions options;
+    options.firstSlot = 0x10;
     ASSERT_TRUE(
-        fontio::ImportFromFontFile(cli, kKnownDots, {U'A', U'Z', 0xA3}, 0x10, outcome, error))
+        fontio::ImportFromFontFile(cli, kKnownDots, {U'A', U'Z', 0xA3}, options, outcome, error))
         << error;
 
     UserImports(kKnownDots, "AZ£", "90h", true);
@@ -143,6 +151,36 @@ TEST_F(ImportCommandTest, OkPutsTheGlyphsIntoTheCellsAsTheCommandLineDoes) {
     EXPECT_EQ(p.Main.LblMessage.text, " Imported 2 characters of known-dots.bdf into 90h to 92h");
 }
 
+TEST_F(ImportCommandTest, TheOptionsGiveTheDotsTheCommandLineGetsWithThem) {
+    const std::string liberation =
+        "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
+    struct Case {
+        bool keep;
+        std::string size;
+    } cases[] = {{true, ""}, {false, "14"}, {true, "18"}};
+    for (const Case& c : cases) {
+        Program cli = p;
+        fontio::ImportOptions options;
+        options.keepPositions = c.keep;
+        options.pixelSize = c.size.empty() ? 0 : std::stoi(c.size);
+        fontio::ImportOutcome outcome;
+        std::string error;
+        ASSERT_TRUE(fontio::ImportFromFontFile(cli, liberation, {U'g', U'W', 0x2500}, options,
+                                               outcome, error))
+            << error;
+        Program gui = p;
+        TestHost guiHost;
+        MainForm guiForm{gui, guiHost};
+        keepPositions = c.keep;
+        pixelSize = c.size;
+        host.onModalIdle = nullptr;
+        UserImports(liberation, "gW\u2500", "80", true);
+        guiHost.onModalIdle = host.onModalIdle;
+        guiForm.MnuFileImport_Click();
+        EXPECT_TRUE(SameFont(gui, cli, 0)) << c.keep << " " << c.size;
+    }
+}
+
 TEST_F(ImportCommandTest, CodePointsIntoFontBLeaveFontAAlone) {
     Dot(0, 2, 2);
     SelectFont(p, host, 1);
@@ -164,8 +202,11 @@ TEST_F(ImportCommandTest, BadInputSaysWhyAndOkDoesNothing) {
         std::string font, chars, start;
         bool codepoints;
         std::string result;
+        std::string size = "";
     } cases[] = {
         {kKnownDots, "A", "7F", false, "The first code is one from 80 to FF."},
+        {kKnownDots, "A", "80", false,
+         "The pixel size is one from 1 to 48, or none for the font's own.", "49"},
         {kKnownDots, "A", "1G", false, "The first code is one from 80 to FF."},
         {kKnownDots, "", "80", false, "Give the characters to import."},
         {"", "A", "80", false, "Choose a font file."},
@@ -187,6 +228,7 @@ TEST_F(ImportCommandTest, BadInputSaysWhyAndOkDoesNothing) {
     const Program before = p;
     for (const Case& c : cases) {
         codepoints = c.codepoints;
+        pixelSize = c.size;
         UserImports(c.font, c.chars, c.start, true);
         form.MnuFileImport_Click();
         EXPECT_EQ(resultSeen, c.result);
@@ -228,7 +270,7 @@ TEST_F(ImportCommandTest, ExportWritesWhatTheCommandLineWrites) {
         host.saveResults.push_back({true, dir.File(c.name), c.name});
         form.MenuClick("MnuFileExport");
         std::string expected, summary, error;
-        ASSERT_TRUE(fontio::MakeExport(p, c.format, {0}, "Quillet, model Standard", expected,
+        ASSERT_TRUE(fontio::MakeExport(p, c.format, {0}, "Quillet, model Standard", {}, expected,
                                        summary, error));
         EXPECT_EQ(dir.Read(c.name), expected) << c.name;
         EXPECT_EQ(p.Main.LblMessage.text, " " + c.name + ": " + summary);

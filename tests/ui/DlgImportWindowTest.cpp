@@ -59,7 +59,8 @@ private slots:
             for (const char* name :
                  {"LblFontFile", "TxtFontFile", "CmdBrowse", "LblCharacters", "OptCharacters(0)",
                   "OptCharacters(1)", "TxtCharacters", "LblStart", "TxtStart", "LblTarget",
-                  "PicPreview", "LblResult", "CmdOK", "CmdCancel"})
+                  "ChkKeepPositions", "LblSize", "TxtSize", "PicPreview", "LblResult", "CmdOK",
+                  "CmdCancel"})
                 QVERIFY2(w->findChild<QWidget*>(name), name);
             QCOMPARE(Child<QLineEdit>(*w, "TxtStart")->text(), QString("90"));
             QVERIFY(Child<QRadioButton>(*w, "OptCharacters(0)")->isChecked());
