@@ -5,8 +5,10 @@
 #include "app/Clipboard.h"
 #include "app/DlgTitle.h"
 #include "app/FileCommands.h"
+#include "app/ImportExportCommands.h"
 #include "app/Settings.h"
 #include "base/Cells.h"
+#include "base/Files.h"
 #include "base/Program.h"
 #include "base/Status.h"
 #include "editors/DlgEdit.h"
@@ -62,6 +64,8 @@ void MainForm::Form_Load(const LaunchInfo& launch) {
     p.ProgramFolder = FolderOf(launch.programFile);
     p.DataFolder = ChooseDataFolder(p.ProgramFolder, launch.getEnv);
     p.PrevInstance = instances_.Acquire(p.FilesFolder());
+    recovery_.Open(p.FilesFolder(),
+                   launch.recoveryToken.empty() ? NewRecoveryToken() : launch.recoveryToken);
 
     if (IsAdministratorSwitch(launch.commandLine)) {
         p.Main.Menu("MnuSetModelEdit").visible = true;
@@ -93,7 +97,8 @@ void MainForm::Form_Load(const LaunchInfo& launch) {
             p.Main.Menu(menu).enabled = false;
         for (const char* item :
              {"MnuFileNew", "MnuFileOpen", "MnuFileSaveNew", "MnuFileRead", "MnuFileVerify",
-              "MnuFileWrite", "MnuFilePrint", "MnuFileFMemClear"})
+              "MnuFileWrite", "MnuFilePrint", "MnuFileFMemClear", "MnuFileImport",
+              "MnuFileExport"})
             p.Main.Menu(item).enabled = false;
         return;
     }
@@ -116,6 +121,28 @@ void MainForm::Form_Load(const LaunchInfo& launch) {
     p.Main.TmrIFSignal.Start(host_);
 }
 
+void MainForm::Form_Shown(const LaunchInfo& launch) {
+    Program& p = p_;
+    if (locked_ || closed_)
+        return;
+    bool restored = false;
+    while (!restored && recovery_.ClaimOrphan()) {
+        const MsgAnswer answer =
+            host_.MessageBox({"Restore the font data that was being edited?", "Font data recovery",
+                              MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::Yes});
+        if (answer == MsgAnswer::Yes)
+            restored = recovery_.RestoreClaimed(p, host_);
+        recovery_.DropClaimed();
+    }
+    if (restored || launch.openFile.empty())
+        return;
+    std::error_code ignored;
+    const std::string path = std::filesystem::absolute(launch.openFile, ignored).string();
+    // As the open dialog hands it over: a name of four characters or fewer is no file.
+    if (Utf8Length(FileNameOf(path)) > 4)
+        LoadFontFile(p, host_, path, kFromOpenDialog);
+}
+
 bool MainForm::Form_Unload() {
     Program& p = p_;
     if (closed_)
@@ -123,11 +150,33 @@ bool MainForm::Form_Unload() {
     NewFontSet(p, host_);
     if (p.ModifiedFlag)
         return false;
+    recovery_.Discard();
+    CloseDown();
+    return true;
+}
+
+void MainForm::Form_Terminate() {
+    Program& p = p_;
+    if (closed_)
+        return;
+    try {
+        if (p.ModifiedFlag)
+            recovery_.Write(p);
+        else
+            recovery_.Discard();
+    } catch (...) {
+        // The settings are still written.
+    }
+    CloseDown();
+}
+
+void MainForm::CloseDown() {
+    Program& p = p_;
     closed_ = true;
     try {
         p.Main.TmrIFSignal.Stop();
         if (!SaveSettings(p, host_))
-            return true;
+            return;
         // The scratch file is shared with every copy running from this folder.
         if (!p.PrevInstance && !instances_.OthersRunning()) {
             std::error_code ignored;
@@ -137,7 +186,6 @@ bool MainForm::Form_Unload() {
         // Nothing is reported on the way out.
     }
     instances_.Release();
-    return true;
 }
 
 void MainForm::PicFont_Click(int index) {
@@ -188,6 +236,12 @@ void MainForm::MnuFileWrite_Click() {
 }
 void MainForm::MnuFileFMemClear_Click() {
     quillet::MnuFileFMemClear_Click(p_, host_);
+}
+void MainForm::MnuFileImport_Click() {
+    quillet::MnuFileImport_Click(p_, host_);
+}
+void MainForm::MnuFileExport_Click() {
+    quillet::MnuFileExport_Click(p_, host_);
 }
 void MainForm::MnuCareer_Click(int index) {
     if (index >= 0 && index < 5)
@@ -350,6 +404,10 @@ void MainForm::MenuClick(const std::string& name) {
         MnuFileWrite_Click();
     else if (base == "MnuFileFMemClear")
         MnuFileFMemClear_Click();
+    else if (base == "MnuFileImport")
+        MnuFileImport_Click();
+    else if (base == "MnuFileExport")
+        MnuFileExport_Click();
     else if (base == "MnuCareer")
         MnuCareer_Click(index);
     else if (base == "MnuFileExit")

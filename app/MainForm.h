@@ -4,6 +4,7 @@
 // menu commands. The window forwards its events here and renders MainView.
 #include "app/DataFolder.h"
 #include "app/InstanceLock.h"
+#include "app/Recovery.h"
 #include "base/Host.h"
 
 #include <cstdlib>
@@ -18,6 +19,9 @@ struct LaunchInfo {
     std::string commandLine; // everything after the program name
     // The environment, for the user's folder of an installed copy.
     GetEnv getEnv = [](const char* name) -> const char* { return std::getenv(name); };
+    std::string openFile = ""; // a hex font file to open once the window is up
+    // Names this run's recovery files; made new for each run when empty.
+    std::string recoveryToken = "";
 };
 
 // The command-line text, in upper case, is "-A" as a whole.
@@ -28,8 +32,16 @@ public:
     MainForm(Program& program, Host& host) : p_(program), host_(host) {}
 
     void Form_Load(const LaunchInfo& launch);
+    // Once the window shows: offers the glyphs a copy that is no longer
+    // running left behind, then opens the file of the command line as
+    // File > Open does (not after a restore, which it would overwrite).
+    void Form_Shown(const LaunchInfo& launch);
     // True when the window may close; false when the user kept the glyphs.
     bool Form_Unload();
+    // The session ends or the program is told to stop: nothing is asked.
+    // Unsaved glyphs go to the recovery files, the settings are written as
+    // Exit writes them.
+    void Form_Terminate();
 
     // Locked after a failed start-up: only Exit is left.
     bool Locked() const { return locked_; }
@@ -47,6 +59,8 @@ public:
     void MnuFileVerify_Click();
     void MnuFileWrite_Click();
     void MnuFileFMemClear_Click();
+    void MnuFileImport_Click();
+    void MnuFileExport_Click();
     void MnuCareer_Click(int index);
     void MnuFileExit_Click();
     void MnuSetInterface_Click();
@@ -84,7 +98,11 @@ public:
 private:
     Program& p_;
     Host& host_;
+    // The steps of the unload after the question: settings, scratch file, lock.
+    void CloseDown();
+
     InstanceLock instances_;
+    Recovery recovery_;
     bool locked_ = false;
     bool closed_ = false;
 };

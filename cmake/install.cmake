@@ -36,6 +36,9 @@ if(TARGET quillet)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/quillet.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  # File managers open hex font files with the program.
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/quillet-mime.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME quillet.xml)
 endif()
 
 # cpack -G DEB: the package's dependencies come from its shared libraries.

@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds everything with AddressSanitizer and UBSan, runs every test, then a
-# short run of each fuzz target (clang, its own build folder). The fuzz stage
-# runs even when tests fail, so that one run reports on all three; the last
+# Builds everything with AddressSanitizer and UBSan, runs every test, renders
+# the README's screenshots, then a short run of each fuzz target (clang, its
+# own build folder). The fuzz stage runs even when tests fail, so that one run
+# reports on every stage; the last
 # lines name each stage's outcome, and the status is non-zero when any failed.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="${QUILLET_TEST_BUILD:-$top/build-ci}"
 jobs="${QUILLET_JOBS:-$(nproc)}"
 
-declare -A result=([build]="not run" [tests]="not run" [fuzz]="not run")
+declare -A result=([build]="not run" [tests]="not run" [screenshots]="not run" [fuzz]="not run")
 report() {
   echo
-  echo "== test.sh: build ${result[build]}, tests ${result[tests]}, fuzz ${result[fuzz]}"
+  echo "== test.sh: build ${result[build]}, tests ${result[tests]}," \
+    "screenshots ${result[screenshots]}, fuzz ${result[fuzz]}"
 }
 trap report EXIT
 
@@ -26,6 +28,7 @@ if cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANIT
 else
   result[build]=FAILED
   result[tests]="skipped (nothing to test without a build)"
+  result[screenshots]="skipped (nothing to show without a build)"
 fi
 
 status=0
@@ -40,6 +43,18 @@ if [ "${result[build]}" = passed ]; then
   fi
 else
   status=1
+fi
+
+# Screenshots: the README's pictures of the windows, rendered under Xvfb into
+# docs/; a window that does not show fails the run.
+if [ "${result[build]}" = passed ]; then
+  if ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$top/scripts/screenshots.sh" "$build"; then
+    result[screenshots]=passed
+  else
+    result[screenshots]=FAILED
+    status=1
+  fi
 fi
 
 # The fuzz build is its own (clang), so it runs whatever became of the above.

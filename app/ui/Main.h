@@ -41,6 +41,8 @@ public:
     // Runs one event of the core: never re-entered, nothing escapes, and the
     // window shows the outcome afterwards.
     void Forward(const std::function<void()>& event);
+    // A command of the core is running (and letting events run).
+    bool Busy() const { return busy_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

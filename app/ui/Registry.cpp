@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ui/Registry.h"
 
+#include "app/ui/DlgImport.h"
 #include "app/ui/DlgSave.h"
 #include "app/ui/DlgTitle.h"
 #include "editors/ui/DlgEdit.h"
@@ -21,6 +22,7 @@ void UseLookOfTheProgram() {
 void RegisterWindows() {
     DlgTitleWindow::Register();
     DlgSaveWindow::Register();
+    DlgImportWindow::Register();
     DlgWriteWindow::Register();
     DlgReadWindow::Register();
     DlgEditWindow::Register();

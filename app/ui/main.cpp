@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ui/Main.h"
+#include "app/CommandLine.h"
 #include "app/MainForm.h"
 #include "app/ui/DlgTitle.h"
 #include "app/ui/Registry.h"
+#include "app/ui/Termination.h"
 #include "base/Program.h"
 #include "base/ui/QtHost.h"
 
@@ -10,7 +12,6 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSocketNotifier>
 #include <QStringList>
 #include <QTimer>
 
@@ -21,7 +22,9 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace quillet;
 
@@ -47,35 +50,16 @@ long MsSinceProcessStart() {
     return static_cast<long>(now.tv_sec * 1000.0 + now.tv_nsec / 1e6 - startMs);
 }
 
-int closeRequestPipe[2] = {-1, -1};
-
-void RequestClose(int) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = write(closeRequestPipe[1], &byte, 1);
-}
-
-// A session that ends, or a kill, closes the program as File > Exit does, so
-// that the settings are written; only the signal's arrival is noted in the
-// handler, the closing runs in the event loop.
-void CloseOnTermination(QWidget& window) {
-    if (pipe(closeRequestPipe) != 0)
-        return;
-    auto* notifier = new QSocketNotifier(closeRequestPipe[0], QSocketNotifier::Read, &window);
-    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
-        char byte;
-        [[maybe_unused]] const ssize_t got = read(closeRequestPipe[0], &byte, 1);
-        window.close();
-    });
-    struct sigaction action {};
-    action.sa_handler = RequestClose;
-    sigemptyset(&action.sa_mask);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
-        sigaction(signal, &action, nullptr);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
+    // These print and end before any display is needed.
+    const CommandLine early = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (early.help || early.version) {
+        std::fputs((early.help ? HelpText() : VersionText()).c_str(), stdout);
+        return 0;
+    }
+
     QApplication app(argc, argv);
     app.setApplicationName("Quillet");
     ui::UseLookOfTheProgram();
@@ -83,8 +67,12 @@ int main(int argc, char** argv) {
 
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
-    const LaunchInfo launch{QCoreApplication::applicationFilePath().toStdString(),
-                            args.join(' ').toStdString()};
+    std::vector<std::string> arguments;
+    for (const QString& arg : args)
+        arguments.push_back(arg.toStdString());
+    const CommandLine line = ParseCommandLine(arguments);
+    LaunchInfo launch{QCoreApplication::applicationFilePath().toStdString(), line.text};
+    launch.openFile = line.file;
 
     Program program;
     ui::QtHost host;
@@ -112,7 +100,8 @@ int main(int argc, char** argv) {
         window.move(area.center() - window.rect().center());
     }
     window.show();
-    CloseOnTermination(window);
+    ui::CloseOnTermination(window, form);
+    QTimer::singleShot(0, &window, [&] { window.Forward([&] { form.Form_Shown(launch); }); });
     // For the start-up benchmark: when the window is up, say how long it took.
     if (std::getenv("QUILLET_REPORT_STARTUP"))
         QTimer::singleShot(0, [] {

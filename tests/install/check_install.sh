@@ -24,6 +24,7 @@ for f in quillet quillet-cli quillet-virtual-printer; do
 done
 [ -f "$prefix/share/applications/quillet.desktop" ] || fail "no .desktop file"
 [ -f "$prefix/share/icons/hicolor/scalable/apps/quillet.svg" ] || fail "no icon"
+[ -f "$prefix/share/mime/packages/quillet.xml" ] || fail "no MIME type for hex font files"
 chmod -R a-w "$folder"
 
 version=$("$prefix/bin/quillet-cli" --version)

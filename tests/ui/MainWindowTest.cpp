@@ -145,6 +145,8 @@ private slots:
             {"MnuFileNew", "&New", "Ctrl+N", true, true, false},
             {"MnuFileOpen", "&Open ...", "Ctrl+O", true, true, false},
             {"MnuFileSave", "&Save", "Ctrl+S", false, true, false},
+            {"MnuFileImport", "&Import from font ...", "", true, true, false},
+            {"MnuFileExport", "E&xport ...", "", true, true, false},
             {"MnuFilePrint", "&Print font ...", "Ctrl+P", false, true, false},
             {"MnuFileVerify", "&Verify data ...", "", true, true, false},
             {"MnuSetQuickRead", "&Quick Reading", "", true, true, false},

@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "fontio/Characters.h"
+
+#include "fontcore/FontData.h"
+#include "fontcore/HexFontFile.h"
+#include "fontcore/Model.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace quillet::fontio {
+
+namespace {
+
+constexpr char32_t kLastCodepoint = 0x10FFFF;
+
+bool IsSurrogate(char32_t cp) {
+    return cp >= 0xD800 && cp <= 0xDFFF;
+}
+
+} // namespace
+
+std::string TooManyCharacters(size_t count) {
+    return std::to_string(count) + " characters given; a set holds at most " +
+           std::to_string(kGlyphCount) + " (codes 80h to FFh)";
+}
+
+bool DecodeUtf8(std::string_view text, std::vector<char32_t>& codepoints) {
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        int extra;
+        char32_t cp, least;
+        if (lead < 0x80) {
+            extra = 0, cp = lead, least = 0;
+        } else if ((lead & 0xE0) == 0xC0) {
+            extra = 1, cp = lead & 0x1F, least = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2, cp = lead & 0x0F, least = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            extra = 3, cp = lead & 0x07, least = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + static_cast<size_t>(extra) >= text.size())
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        if (cp < least || cp > kLastCodepoint || IsSurrogate(cp))
+            return false;
+        codepoints.push_back(cp);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return true;
+}
+
+std::string EncodeUtf8(char32_t cp) {
+    std::string out;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+
+bool ParseCodepoints(std::string_view text, size_t limit, std::vector<char32_t>& codepoints,
+                     std::string& error, std::string_view name) {
+    const auto one = [](std::string_view item, char32_t& cp) {
+        const std::string t = TrimBlanks(item);
+        if (t.size() < 3 || t.size() > 8 || (t[0] != 'U' && t[0] != 'u') || t[1] != '+' ||
+            t.find_first_not_of("0123456789abcdefABCDEF", 2) != std::string::npos)
+            return false;
+        cp = static_cast<char32_t>(std::stoul(t.substr(2), nullptr, 16));
+        return cp <= kLastCodepoint && !IsSurrogate(cp);
+    };
+    size_t total = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(',', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string item = TrimBlanks(text.substr(start, end - start));
+        start = end + 1;
+        const size_t dash = item.find('-');
+        char32_t first = 0, last = 0;
+        const bool ok = dash == std::string::npos
+                            ? one(item, first) && (last = first, true)
+                            : one(std::string_view(item).substr(0, dash), first) &&
+                                  one(std::string_view(item).substr(dash + 1), last) &&
+                                  first <= last;
+        if (!ok) {
+            error = std::string(name) + " takes items such as U+20AC or U+0041-U+005A, not \"" +
+                    item + "\"";
+            return false;
+        }
+        // Surrogates are not characters: a range over them skips them.
+        const char32_t lo = std::max<char32_t>(first, 0xD800),
+                       hi = std::min<char32_t>(last, 0xDFFF);
+        total += static_cast<size_t>(last - first) + 1 - (lo <= hi ? hi - lo + 1 : 0);
+        for (char32_t cp = first; total <= limit && cp <= last; ++cp)
+            if (!IsSurrogate(cp))
+                codepoints.push_back(cp);
+    }
+    if (total > limit) {
+        error = TooManyCharacters(total);
+        return false;
+    }
+    return true;
+}
+
+bool ParseStartCode(std::string_view text, int& code) {
+    std::string digits = TrimBlanks(text);
+    if (!digits.empty() && (digits.back() == 'h' || digits.back() == 'H'))
+        digits.pop_back();
+    if (digits.empty() || digits.size() > 2 ||
+        digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return false;
+    code = std::stoi(digits, nullptr, 16);
+    return code >= 0x80;
+}
+
+// Control characters would break the lines they are written in.
+bool Printable(char32_t cp) {
+    return cp >= 0x20 && !(cp >= 0x7F && cp <= 0x9F) && cp != 0x2028 && cp != 0x2029;
+}
+
+bool ParseCharacters(std::string_view text, bool asCodepoints, int startCode,
+                     std::vector<char32_t>& codepoints, std::string& error, std::string_view name) {
+    codepoints.clear();
+    if (!asCodepoints) {
+        if (!DecodeUtf8(text, codepoints)) {
+            error = std::string(name) + " is not UTF-8 text";
+            return false;
+        }
+        if (codepoints.size() > static_cast<size_t>(kGlyphCount)) {
+            error = TooManyCharacters(codepoints.size());
+            return false;
+        }
+    } else if (!ParseCodepoints(text, kGlyphCount, codepoints, error, name)) {
+        return false;
+    }
+    if (codepoints.empty()) {
+        error = "no characters given";
+        return false;
+    }
+    const int last = startCode + static_cast<int>(codepoints.size()) - 1;
+    if (last > 0xFF) {
+        char lastCode[16];
+        std::snprintf(lastCode, sizeof lastCode, "%Xh", last);
+        error = std::to_string(codepoints.size()) + " characters from code " +
+                CodeLabel(startCode - 0x80) + " run past FFh (the last would be " + lastCode + ")";
+        return false;
+    }
+    return true;
+}
+
+} // namespace quillet::fontio

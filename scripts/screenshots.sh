@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Renders the README's pictures of the windows under Xvfb into docs/: the main
+# window with a glyph set, the glyph editor, the transfer dialog and an import
+# preview. A window that does not show fails the run.
+# Usage: screenshots.sh [BUILD_DIR] (default build-ci, configured as scripts/test.sh does)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build="${1:-${QUILLET_TEST_BUILD:-$top/build-ci}}"
+font=/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf
+[ -f "$font" ] || { echo "screenshots: $font is missing (fonts-liberation)" >&2; exit 1; }
+cmake --build "$build" --target quillet-screenshots
+# The pictures show the program's own look, not a desktop theme's. The X
+# plugin's D-Bus library keeps a buffer to the end: not ours to report.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" xvfb-run -a -s "-screen 0 1280x1024x24" \
+  env QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= QT_STYLE_OVERRIDE=Fusion \
+  "$build/tools/screenshots/quillet-screenshots" "$top/docs" "$top/docs/liberation-sans.cgh" "$font"

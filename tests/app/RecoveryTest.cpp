@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/Recovery.h"
+#include "app/CommandLine.h"
+#include "app/MainForm.h"
+#include "base/Program.h"
+#include "fontcore/FontData.h"
+#include "fontcore/HexFontFile.h"
+#include "support/Models.h"
+#include "support/TempDir.h"
+#include "support/TestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+using namespace quillet;
+using quillet::test::TempDir;
+using quillet::test::TestHost;
+
+namespace {
+
+const char* kModelsHeader = "QL    Model data for Quillet   12-15-2026   09:05:07\r\n";
+const std::string kRowModel = quillet::test::PatchedStandard({{1, "RowMsb    "}, {11, "R"}});
+
+// One running copy of the window program in the folder: start-up, the window shown, an end.
+struct Copy {
+    Program p;
+    TestHost host;
+    MainForm form{p, host};
+
+    void Start(const TempDir& dir, const std::string& openFile = "",
+               const std::string& token = "") {
+        LaunchInfo launch{dir.File("quillet"), ""};
+        launch.openFile = openFile;
+        launch.recoveryToken = token;
+        form.Form_Load(launch);
+        form.Form_Shown(launch);
+    }
+};
+
+std::vector<std::string> RecoveryFiles(const TempDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        if (e.path().filename().string().rfind(kRecoveryPrefix, 0) == 0)
+            names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct RecoveryTest : ::testing::Test {
+    TempDir dir;
+    RecoveryTest() { dir.Write("Models.Dat", std::string(kModelsHeader) + kRowModel + "\r\n"); }
+
+    // A run that edits both fonts and is then ended by the session.
+    void EditAndTerminate(Copy& run) {
+        Program& p = run.p;
+        p.FontData[0][1][0] = '1'; // Font-A of 80h
+        p.FontData[0x7F][24][11] = '1';
+        p.FontData[3][5][12 + 8] = '1'; // Font-B of 83h, column 9
+        p.SetEditMark(0, 0, '1');
+        p.SetEditMark(3, 1, '1');
+        p.ModifiedFlag = true;
+        run.host.answers.clear();
+        run.form.Form_Terminate();
+        EXPECT_TRUE(run.host.messages.empty())
+            << "a question was asked: " << run.host.messages[0].text;
+        EXPECT_TRUE(run.form.Closed());
+    }
+};
+
+TEST(CommandLineTest, FileHelpVersionAndTheAdministratorSwitch) {
+    struct Case {
+        std::vector<std::string> args;
+        bool help, version;
+        std::string text, file;
+    } cases[] = {
+        {{}, false, false, "", ""},
+        {{"shop.cgh"}, false, false, "shop.cgh", "shop.cgh"},
+        {{"-A"}, false, false, "-A", ""},
+        {{"-A", "/x/shop.cgh"}, false, false, "-A /x/shop.cgh", "/x/shop.cgh"},
+        {{"--help"}, true, false, "--help", ""},
+        {{"-h", "a.cgh"}, true, false, "-h a.cgh", "a.cgh"},
+        {{"--version"}, false, true, "--version", ""},
+        {{"a.cgh", "b.cgh"}, false, false, "a.cgh b.cgh", "a.cgh"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = ParseCommandLine(c.args);
+        EXPECT_EQ(line.help, c.help) << c.text;
+        EXPECT_EQ(line.version, c.version) << c.text;
+        EXPECT_EQ(line.text, c.text);
+        EXPECT_EQ(line.file, c.file) << c.text;
+    }
+    // "-A" with a file is no longer "-A" as a whole: the items stay hidden.
+    EXPECT_FALSE(IsAdministratorSwitch(ParseCommandLine({"-A", "a.cgh"}).text));
+    EXPECT_EQ(VersionText().substr(0, 13), "quillet 1.00\n");
+    EXPECT_NE(HelpText().find("FILE.cgh"), std::string::npos);
+}
+
+TEST_F(RecoveryTest, TheFileOfTheCommandLineOpensAsFileOpenDoes) {
+    std::string text = ";\r\n";
+    for (int i = 0; i < 128; ++i)
+        text += "HD " + std::string(i == 0 ? "80" : "00") + std::string(70, '0') + "\r\n";
+    dir.Write("shop.cgh", text);
+    Copy run;
+    run.Start(dir, dir.File("shop.cgh"));
+    EXPECT_EQ(run.p.CurrentFilePath, dir.File("shop.cgh"));
+    EXPECT_EQ(run.p.Main.LblFileName.text, "shop");
+    EXPECT_EQ(run.p.CareerList[0], dir.File("shop.cgh"));
+    EXPECT_TRUE(run.p.Main.Menu("MnuFileSave").enabled);
+    EXPECT_FALSE(run.p.Main.Menu("MnuSetModel").enabled);
+    EXPECT_EQ(run.p.FontData[0][1][0], '1');
+    EXPECT_FALSE(run.p.ModifiedFlag);
+
+    // A relative path is the working folder's; a file that is not there is
+    // the open's file error.
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    Copy relative;
+    relative.Start(dir, "shop.cgh");
+    Copy missing;
+    missing.Start(dir, "absent.cgh");
+    std::filesystem::current_path(here);
+    EXPECT_EQ(relative.p.CurrentFilePath, dir.File("shop.cgh"));
+    ASSERT_EQ(missing.host.messages.size(), 1u);
+    EXPECT_EQ(missing.host.messages[0].title, "File Error!!");
+    EXPECT_EQ(missing.p.Main.LblFileName.text, "- - -");
+
+    // A locked program opens nothing.
+    TempDir bare;
+    Copy locked;
+    locked.Start(bare, dir.File("shop.cgh"));
+    EXPECT_TRUE(locked.form.Locked());
+    EXPECT_EQ(locked.p.CurrentFilePath, "");
+}
+
+TEST_F(RecoveryTest, EndOfSessionKeepsTheEditsAndTheNextStartRestoresThem) {
+    Program edited;
+    {
+        Copy first;
+        first.Start(dir, "", "111-a");
+        // Another model, row scan and Font-B current: all come back.
+        first.p.CurrentModel = 2;
+        ApplyModel(first.p, first.host);
+        ASSERT_FALSE(first.p.CancelFlag);
+        SelectFont(first.p, first.host, 1);
+        first.form.PicFont_Click(4);
+        first.p.WaitTime = 30;
+        EditAndTerminate(first);
+        edited = first.p;
+        EXPECT_EQ(RecoveryFiles(dir), (std::vector<std::string>{"Quillet-recover-111-a-A.cgh",
+                                                                "Quillet-recover-111-a-B.cgh",
+                                                                "Quillet-recover-111-a.lock"}));
+        EXPECT_NE(dir.Read("Quillet.INI").find("WaitTime =  30"), std::string::npos);
+    }
+
+    Copy next;
+    next.host.answers = {MsgAnswer::Yes};
+    next.Start(dir, "", "222-b");
+    ASSERT_EQ(next.host.messages.size(), 1u);
+    EXPECT_EQ(next.host.messages[0].text, "Restore the font data that was being edited?");
+    EXPECT_EQ(next.host.messages[0].buttons, MsgButtons::YesNo);
+    Program& p = next.p;
+    for (int slot = 0; slot < kGlyphCount; ++slot)
+        for (int row = 1; row <= kFontRows; ++row)
+            ASSERT_EQ(p.FontData[slot][row], edited.FontData[slot][row]) << slot << " " << row;
+    for (int slot = 0; slot < kGlyphCount; ++slot)
+        for (int font = 0; font < 2; ++font)
+            EXPECT_EQ(p.EditMark(slot, font), edited.EditMark(slot, font)) << slot;
+    EXPECT_EQ(p.Main.LblModelName.text, "RowMsb");
+    EXPECT_EQ(p.CurrentFont, 1);
+    EXPECT_TRUE(p.RowScanFlag);
+    EXPECT_TRUE(p.Main.Menu("MnuSetFontFont", 1).checked);
+    EXPECT_FALSE(p.Main.Menu("MnuSetFontFont", 0).checked);
+    EXPECT_TRUE(p.Main.LblRowScan.visible);
+    EXPECT_EQ(p.Main.LblFontName.text, "Font-B  (9x24)");
+    EXPECT_TRUE(p.ModifiedFlag);
+    EXPECT_FALSE(p.Main.Menu("MnuSetModel").enabled);
+    EXPECT_EQ(p.Main.PicFont[3].picture.Background(), colors::Cyan);
+    // Used: gone; this copy's own lock is all that is left.
+    EXPECT_EQ(RecoveryFiles(dir), std::vector<std::string>{"Quillet-recover-222-b.lock"});
+
+    // An ordinary Exit leaves nothing behind.
+    next.host.answers = {MsgAnswer::Yes};
+    EXPECT_TRUE(next.form.Form_Unload());
+    EXPECT_TRUE(RecoveryFiles(dir).empty());
+}
+
+TEST_F(RecoveryTest, ADeclinedRecoveryIsRemovedAndACleanEndLeavesNone) {
+    {
+        Copy first;
+        first.Start(dir, "", "1-a");
+        EditAndTerminate(first);
+    }
+    Copy next;
+    next.host.answers = {MsgAnswer::No};
+    next.Start(dir, "", "2-b");
+    EXPECT_EQ(next.host.messages.size(), 1u);
+    EXPECT_FALSE(next.p.ModifiedFlag);
+    EXPECT_EQ(next.p.FontData[0][1], kEmptyDotRow);
+    EXPECT_EQ(RecoveryFiles(dir), std::vector<std::string>{"Quillet-recover-2-b.lock"});
+
+    // Nothing edited: the end of the session writes no glyphs.
+    next.form.Form_Terminate();
+    EXPECT_TRUE(RecoveryFiles(dir).empty());
+    EXPECT_TRUE(dir.Exists("Quillet.INI"));
+}
+
+TEST_F(RecoveryTest, ARunningCopyKeepsItsFilesAndAFileArgumentWaitsForNoRestore) {
+    auto first = std::make_unique<Copy>();
+    first->Start(dir, "", "10-a");
+    EditAndTerminate(*first); // the data is written, the process has not ended yet
+
+    Copy second;
+    second.Start(dir, "", "20-b");
+    EXPECT_TRUE(second.host.messages.empty()) << "took a running copy's files";
+    EXPECT_EQ(RecoveryFiles(dir).size(), 4u);
+    second.form.Form_Terminate();
+
+    first.reset(); // its process has ended now
+    dir.Write("shop.cgh", ";\r\n");
+    Copy third;
+    third.host.answers = {MsgAnswer::Yes};
+    third.Start(dir, dir.File("shop.cgh"), "30-c");
+    ASSERT_EQ(third.host.messages.size(), 1u);
+    EXPECT_TRUE(third.p.ModifiedFlag);
+    // The restored glyphs are not overwritten by the file.
+    EXPECT_EQ(third.p.CurrentFilePath, "");
+    EXPECT_EQ(third.p.FontData[0][1][0], '1');
+}
+
+TEST_F(RecoveryTest, SetsWithoutGlyphsAreClearedAwayWithoutAQuestion) {
+    // A copy that was killed outright leaves its lock file alone.
+    dir.Write("Quillet-recover-99-z.lock", "");
+    Copy run;
+    run.Start(dir, "", "5-e");
+    EXPECT_TRUE(run.host.messages.empty());
+    EXPECT_EQ(RecoveryFiles(dir), std::vector<std::string>{"Quillet-recover-5-e.lock"});
+}
+
+TEST(RecoveryTokenTest, EachRunHasItsOwnName) {
+    const std::string a = NewRecoveryToken(), b = NewRecoveryToken();
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.substr(0, a.find('-')), std::to_string(::getpid()));
+}
+
+} // namespace
