@@ -19,7 +19,7 @@ inline constexpr VersionRecord kVersionRecord{
     1,
     0,
     "Quillet Works",
-    "Copyright (C) 2026 Quillet Works. All rights reserved.",
+    "Copyright (C) 2026 Quillet Works. GPL-3.0-or-later: free software, no warranty.",
     {
         "Printer Tools Department",
         "E-mail: support@quillet.example",
