@@ -56,7 +56,7 @@ TEST_F(StartupTest, StartsReadyBehindTheTitleBox) {
     EXPECT_FALSE(p.Title.CmdRETVisible);
     EXPECT_EQ(p.Title.LblVersion, "Version 1.00");
     EXPECT_EQ(p.Title.LblCopyright,
-              "Copyright (C) 2026 Quillet Works. GPL-3.0-or-later: free software, no warranty.");
+              "(C) 2026 Quillet Works. Free software: GPL-3.0-or-later, no warranty.");
 
     EXPECT_FALSE(form.Locked());
     EXPECT_FALSE(host.hourglass);

@@ -23,7 +23,7 @@ TEST(CliTest, VersionNamesTheLicence) {
     CliRun version = RunWith({"--version"});
     EXPECT_EQ(version.status, kExitDone);
     for (const char* part :
-         {"Copyright (C) 2026 Quillet Works", "GPL-3.0-or-later", "free software", "no warranty"})
+         {"(C) 2026 Quillet Works", "GPL-3.0-or-later", "Free software", "no warranty"})
         EXPECT_NE(version.out.find(part), std::string::npos) << part << " in " << version.out;
     EXPECT_EQ(version.out.find("All rights reserved"), std::string::npos) << version.out;
 }

@@ -321,8 +321,9 @@ private slots:
             // The licence notice fits its one line of the box.
             auto* notice = window.findChild<QLabel*>("LblCopyright");
             QVERIFY(notice->text().contains("GPL-3.0-or-later"));
-            QVERIFY(QFontMetrics(notice->font()).horizontalAdvance(notice->text()) <=
-                    notice->width());
+            const int noticeWidth = QFontMetrics(notice->font()).horizontalAdvance(notice->text());
+            QVERIFY2(noticeWidth <= notice->width(),
+                     qPrintable(QString("%1 px in %2").arg(noticeWidth).arg(notice->width())));
             QCOMPARE(window.palette().color(QPalette::Window), QColor(0, 255, 255));
             QTest::keyClick(&window, Qt::Key_Escape);
             QVERIFY(!logic.CloseRequested());
