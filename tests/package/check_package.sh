@@ -29,7 +29,7 @@ deb=${debs[0]}
 echo "built $(basename "$deb") in $((SECONDS - start)) s"
 
 echo "--- lintian"
-lintian --fail-on error,warning --display-info --no-tag-display-limit "$deb" ||
+lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" ||
     fail "lintian reports errors or warnings"
 
 echo "--- contents"
@@ -62,10 +62,13 @@ for binary in quillet quillet-cli virtual-printer libvelport.so; do
     headers=$(readelf -lW "$file")
     grep -q GNU_RELRO <<<"$headers" || fail "$binary has no read-only relocations"
     grep -qE 'BIND_NOW|FLAGS_1.*NOW' <<<"$dynamic" || fail "$binary is not bound at load time"
-    readelf -S "$file" | grep -q '\.symtab' && fail "$binary is not stripped"
+    # Whole outputs are read first: grep -q ending a pipe early is a failure under pipefail.
+    sections=$(readelf -SW "$file")
+    symbols=$(readelf --dyn-syms -W "$file")
+    grep -q '\.symtab' <<<"$sections" && fail "$binary is not stripped"
     if [[ $binary != *.so ]]; then
         grep -q 'FLAGS_1.*PIE' <<<"$dynamic" || fail "$binary is not position-independent"
-        readelf --dyn-syms -W "$file" | grep -q '__[a-z_]*_chk@' ||
+        grep -q '__[a-z_]*_chk@' <<<"$symbols" ||
             fail "$binary calls no fortified libc functions"
     fi
     if command -v hardening-check >/dev/null; then
@@ -83,9 +86,12 @@ mkdir -p "$admin/info" "$admin/updates" "$admin/triggers" "$root"
 touch "$admin/status" "$admin/available"
 dpkg_root=(dpkg --root="$root" --admindir="$admin" --force-not-root --force-depends
     --force-script-chrootless --log=/dev/null)
-"${dpkg_root[@]}" -i "$deb" >/dev/null || fail "dpkg could not install the package"
+# Only the dependencies are missing in the empty root: dpkg's notes on them go to a log.
+"${dpkg_root[@]}" -i "$deb" >"$work/dpkg.log" 2>&1 ||
+    { cat "$work/dpkg.log"; fail "dpkg could not install the package"; }
 [[ -x $root/usr/bin/quillet-cli ]] || fail "dpkg installed no quillet-cli"
-"${dpkg_root[@]}" -r quillet >/dev/null || fail "dpkg could not remove the package"
+"${dpkg_root[@]}" -r quillet >>"$work/dpkg.log" 2>&1 ||
+    { cat "$work/dpkg.log"; fail "dpkg could not remove the package"; }
 state=$(dpkg-query --admindir="$admin" -W -f='${db:Status-Abbrev}' quillet 2>/dev/null || true)
 [[ -z $state || $state == "un "* || $state == "pn "* ]] ||
     fail "after removal the package is in state \"$state\""
