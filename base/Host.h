@@ -69,6 +69,22 @@ public:
     virtual void RunModal(ModalDialog& dialog) = 0;
 };
 
+// Real time in which the program's fixed pauses pass at once: a wait time
+// still runs out only after that much real time, while a pause only moves
+// the clock on. For hosts that stand in for the user while the program talks
+// to another process, which keeps its own time.
+class PauseSkippingClock {
+public:
+    int64_t NowMs() const { return RealMs() + skippedMs_; }
+    // Moves the clock on to the deadline without waiting.
+    void SkipTo(int64_t deadlineMs);
+    int64_t SkippedMs() const { return skippedMs_; }
+    static int64_t RealMs();
+
+private:
+    int64_t skippedMs_ = 0;
+};
+
 // A window timer as data: the host fires it when it is due.
 struct Timer {
     bool enabled = false;

@@ -5,7 +5,6 @@
 // so that a figure can tell the link's own time from the pauses.
 #include "base/Host.h"
 
-#include <chrono>
 #include <functional>
 
 namespace quillet::bench {
@@ -19,7 +18,7 @@ public:
     FileDialogResult OpenFileDialog(const FileDialogRequest&) override { return {}; }
     FileDialogResult SaveFileDialog(const FileDialogRequest&) override { return {}; }
     void DoEvents() override {}
-    int64_t NowMs() override { return RealMs() + pausedMs; }
+    int64_t NowMs() override { return clock_.NowMs(); }
     // Passes the pause at once; a printer that answers within it is given
     // the time it needs (`settle`), which the pause covers and settleMs counts.
     void WaitUntil(int64_t deadlineMs) override {
@@ -29,8 +28,10 @@ public:
             settle();
             settleMs += RealMs() - before;
         }
-        if (deadlineMs > now)
+        if (deadlineMs > now) {
             pausedMs += deadlineMs - now;
+            clock_.SkipTo(NowMs() + (deadlineMs - now));
+        }
     }
     LocalDateTime LocalTime() override { return {}; }
     void SetHourglass(bool) override {}
@@ -41,16 +42,16 @@ public:
             user(dialog);
     }
 
-    static int64_t RealMs() {
-        using namespace std::chrono;
-        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-    }
+    static int64_t RealMs() { return PauseSkippingClock::RealMs(); }
 
     int questions = 0;
     int64_t pausedMs = 0;
     int64_t settleMs = 0;
     std::function<void()> settle;
     std::function<void(ModalDialog&)> user;
+
+private:
+    PauseSkippingClock clock_;
 };
 
 } // namespace quillet::bench

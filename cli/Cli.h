@@ -2,6 +2,7 @@
 #pragma once
 // The command line of quillet-cli: one entry that the program and the tests share.
 #include "base/Host.h"
+#include "cli/ConsoleHost.h"
 
 #include <functional>
 #include <iosfwd>
@@ -32,11 +33,10 @@ struct Invocation {
     std::vector<std::string> args; // without the program name
     std::string programFolder;     // the folder of the executable
 
-    // For tests: a clock that moves only when the program waits (1 ms for
-    // each time it lets events run), a hook that binds their own port
-    // library or serial service once the program state is set up, and one
-    // that sees each message or question before it is answered.
-    bool virtualClock = false;
+    // For tests: a clock of their own (ConsoleHost.h), a hook that binds
+    // their own port library or serial service once the program state is set
+    // up, and one that sees each message or question before it is answered.
+    Clock clock = Clock::Real;
     std::function<void(Program&)> attach;
     std::function<void(const MessageBoxRequest&)> onMessage;
 };

@@ -29,8 +29,8 @@ std::string ConsoleText(const std::string& text) {
 
 } // namespace
 
-ConsoleHost::ConsoleHost(std::ostream& err, bool yes, bool virtualClock)
-    : err_(err), yes_(yes), virtualClock_(virtualClock) {
+ConsoleHost::ConsoleHost(std::ostream& err, bool yes, Clock clock)
+    : err_(err), yes_(yes), clock_(clock) {
     interrupted = 0;
 }
 
@@ -60,7 +60,7 @@ MsgAnswer ConsoleHost::MessageBox(const MessageBoxRequest& request) {
 }
 
 void ConsoleHost::DoEvents() {
-    if (virtualClock_)
+    if (clock_ == Clock::Virtual)
         ++virtualNow_;
     if (interrupted && !reported_) {
         reported_ = true;
@@ -71,15 +71,21 @@ void ConsoleHost::DoEvents() {
 }
 
 int64_t ConsoleHost::NowMs() {
-    if (virtualClock_)
+    if (clock_ == Clock::Virtual)
         return virtualNow_;
+    if (clock_ == Clock::PausesSkipped)
+        return skipping_.NowMs();
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 void ConsoleHost::WaitUntil(int64_t deadlineMs) {
-    if (virtualClock_) {
+    if (clock_ == Clock::Virtual) {
         virtualNow_ = std::max(virtualNow_, deadlineMs);
+        return;
+    }
+    if (clock_ == Clock::PausesSkipped) {
+        skipping_.SkipTo(deadlineMs);
         return;
     }
     const int64_t left = deadlineMs - NowMs();

@@ -9,13 +9,18 @@
 
 namespace quillet::cli {
 
+// The clock a console host keeps. Real for the program; the other two for
+// tests: a virtual clock moves only when the program waits, and by 1 ms each
+// time it lets events run (nothing outside the process can fall behind it);
+// real time with the pauses skipped keeps every wait time in real time for
+// a printer in another process, while the program's fixed pauses pass at once.
+enum class Clock { Real, Virtual, PausesSkipped };
+
 class ConsoleHost : public Host {
 public:
     // `yes` answers every question Yes; otherwise a question is answered No,
     // which ends a transfer as the window program's No does.
-    // A virtual clock moves only when the program waits, and by 1 ms each
-    // time it lets events run: tests never sit through the program's pauses.
-    ConsoleHost(std::ostream& err, bool yes, bool virtualClock = false);
+    ConsoleHost(std::ostream& err, bool yes, Clock clock = Clock::Real);
 
     MsgAnswer MessageBox(const MessageBoxRequest& request) override;
     FileDialogResult OpenFileDialog(const FileDialogRequest&) override { return {}; }
@@ -48,8 +53,9 @@ private:
     bool yes_;
     MessageBoxRequest last_;
     bool reported_ = false;
-    bool virtualClock_;
+    Clock clock_;
     int64_t virtualNow_ = 1'000'000;
+    PauseSkippingClock skipping_;
 };
 
 // Progress on standard error: a bar redrawn in place on a terminal, a plain

@@ -4,14 +4,15 @@
 #include "app/DlgSave.h"
 #include "base/Files.h"
 #include "base/Program.h"
-#include "fontio/BdfFont.h"
 #include "cli/Cli.h"
-#include "fontio/GlyphImport.h"
 #include "cli/Options.h"
-#include "fontio/PngSheet.h"
 #include "fontcore/FontData.h"
 #include "fontcore/HexFontFile.h"
 #include "fontcore/Model.h"
+#include "fontio/BdfFont.h"
+#include "fontio/CodeMap.h"
+#include "fontio/GlyphImport.h"
+#include "fontio/PngSheet.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -99,6 +100,14 @@ bool ParseStart(const std::string& text, int& code) {
         return false;
     code = std::stoi(digits, nullptr, 16);
     return code >= 0x80;
+}
+
+bool ParseSize(const std::string& text, int& size) {
+    if (text.empty() || text.size() > 2 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    size = std::stoi(text);
+    return size >= 1 && size <= kLargestPixelSize;
 }
 
 // Control characters would break the mapping file's lines.
@@ -264,23 +273,26 @@ std::string MapPathFor(const std::string& fontFilePath) {
 
 const char* ImportExportHelp() {
     return "  import --font FILE (--chars TEXT | --codepoints U+20AC,U+00A3,...) -o OUT.cgh\n"
-           "         [--start 80] [--model NAME] [--font-b]\n"
+           "         [--start 80] [--model NAME] [--font-b] [--keep-positions] [--size PX]\n"
            "               draw characters of any font file (TrueType, OpenType, BDF, PCF)\n"
            "               into codes from --start upwards; writes OUT.cgh and the code map\n"
            "               OUT.map (code, Unicode code point, character); --codepoints also\n"
-           "               takes ranges such as U+0041-U+005A\n"
+           "               takes ranges such as U+0041-U+005A; --keep-positions places every\n"
+           "               glyph by the font's metrics on one grid fitted to the cell, as box\n"
+           "               drawing and blocks always are; --size sets the pixel size\n"
            "  export [--font-a A.cgh] [--font-b B.cgh] [--png SHEET.png] [--bdf OUT.bdf]\n"
            "         [--model NAME]\n"
            "               a PNG sheet of the glyphs in the main window's order, or a BDF\n"
-           "               font of one font (codes 80h-FFh as encodings 128-255)\n";
+           "               font of one font (codes 80h-FFh as encodings 128-255; with the\n"
+           "               code map A.map beside A.cgh, Unicode encodings)\n";
 }
 
 int RunImport(const std::vector<std::string>& args, const std::string& programFolder, Host& host,
               std::ostream& out, std::ostream& err) {
     ParsedOptions o;
     std::string error;
-    if (!ParseOptions(args, {"--font-b"},
-                      {"--font", "--chars", "--codepoints", "--start", "--model", "-o"},
+    if (!ParseOptions(args, {"--font-b", "--keep-positions"},
+                      {"--font", "--chars", "--codepoints", "--start", "--model", "--size", "-o"},
                       {{"--output", "-o"}}, o, error))
         return Fail(err, "import: " + error);
     const auto fontPath = o.Value("--font");
@@ -298,6 +310,13 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
     int start = 0x80;
     if (const auto s = o.Value("--start"); s && !ParseStart(*s, start))
         return Fail(err, "import: --start takes a code from 80 to FF, not \"" + *s + "\"");
+
+    ImportOptions options;
+    options.firstSlot = start - 0x80;
+    options.keepPositions = o.flags.count("--keep-positions") > 0;
+    if (const auto size = o.Value("--size"); size && !ParseSize(*size, options.pixelSize))
+        return Fail(err, "import: --size takes a pixel size from 1 to " +
+                             std::to_string(kLargestPixelSize) + ", not \"" + *size + "\"");
 
     std::vector<char32_t> codepoints;
     if (chars) {
@@ -329,21 +348,31 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
     if (!ReadWholeFile(*fontPath, fontFile))
         return Fail(err, "cannot read the font file " + *fontPath);
     std::vector<ImportedCharacter> imported;
-    if (!ImportGlyphs(p, fontFile, codepoints, start - 0x80, imported, error))
+    if (!ImportGlyphs(p, fontFile, codepoints, options, imported, error))
         return Fail(err, *fontPath + ": " + error);
 
     int blank = 0;
     bool anyDots = false;
+    const FontGeometry& cell = p.Geometry(font);
     for (const ImportedCharacter& c : imported) {
         anyDots = anyDots || c.state == GlyphState::Drawn;
+        const std::string character =
+            CodepointName(c.codepoint) +
+            (Printable(c.codepoint) ? " \"" + EncodeUtf8(c.codepoint) + "\"" : "");
+        if (c.fit == GlyphFit::Squeezed)
+            err << "quillet-cli: " << *fontPath << ": " << character
+                << " cannot be drawn legibly in " << cell.SizeW << " x " << cell.SizeH
+                << " dots; code " << CodeLabel(c.slot) << " holds it squeezed\n";
+        else if (c.fit == GlyphFit::Cut)
+            err << "quillet-cli: " << *fontPath << ": " << character
+                << " reaches beyond the cell in its place; code " << CodeLabel(c.slot)
+                << " holds it cut at the edge\n";
         if (c.state != GlyphState::Missing && c.state != GlyphState::Empty)
             continue;
         ++blank;
         err << "quillet-cli: " << *fontPath
             << (c.state == GlyphState::Missing ? " has no glyph for " : " draws nothing for ")
-            << CodepointName(c.codepoint)
-            << (Printable(c.codepoint) ? " \"" + EncodeUtf8(c.codepoint) + "\"" : "") << "; code "
-            << CodeLabel(c.slot) << " is left blank\n";
+            << character << "; code " << CodeLabel(c.slot) << " is left blank\n";
     }
     // A set of blank glyphs is no use to anyone: most likely the wrong font.
     if (!anyDots)
@@ -413,8 +442,17 @@ int RunExport(const std::vector<std::string>& args, const std::string& programFo
         if (!EncodePng(sheet, pngBytes, error))
             return Fail(err, "cannot make " + *png + ": " + error);
     }
-    if (bdf)
-        bdfText = BdfFontText(p, fonts[0], FileNameOf(files[0].second));
+    // The code map beside an imported file makes the BDF font one of Unicode.
+    UnicodeCodes unicode;
+    std::string mapPath;
+    if (bdf) {
+        mapPath = MapPathFor(files[0].second);
+        std::string mapText;
+        if (EndsWithCgh(files[0].second) && ReadWholeFile(mapPath, mapText) &&
+            !ParseCodeMap(mapText, unicode, error))
+            return Fail(err, mapPath + ": " + error);
+        bdfText = BdfFontText(p, fonts[0], FileNameOf(files[0].second), unicode);
+    }
 
     if (png && !WriteFileAtomically(*png, pngBytes))
         return Fail(err, "cannot write " + *png);
@@ -424,8 +462,12 @@ int RunExport(const std::vector<std::string>& args, const std::string& programFo
         out << *png << ": a sheet of " << sheet.width << " x " << sheet.height << " pixels\n";
     if (bdf) {
         const FontGeometry& g = p.Geometry(fonts[0]);
-        out << *bdf << ": Font-" << FontLetter(fonts[0]) << ", 128 glyphs of " << g.SizeW << " x "
-            << g.SizeH << " dots\n";
+        out << *bdf << ": Font-" << FontLetter(fonts[0]) << ", ";
+        if (unicode.empty())
+            out << "128 glyphs of " << g.SizeW << " x " << g.SizeH << " dots\n";
+        else
+            out << g.SizeW << " x " << g.SizeH << " dots, the Unicode characters of " << mapPath
+                << "\n";
     }
     return kExitDone;
 }

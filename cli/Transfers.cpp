@@ -94,16 +94,16 @@ class Session {
 public:
     Session(const Invocation& invocation, std::ostream& out, std::ostream& err)
         : invocation_(invocation), out_(out), err_(err),
-          progress_(err, !invocation.virtualClock && isatty(STDERR_FILENO)) {}
+          progress_(err, invocation.clock == Clock::Real && isatty(STDERR_FILENO)) {}
 
     int Run() {
         std::string error;
         if (!ParsePrinterOptions(invocation_.args, options_, error))
             return Usage(error);
-        host_ = std::make_unique<ConsoleHost>(err_, options_.yes, invocation_.virtualClock);
+        host_ = std::make_unique<ConsoleHost>(err_, options_.yes, invocation_.clock);
         host_->onMessage = invocation_.onMessage;
         host_->onInterrupt = [this] { p_.StopRequested = true; };
-        if (!invocation_.virtualClock)
+        if (invocation_.clock == Clock::Real)
             ConsoleHost::CatchInterrupts();
         if (!PrepareProgram(p_, *host_, invocation_.programFolder, options_, error))
             return Usage(error);

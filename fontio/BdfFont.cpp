@@ -2,12 +2,13 @@
 #include "fontio/BdfFont.h"
 
 #include "base/Program.h"
-#include "fontio/GlyphDots.h"
 #include "fontcore/GlyphImage.h"
 #include "fontcore/Model.h"
+#include "fontio/GlyphDots.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <vector>
 
 namespace quillet::fontio {
@@ -37,6 +38,21 @@ std::string Line(const std::string& text) {
     return text + "\n";
 }
 
+// "uni20AC", "u1F600": the names other editors give Unicode glyphs.
+std::string UnicodeGlyphName(char32_t cp) {
+    char name[16];
+    std::snprintf(name, sizeof name, cp > 0xFFFF ? "u%X" : "uni%04X", static_cast<unsigned>(cp));
+    return name;
+}
+
+bool HasDots(const Program& p, int slot, int font, int width, int height) {
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col)
+            if (DotSet(p, slot, font, row, col))
+                return true;
+    return false;
+}
+
 } // namespace
 
 int BdfDescent(int cellHeight) {
@@ -44,7 +60,8 @@ int BdfDescent(int cellHeight) {
     return cellHeight / 4;
 }
 
-std::string BdfFontText(const Program& p, int font, const std::string& source) {
+std::string BdfFontText(const Program& p, int font, const std::string& source,
+                        const UnicodeCodes& unicode) {
     const FontGeometry& g = p.Geometry(font);
     const int width = std::clamp(g.SizeW, 1, kFontCols);
     const int height = std::clamp(g.SizeH, 1, kFontRows);
@@ -61,9 +78,12 @@ std::string BdfFontText(const Program& p, int font, const std::string& source) {
 
     std::string out;
     out += Line("STARTFONT 2.1");
+    const bool iso10646 = !unicode.empty();
+    const std::string registry = iso10646 ? "ISO10646" : "Quillet";
+    const std::string encoding = iso10646 ? "1" : "FontSpecific";
     out += Line("COMMENT Download characters 80h-FFh from " + CommentField(source));
     out += Line("FONT -Quillet-" + family + "-Medium-R-Normal--" + h + "-" + h + "0-72-72-C-" + w +
-                "0-Quillet-FontSpecific");
+                "0-" + registry + "-" + encoding);
     out += Line("SIZE " + h + " 72 72");
     out += Line("FONTBOUNDINGBOX " + box);
     const std::vector<std::string> properties = {
@@ -79,8 +99,8 @@ std::string BdfFontText(const Program& p, int font, const std::string& source) {
         "RESOLUTION_Y 72",
         "SPACING \"C\"",
         "AVERAGE_WIDTH " + w + "0",
-        "CHARSET_REGISTRY \"Quillet\"",
-        "CHARSET_ENCODING \"FontSpecific\"",
+        "CHARSET_REGISTRY \"" + registry + "\"",
+        "CHARSET_ENCODING \"" + encoding + "\"",
         "FONT_ASCENT " + std::to_string(ascent),
         "FONT_DESCENT " + std::to_string(descent),
     };
@@ -88,15 +108,37 @@ std::string BdfFontText(const Program& p, int font, const std::string& source) {
     for (const std::string& property : properties)
         out += Line(property);
     out += Line("ENDPROPERTIES");
-    out += Line("CHARS 128");
 
-    const size_t bytesPerRow = static_cast<size_t>((width + 7) / 8);
+    // The glyphs and their encodings: a code point a second time would make
+    // the font ambiguous, so only its first code is encoded.
+    struct Entry {
+        int slot;
+        std::string name, encoding;
+    };
+    std::vector<Entry> entries;
+    std::set<char32_t> encoded;
     for (int slot = 0; slot < 128; ++slot) {
         const int code = 0x80 + slot;
         char name[16];
         std::snprintf(name, sizeof name, "C%02X", code);
-        out += Line(std::string("STARTCHAR ") + name);
-        out += Line("ENCODING " + std::to_string(code));
+        if (!iso10646) {
+            entries.push_back({slot, name, std::to_string(code)});
+            continue;
+        }
+        const auto listed = unicode.find(slot);
+        if (listed != unicode.end() && encoded.insert(listed->second).second)
+            entries.push_back({slot, UnicodeGlyphName(listed->second),
+                               std::to_string(static_cast<unsigned long>(listed->second))});
+        else if (listed != unicode.end() || HasDots(p, slot, font, width, height))
+            entries.push_back({slot, name, "-1 " + std::to_string(code)});
+    }
+    out += Line("CHARS " + std::to_string(entries.size()));
+
+    const size_t bytesPerRow = static_cast<size_t>((width + 7) / 8);
+    for (const Entry& entry : entries) {
+        const int slot = entry.slot;
+        out += Line("STARTCHAR " + entry.name);
+        out += Line("ENCODING " + entry.encoding);
         out += Line("SWIDTH " + std::to_string(1000 * width / height) + " 0");
         out += Line("DWIDTH " + w + " 0");
         out += Line("BBX " + box);

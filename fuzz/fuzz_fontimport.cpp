@@ -4,9 +4,9 @@
 // 24 characters of "0"/"1" and no dot leaves the cell.
 #include "FuzzHost.h"
 #include "base/Program.h"
-#include "fontio/GlyphImport.h"
 #include "fontcore/FontData.h"
 #include "fontcore/Model.h"
+#include "fontio/GlyphImport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -32,12 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ApplyModel(p, host);
     NewFontSet(p, host);
 
-    static const std::vector<char32_t> characters = {U'A', U'g', U'0', U' ', U'€',
-                                                     0x80, 0xFF, U'Å', U'W', 0x4E00};
+    static const std::vector<char32_t> characters = {U'A', U'g', U'0', U' ',   U'€',   0x80,
+                                                     0xFF, U'Å', U'W', 0x4E00, 0x250C, 0x2588};
     std::vector<fontio::ImportedCharacter> result;
     std::string error;
     const std::string_view font(reinterpret_cast<const char*>(data + 1), size - 1);
-    if (!fontio::ImportGlyphs(p, font, characters, 100, result, error))
+    fontio::ImportOptions options;
+    options.firstSlot = 100;
+    options.keepPositions = (data[0] & 0x40) != 0;
+    if (!fontio::ImportGlyphs(p, font, characters, options, result, error))
         return 0;
     for (int slot = 0; slot < 128; ++slot)
         for (int r = 1; r <= 24; ++r) {

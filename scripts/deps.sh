@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
   qt6-base-dev libqt6opengl6-dev libgl-dev
   libserialport-dev libfreetype-dev libpng-dev
-  xvfb xauth x11-utils imagemagick fonts-liberation
+  xvfb xauth x11-utils imagemagick fonts-liberation fonts-dejavu-core fonts-noto-core
   dpkg-dev file
   lintian appstream desktop-file-utils bash-completion man-db groff-base
 )

@@ -1,16 +1,52 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds everything with AddressSanitizer and UBSan and runs every test.
-set -euo pipefail
+# Builds everything with AddressSanitizer and UBSan, runs every test, then a
+# short run of each fuzz target (clang, its own build folder). The fuzz stage
+# runs even when tests fail, so that one run reports on all three; the last
+# lines name each stage's outcome, and the status is non-zero when any failed.
+set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/deps.sh"
 build="${QUILLET_TEST_BUILD:-$top/build-ci}"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=ON
-cmake --build "$build" -j"$(nproc)"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+jobs="${QUILLET_JOBS:-$(nproc)}"
 
-# A short run of each fuzz target (clang, its own build folder).
-"$top/scripts/fuzz.sh"
+declare -A result=([build]="not run" [tests]="not run" [fuzz]="not run")
+report() {
+  echo
+  echo "== test.sh: build ${result[build]}, tests ${result[tests]}, fuzz ${result[fuzz]}"
+}
+trap report EXIT
+
+if ! "$top/scripts/deps.sh"; then
+  result[build]="FAILED (installing the Debian packages)"
+  exit 1
+fi
+if cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=ON &&
+  cmake --build "$build" -j"$jobs"; then
+  result[build]=passed
+else
+  result[build]=FAILED
+  result[tests]="skipped (nothing to test without a build)"
+fi
+
+status=0
+if [ "${result[build]}" = passed ]; then
+  if ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 QT_QPA_PLATFORM=offscreen \
+    ctest --test-dir "$build" --output-on-failure -j"$jobs"; then
+    result[tests]=passed
+  else
+    result[tests]=FAILED
+    status=1
+  fi
+else
+  status=1
+fi
+
+# The fuzz build is its own (clang), so it runs whatever became of the above.
+if QUILLET_JOBS="$jobs" "$top/scripts/fuzz.sh"; then
+  result[fuzz]=passed
+else
+  result[fuzz]=FAILED
+  status=1
+fi
+exit "$status"

@@ -4,12 +4,13 @@
 #include "base/Files.h"
 #include "base/Program.h"
 #include "cli/Cli.h"
+#include "fontcore/FontData.h"
+#include "fontcore/HexFontFile.h"
 #include "fontio/GlyphDots.h"
 #include "fontio/GlyphImport.h"
 #include "fontio/PngSheet.h"
-#include "fontcore/FontData.h"
-#include "fontcore/HexFontFile.h"
 #include "support/Models.h"
+#include "support/OpenedFont.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
 
@@ -280,6 +281,11 @@ TEST_F(ImportExportTest, UsageErrorsNameTheOption) {
          "import: --codepoints takes items such as U+20AC or U+0041-U+005A, not \"U+D800\""},
         {{"import", "--font", "f.ttf", "--codepoints", "U+42-U+41", "-o", "x.cgh"},
          "import: --codepoints takes items such as U+20AC or U+0041-U+005A, not \"U+42-U+41\""},
+        {{"import", "--font", "f.ttf", "--chars", "A", "--size", "0", "-o", "x.cgh"},
+         "import: --size takes a pixel size from 1 to 48, not \"0\""},
+        {{"import", "--font", "f.ttf", "--chars", "A", "--size=12px", "-o", "x.cgh"},
+         "import: --size takes a pixel size from 1 to 48, not \"12px\""},
+        {{"import", "--keep-positions=1"}, "import: --keep-positions takes no value"},
         {{"import", "--font", "f.ttf", "--font", "g.ttf"}, "import: --font is given twice"},
         {{"import", "--font-b=yes"}, "import: --font-b takes no value"},
         {{"export", "--png", "s.png"}, "export: give --font-a A.cgh, --font-b B.cgh or both"},
@@ -367,7 +373,7 @@ TEST_F(ImportExportTest, TrueTypeGlyphsSitInTheCellOnOneBaseline) {
         const FontGeometry& g = p.Geometry(c.font);
         std::vector<ImportedCharacter> result;
         std::string error;
-        ASSERT_TRUE(ImportGlyphs(p, font, text, 0, result, error)) << error;
+        ASSERT_TRUE(ImportGlyphs(p, font, text, {}, result, error)) << error;
         ASSERT_EQ(result.size(), text.size());
 
         std::vector<Ink> inks;
@@ -376,10 +382,11 @@ TEST_F(ImportExportTest, TrueTypeGlyphsSitInTheCellOnOneBaseline) {
             EXPECT_EQ(result[i].state, GlyphState::Drawn);
             const Ink ink = InkOf(p, static_cast<int>(i), c.font);
             ASSERT_GE(ink.right, 0) << "blank glyph";
-            // Inside the cell, no wider than the standard width, centred.
+            // Inside the cell, no wider than the standard width (Font-B: its
+            // cell, too narrow to spare a column), centred.
             EXPECT_LT(ink.bottom, g.SizeH);
             EXPECT_LT(ink.right, g.SizeW);
-            EXPECT_LE(ink.right - ink.left + 1, g.StdW);
+            EXPECT_LE(ink.right - ink.left + 1, c.font == 1 ? g.SizeW : g.StdW);
             EXPECT_LE(std::abs(ink.left - (g.SizeW - 1 - ink.right)), 1);
             inks.push_back(ink);
         }
@@ -445,12 +452,9 @@ TEST_F(ImportExportTest, BdfFontIsOneFreeTypeReads) {
     EXPECT_NE(bdf.find("STARTCHAR CFF\n"), std::string::npos);
     EXPECT_NE(bdf.find("0000\n0010\nENDCHAR\nENDFONT\n"), std::string::npos);
 
-    FT_Library library;
-    ASSERT_EQ(FT_Init_FreeType(&library), 0);
-    FT_Face face;
-    ASSERT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bdf.data()),
-                                 static_cast<FT_Long>(bdf.size()), 0, &face),
-              0);
+    const test::OpenedFont font(bdf);
+    FT_Face face = font.face();
+    ASSERT_NE(face, nullptr);
     EXPECT_STREQ(face->family_name, "Standard Font A");
     EXPECT_TRUE(FT_IS_FIXED_WIDTH(face));
     ASSERT_EQ(face->num_fixed_sizes, 1);
@@ -462,8 +466,98 @@ TEST_F(ImportExportTest, BdfFontIsOneFreeTypeReads) {
     for (FT_ULong code = 0x80; code <= 0xFF; ++code)
         EXPECT_NE(FT_Get_Char_Index(face, code), 0u) << code;
     EXPECT_EQ(FT_Get_Char_Index(face, 0x7F), 0u);
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
+}
+
+const std::string kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+TEST_F(ImportExportTest, ImportOptionsGiveTheDotsOfTheSharedImport) {
+    std::string font;
+    ASSERT_TRUE(ReadWholeFile(kDejaVuSans, font)) << "fonts-dejavu-core is not installed";
+    struct Case {
+        std::vector<std::string> options;
+        int fontIndex;
+        ImportOptions import;
+        GlyphFit perMille;
+    } cases[] = {
+        {{"--font-b"}, 1, {}, GlyphFit::Squeezed},
+        {{"--size", "14", "--start", "90"}, 0, {0x10, false, 14}, GlyphFit::Squeezed},
+        // In place at a size of its own, per mille is wider than the cell.
+        {{"--keep-positions", "--size=16"}, 0, {0, true, 16}, GlyphFit::Cut},
+    };
+    const std::vector<char32_t> text = {U'┌', U'─', U'H', U'A', U'M', U'g', U'n', U'o', U'u', U'‰'};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options[0]);
+        std::vector<std::string> args = {"import",     "--font", kDejaVuSans,        "--chars",
+                                         "┌─HAMgnou‰", "-o",     dir.File("set.cgh")};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const CliRun run = Run(args);
+        ASSERT_EQ(run.status, kExitDone) << run.err;
+
+        // The window program calls the same import with the same options.
+        Program direct;
+        test::StartOnStandard(direct, host);
+        if (c.fontIndex == 1)
+            SelectFont(direct, host, 1);
+        std::vector<ImportedCharacter> result;
+        std::string error;
+        ASSERT_TRUE(ImportGlyphs(direct, font, text, c.import, result, error)) << error;
+        Program p;
+        Open(p, "", c.fontIndex, "set.cgh");
+        for (int slot = 0; slot < kGlyphCount; ++slot)
+            ASSERT_EQ(PictureOf(p, slot, c.fontIndex), PictureOf(direct, slot, c.fontIndex))
+                << slot;
+        // Only per mille has no room, at the sizes of each case.
+        const std::string code = CodeLabel(c.import.firstSlot + 9);
+        for (size_t i = 0; i + 1 < text.size(); ++i)
+            EXPECT_EQ(result[i].fit, GlyphFit::Whole) << i;
+        EXPECT_EQ(result[9].fit, c.perMille);
+        const std::string head = "quillet-cli: " + kDejaVuSans + ": U+2030 \"‰\" ";
+        if (c.perMille == GlyphFit::Squeezed)
+            EXPECT_EQ(run.err, head + "cannot be drawn legibly in " + (c.fontIndex ? "9" : "12") +
+                                   " x 24 dots; code " + code + " holds it squeezed\n");
+        else
+            EXPECT_EQ(run.err, head + "reaches beyond the cell in its place; code " + code +
+                                   " holds it cut at the edge\n");
+    }
+    const CliRun cut = Run({"import", "--font", kDejaVuSans, "--chars", "H", "--keep-positions",
+                            "--size", "30", "-o", dir.File("cut.cgh")});
+    EXPECT_EQ(cut.status, kExitDone);
+    EXPECT_EQ(cut.err, "quillet-cli: " + kDejaVuSans +
+                           ": U+0048 \"H\" reaches beyond the cell in its place; code 80h holds "
+                           "it cut at the edge\n");
+}
+
+TEST_F(ImportExportTest, BdfExportBesideACodeMapIsAUnicodeFont) {
+    CliRun run = Run({"import", "--font", kDejaVuSans, "--chars", "€£Ж─", "--start", "A0", "-o",
+                      dir.File("shop.cgh")});
+    ASSERT_EQ(run.status, kExitDone) << run.err;
+    run = Run({"export", "--font-a", dir.File("shop.cgh"), "--bdf", dir.File("shop.bdf")});
+    ASSERT_EQ(run.status, kExitDone) << run.err;
+    EXPECT_EQ(run.out, dir.File("shop.bdf") + ": Font-A, 12 x 24 dots, the Unicode characters of " +
+                           dir.File("shop.map") + "\n");
+    const std::string bdf = dir.Read("shop.bdf");
+    EXPECT_NE(bdf.find("-ISO10646-1\n"), std::string::npos);
+    EXPECT_NE(bdf.find("CHARS 4\n"), std::string::npos);
+
+    const test::OpenedFont font(bdf);
+    ASSERT_NE(font.face(), nullptr);
+    EXPECT_EQ(FT_Select_Charmap(font.face(), FT_ENCODING_UNICODE), 0);
+    for (FT_ULong cp : {0x20ACu, 0xA3u, 0x416u, 0x2500u})
+        EXPECT_NE(FT_Get_Char_Index(font.face(), cp), 0u) << cp;
+
+    // Back through the Unicode map: the same glyphs at the same codes.
+    run = Run({"import", "--font", dir.File("shop.bdf"), "--chars", "€£Ж─", "--start", "A0", "-o",
+               dir.File("back.cgh")});
+    ASSERT_EQ(run.status, kExitDone) << run.err;
+    EXPECT_EQ(GlyphLines(dir.Read("back.cgh")), GlyphLines(dir.Read("shop.cgh")));
+
+    // A damaged map is reported, and nothing is written.
+    dir.Write("shop.map", "A0h  U+20AC\r\nA1h  pound\r\n");
+    run = Run({"export", "--font-a", dir.File("shop.cgh"), "--bdf", dir.File("other.bdf")});
+    EXPECT_EQ(run.status, kExitUsage);
+    EXPECT_EQ(run.err, "quillet-cli: " + dir.File("shop.map") +
+                           ": line 2 is not a code and a code point such as \"80h  U+20AC\"\n");
+    EXPECT_FALSE(dir.Exists("other.bdf"));
 }
 
 GreyImage ReadPng(const std::string& path) {

@@ -80,7 +80,7 @@ protected:
     CliRun Run(std::vector<std::string> args, std::function<void(Program&)> attach = nullptr,
                std::function<void()> onQuestion = nullptr) {
         cli::Invocation invocation(std::move(args), folder.path());
-        invocation.virtualClock = true;
+        invocation.clock = cli::Clock::PausesSkipped;
         invocation.attach = std::move(attach);
         CliRun run;
         invocation.onMessage = [&run, onQuestion](const MessageBoxRequest& m) {

@@ -103,7 +103,6 @@ protected:
         printer = std::make_unique<SerialPrinter>(args);
         program.COMDevice[0] = printer->Device();
         ApplyInterfaceConfig(program, host);
-        host.onDoEvents = [this] { host.now += 1; };
     }
 
     // Sends the texts as the transfer dialog does; a failure of the link
@@ -245,7 +244,6 @@ TEST_F(NetworkLink, APrinterBackOnLineTakesTheRestAfterYes) {
     // The user readies the printer while the question is shown.
     bool resumed = false;
     host.onDoEvents = [&] {
-        host.now += 1;
         if (!host.messages.empty() && !resumed) {
             resumed = true;
             EXPECT_EQ(printer->Command("hold 0"), "ok");
@@ -317,7 +315,6 @@ TEST(NetworkTransfer, AConnectionDroppedMidDownloadIsATernimalErrorAndThePortIsC
     StartOnStandard(p, host);
     p.COMDevice[0] = printer.Device();
     ApplyInterfaceConfig(p, host);
-    host.onDoEvents = [&] { host.now += 1; };
     DialogScript<DlgWrite> writing;
     writing.Attach(host);
     // Every glyph has its top left and bottom right dots: 80h ... 00h 01h.
@@ -390,7 +387,6 @@ protected:
         path = dir.File("printer");
         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
         program.COMDevice[0] = path;
-        host.onDoEvents = [this] { host.now += 1; };
     }
     void OpenReader() { reader = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }
     std::vector<uint8_t> Arrived() {
@@ -485,7 +481,6 @@ TEST(UnixSocketPrinter, WriteAndReadBack) {
 
     Program program;
     TestHost host;
-    host.onDoEvents = [&] { host.now += 1; };
     program.COMDevice[0] = path;
     ComBeginTransfer(program);
     const int printer = accept(listener, nullptr, nullptr);

@@ -160,14 +160,14 @@ TEST_F(ParallelLink, APrinterTakesAByteOnlyWhileSelectedAndNotBusy) {
     EXPECT_EQ(printer.Nv(0x6000, 3), (std::vector<uint8_t>{0x42, 0x44, 0x00}));
 }
 
-// An off-line printer shows BUSY: a byte sent anyway is never taken silently,
+// An off-line printer shows BUSY (and a fault): a byte sent anyway is never taken silently,
 // it times out and the text ends with SendError.
 TEST_F(ParallelLink, AnOffLinePrinterIsBusySoNothingIsLostSilently) {
     printer.SetFaults(VPRINTER_OFF_LINE);
     host.answers = {MsgAnswer::Yes};
     LptSendHex(program, host, kHeader);
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "Busy  Signal Error!!\r\nContinue the print?   0");
+    EXPECT_EQ(host.messages[0].text, "Busy Fault  Signal Error!!\r\nContinue the print?   0");
     EXPECT_TRUE(program.SendError);
     EXPECT_EQ(printer.BytesReceived(), 0);
     EXPECT_EQ(printer.RefusedStrobes(), 1);
@@ -227,13 +227,17 @@ TEST_F(ParallelLink, WatchedSignalInTroubleAsksBeforeTheByte) {
         int faults;
         bool selectWatched;
         const char* firstLine;
+        bool faultWatched = true;
     };
     const Case cases[] = {
         {VPRINTER_BUSY, false, "Busy  Signal Error!!"},
-        {VPRINTER_PAPER_END, false, "PE  Signal Error!!"},
+        // Paper end and off line are errors: nFault goes low with them.
+        {VPRINTER_PAPER_END, false, "PE Fault  Signal Error!!"},
+        {VPRINTER_PAPER_END, false, "PE  Signal Error!!", false},
         {VPRINTER_FAULT, false, "Fault  Signal Error!!"},
         // An off-line printer takes nothing: it is busy too.
-        {VPRINTER_OFF_LINE, true, "Busy Select  Signal Error!!"},
+        {VPRINTER_OFF_LINE, true, "Busy Fault Select  Signal Error!!"},
+        {VPRINTER_OFF_LINE, false, "Busy  Signal Error!!", false},
         // status 0: busy, acknowledge low, fault, not selected
         {VPRINTER_BUSY | VPRINTER_FAULT | VPRINTER_OFF_LINE | VPRINTER_ACK_STUCK, false,
          "Busy Fault  Signal Error!!"},
@@ -244,6 +248,7 @@ TEST_F(ParallelLink, WatchedSignalInTroubleAsksBeforeTheByte) {
         SCOPED_TRACE(c.firstLine);
         printer.SetFaults(c.faults);
         program.SELECTSignal = c.selectWatched;
+        program.FAULTSignal = c.faultWatched;
         ApplyInterfaceConfig(program, host);
         program.SendError = false;
         host.messages.clear();
@@ -266,8 +271,8 @@ TEST_F(ParallelLink, YesSendsTheByteAtOnceAndTheIndexCountsBytes) {
     host.answers = {MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::No};
     LptSendHex(program, host, "1B2E3F4A");
     ASSERT_EQ(host.messages.size(), 3u);
-    EXPECT_EQ(host.messages[1].text, "PE  Signal Error!!\r\nContinue the print?   1");
-    EXPECT_EQ(host.messages[2].text, "PE  Signal Error!!\r\nContinue the print?   2");
+    EXPECT_EQ(host.messages[1].text, "PE Fault  Signal Error!!\r\nContinue the print?   1");
+    EXPECT_EQ(host.messages[2].text, "PE Fault  Signal Error!!\r\nContinue the print?   2");
     EXPECT_EQ(printer.BytesReceived(), 2);
     EXPECT_TRUE(program.SendError);
 }

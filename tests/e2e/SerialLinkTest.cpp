@@ -29,7 +29,6 @@ protected:
         program.COMPort = 2;
         program.COMDevice[1] = printer.Device();
         ApplyInterfaceConfig(program, host);
-        host.onDoEvents = [this] { host.now += 1; };
     }
 
     void AwaitInput(int count) { test::AwaitInput(Comm(program), count); }
@@ -130,14 +129,14 @@ TEST_F(SerialLink, DsrOffIsAskedAboutAndYesSendsTheByte) {
     script->dsr = [&] { return ready; };
     host.answers = {MsgAnswer::Yes, MsgAnswer::No};
     ComBeginTransfer(program);
-    const int64_t t0 = host.now;
+    const int64_t t0 = host.NowMs();
     ComSendHex(program, host, WriteCommand(0x6000, 1) + "5A");
     ASSERT_GE(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "Busy(DTR)  Error!!\r\nContinue the print?");
     EXPECT_EQ(host.messages[0].title, "Terminal Error!");
     EXPECT_EQ(host.messages[0].icon, MsgIcon::Information);
     EXPECT_EQ(host.messages[0].buttons, MsgButtons::YesNo);
-    EXPECT_GE(host.now - t0, 5000);
+    EXPECT_GE(host.NowMs() - t0, 5000);
     // With DSR still off, every byte times out and the next asks "Offline".
     ASSERT_EQ(host.messages.size(), 2u);
     EXPECT_TRUE(program.SendError);
@@ -158,7 +157,6 @@ TEST_F(SerialLink, PrinterReadyAgainAfterTheQuestionTakesTheRest) {
     // The user switches the printer on while the question is shown.
     auto before = host.messages.size();
     host.onDoEvents = [&] {
-        host.now += 1;
         if (host.messages.size() > before)
             ready = true;
     };
@@ -179,12 +177,12 @@ TEST_F(SerialLink, UnwatchedDsrIsNeverWaitedFor) {
     EXPECT_FALSE(program.SigDtrBusy);
     script->dsr = [] { return false; };
     ComBeginTransfer(program);
-    const int64_t t0 = host.now;
+    const int64_t t0 = host.NowMs();
     ComSendHex(program, host, WriteCommand(0x6200, 1) + "77");
     EXPECT_TRUE(host.messages.empty());
     EXPECT_FALSE(program.SendError);
     EXPECT_EQ(script->dsrReads, 0);
-    EXPECT_LT(host.now - t0, 100);
+    EXPECT_LT(host.NowMs() - t0, 2500); // far from one wait time, whatever the load
     ComEndTransfer(program);
     printer.Sync();
     EXPECT_EQ(printer.Nv(0x6200, 1), (std::vector<uint8_t>{0x77}));
@@ -197,7 +195,6 @@ TEST_F(SerialLink, StopDuringTheDsrWaitEndsWithoutAQuestion) {
     script->dsr = [] { return false; };
     ComBeginTransfer(program);
     host.onDoEvents = [&] {
-        host.now += 1;
         if (host.doEventsCount == 50)
             program.StopRequested = true;
     };

@@ -151,18 +151,6 @@ std::string FrontName(const testing::TestParamInfo<FrontKind>& info) {
     return "Unknown";
 }
 
-// The virtual clock, with the printer given its chance at every pause.
-class FrontHost : public TestHost {
-public:
-    void WaitUntil(int64_t deadlineMs) override {
-        if (front)
-            front->Settle(*program);
-        TestHost::WaitUntil(deadlineMs);
-    }
-    Front* front = nullptr;
-    Program* program = nullptr;
-};
-
 // Dots of a glyph that differ per slot, font, row and column; within the
 // font's width only.
 bool PatternDot(int slot, int font, int row, int col) {
@@ -178,10 +166,9 @@ protected:
             front = std::make_unique<ParallelFront>(GetParam() == FrontKind::ParallelXFlagHigh);
         StartOnStandard(p, host);
         front->Attach(p, host);
-        host.front = front.get();
-        host.program = &p;
+        // The printer is given its chance at every pause.
+        host.settle = [this] { front->Settle(p); };
         host.onDoEvents = [this] {
-            host.now += 1;
             if (meanwhile)
                 meanwhile();
         };
@@ -234,7 +221,7 @@ protected:
 
     std::unique_ptr<Front> front;
     Program p;
-    FrontHost host;
+    TestHost host;
     std::function<void()> meanwhile;
     DialogScript<DlgWrite> writing;
     DialogScript<DlgRead> reading;

@@ -4,9 +4,11 @@
 #include "fontcore/GlyphImage.h"
 #include "link/PortIo.h"
 #include "support/TempDir.h"
+#include "support/TestHost.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
@@ -111,6 +113,9 @@ bool ParallelPrinter::InCompatMode() const {
 }
 
 SerialPrinter::SerialPrinter(const std::vector<std::string>& args) {
+    if (!kTalksToPeers)
+        throw std::logic_error("the printer's process keeps real time: start it only from a test "
+                               "program marked PEERS");
     int in[2], out[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe");
@@ -151,6 +156,32 @@ SerialPrinter::~SerialPrinter() {
     }
     if (fromChild_ >= 0)
         close(fromChild_);
+}
+
+void SerialPrinter::Signal(int sig) {
+    if (pid_ > 0)
+        kill(pid_, sig);
+}
+
+int64_t SerialPrinter::AwaitExit(int limitMs) {
+    const auto t0 = std::chrono::steady_clock::now();
+    auto elapsed = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now() - t0)
+            .count();
+    };
+    while (pid_ > 0) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            return elapsed();
+        }
+        if (elapsed() >= limitMs)
+            return -1;
+        pollfd none{};
+        poll(&none, 0, 5);
+    }
+    return elapsed();
 }
 
 // Bounded: a printer that stops talking fails the test instead of hanging it.
@@ -210,7 +241,7 @@ int64_t SerialPrinter::AnswerBytesSent() {
 std::vector<uint8_t> SerialPrinter::Nv(uint32_t address, size_t length) {
     TempDir dir;
     const std::string file = dir.path() + "/nv.bin";
-    Expect("dump " + file + " " + std::to_string(address) + " " + std::to_string(length));
+    Expect("dump " + file + " " + HexNumber(address) + " " + HexNumber(length));
     std::ifstream in(file, std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());
@@ -222,15 +253,17 @@ void SerialPrinter::LoadNv(uint32_t address, const std::vector<uint8_t>& bytes) 
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
-    Expect("load " + file + " " + std::to_string(address));
+    Expect("load " + file + " " + HexNumber(address));
 }
 
 PrinterCounts SerialPrinter::Counts() {
     const std::string answer = Command("counts");
     PrinterCounts c;
-    if (std::sscanf(answer.c_str(), "ok %ld %ld %ld %ld %ld %ld %ld %ld", &c.received, &c.writes,
-                    &c.reads, &c.clears, &c.refusedClears, &c.oldCommands, &c.lostBytes,
-                    &c.droppedAnswerBytes) != 8)
+    if (std::sscanf(answer.c_str(),
+                    "ok received %ld writes %ld reads %ld clears %ld refused-clears %ld "
+                    "old-commands %ld lost-bytes %ld dropped-answer-bytes %ld",
+                    &c.received, &c.writes, &c.reads, &c.clears, &c.refusedClears, &c.oldCommands,
+                    &c.lostBytes, &c.droppedAnswerBytes) != 8)
         throw std::runtime_error("virtual printer answered \"" + answer + "\" to counts");
     return c;
 }
@@ -238,6 +271,12 @@ PrinterCounts SerialPrinter::Counts() {
 void SerialPrinter::SetAnswering(Answering how) {
     static const char* const kWords[] = {"full", "empty", "unended"};
     Expect(std::string("answer ") + kWords[static_cast<int>(how)]);
+}
+
+std::string HexNumber(uint64_t n) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%llXh", static_cast<unsigned long long>(n));
+    return text;
 }
 
 std::string Hex(const std::vector<uint8_t>& bytes) {

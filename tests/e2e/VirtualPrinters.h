@@ -81,6 +81,11 @@ public:
     void LoadNv(uint32_t address, const std::vector<uint8_t>& bytes);
     PrinterCounts Counts();
     void SetAnswering(Answering how);
+    // Sends the process a signal (SIGTERM: the system's request to end).
+    void Signal(int sig);
+    // Waits, at most `limitMs` of real time, for the process to end: the
+    // milliseconds it took, or -1 while it still runs.
+    int64_t AwaitExit(int limitMs);
 
 private:
     // Sends a command that must answer "ok".
@@ -139,6 +144,8 @@ void AwaitInput(SerialService& comm, int64_t count);
 // Bytes as upper-case hex text.
 std::string Hex(const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> Bytes(const std::string& hex);
+// A number as the virtual printer's commands take it: "6000h".
+std::string HexNumber(uint64_t n);
 // The NV write command (FS g 3) for `length` bytes at `address`, as hex text.
 std::string WriteCommand(uint32_t address, int length);
 // A loopback port nothing listens on: a network printer that refuses.

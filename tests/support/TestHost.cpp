@@ -2,10 +2,11 @@
 #include "support/TestHost.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 namespace quillet::test {
 
-MsgAnswer TestHost::MessageBox(const MessageBoxRequest& request) {
+MsgAnswer ScriptedHost::MessageBox(const MessageBoxRequest& request) {
     messages.push_back(request);
     if (answers.empty())
         return request.defaultButton;
@@ -14,7 +15,7 @@ MsgAnswer TestHost::MessageBox(const MessageBoxRequest& request) {
     return a;
 }
 
-FileDialogResult TestHost::OpenFileDialog(const FileDialogRequest& request) {
+FileDialogResult ScriptedHost::OpenFileDialog(const FileDialogRequest& request) {
     openRequests.push_back(request);
     if (openResults.empty())
         return {};
@@ -23,7 +24,7 @@ FileDialogResult TestHost::OpenFileDialog(const FileDialogRequest& request) {
     return r;
 }
 
-FileDialogResult TestHost::SaveFileDialog(const FileDialogRequest& request) {
+FileDialogResult ScriptedHost::SaveFileDialog(const FileDialogRequest& request) {
     saveRequests.push_back(request);
     if (saveResults.empty())
         return {};
@@ -32,25 +33,18 @@ FileDialogResult TestHost::SaveFileDialog(const FileDialogRequest& request) {
     return r;
 }
 
-void TestHost::DoEvents() {
+void ScriptedHost::DoEvents() {
     ++doEventsCount;
     if (onDoEvents)
         onDoEvents();
 }
 
-void TestHost::WaitUntil(int64_t deadlineMs) {
-    if (deadlineMs > now) {
-        totalWaitedMs += deadlineMs - now;
-        now = deadlineMs;
-    }
-}
-
-void TestHost::SetHourglass(bool on) {
+void ScriptedHost::SetHourglass(bool on) {
     hourglass = on;
     hourglassHistory.push_back(on);
 }
 
-void TestHost::RunModal(ModalDialog& dialog) {
+void ScriptedHost::RunModal(ModalDialog& dialog) {
     modalsRun.emplace_back(dialog.DialogName());
     dialog.ResetClose();
     dialog.Load(*this);
@@ -66,8 +60,32 @@ void TestHost::RunModal(ModalDialog& dialog) {
             return;
         }
         WaitUntil(next->dueMs);
-        next->dueMs = now + next->intervalMs;
+        next->dueMs = NowMs() + next->intervalMs;
         dialog.OnTimer(*this, *next);
+    }
+}
+
+void VirtualClockTestHost::WaitUntil(int64_t deadlineMs) {
+    if (deadlineMs > now) {
+        totalWaitedMs += deadlineMs - now;
+        now = deadlineMs;
+    }
+}
+
+void PeerTestHost::WaitUntil(int64_t deadlineMs) {
+    if (settle)
+        settle();
+    const int64_t left = deadlineMs - clock_.NowMs();
+    if (left <= 0)
+        return;
+    totalWaitedMs += left;
+    if (realPauses) {
+        while (clock_.NowMs() < deadlineMs) {
+            pollfd none{};
+            poll(&none, 0, static_cast<int>(deadlineMs - clock_.NowMs()));
+        }
+    } else {
+        clock_.SkipTo(deadlineMs);
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NetworkFront.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -18,23 +19,8 @@ namespace vprinter {
 
 namespace {
 
-bool WriteAll(int fd, const uint8_t* data, size_t n) {
-    while (n > 0) {
-        const ssize_t put = send(fd, data, n, MSG_NOSIGNAL);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd p{fd, POLLOUT, 0};
-            poll(&p, 1, 100);
-            continue;
-        }
-        if (put <= 0)
-            return false;
-        data += put;
-        n -= static_cast<size_t>(put);
-    }
-    return true;
-}
+// What the front holds for a host that does not read, beyond the socket's own buffer.
+constexpr size_t kHeldForHost = 64 * 1024;
 
 bool Number(const char* text, long& value) {
     char* end = nullptr;
@@ -123,14 +109,17 @@ void NetworkFront::Wake() {
     [[maybe_unused]] const ssize_t put = write(wake_[1], &byte, 1);
 }
 
-void NetworkFront::Flush() {
+bool NetworkFront::Flush() {
     if (!thread_.joinable())
-        return;
+        return false;
     std::unique_lock lock(m_);
-    flushWanted_ = true;
+    const uint64_t wanted = ++flushWanted_;
     Wake();
-    // Bounded: a printer line that is full cannot be flushed into.
-    flushed_.wait_for(lock, std::chrono::seconds(2), [&] { return !flushWanted_; });
+    // The front never blocks, so this is short; bounded all the same.
+    flushed_.wait_for(lock, std::chrono::seconds(2), [&] { return flushDone_ >= wanted; });
+    const bool moved = flushMoved_;
+    flushMoved_ = false;
+    return moved;
 }
 
 bool NetworkFront::Command(const std::string& line, std::string& answer) {
@@ -158,9 +147,20 @@ bool NetworkFront::Command(const std::string& line, std::string& answer) {
 
 void NetworkFront::Run() {
     for (;;) {
-        pollfd fds[3] = {{wake_[0], POLLIN, 0}, {relayEnd_, POLLIN, 0}, {listen_, POLLIN, 0}};
-        if (connection_ >= 0)
-            fds[2] = {connection_, static_cast<short>(hold_ ? 0 : POLLIN), 0};
+        const bool taking = connection_ >= 0 && !hold_ && toPrinter_.empty();
+        pollfd fds[3] = {{wake_[0], POLLIN, 0},
+                         {relayEnd_,
+                          static_cast<short>((toHost_.size() < kHeldForHost ? POLLIN : 0) |
+                                             (toPrinter_.empty() ? 0 : POLLOUT)),
+                          0},
+                         {listen_, POLLIN, 0}};
+        if (connection_ >= 0) {
+            const short events =
+                static_cast<short>((taking ? POLLIN : 0) | (toHost_.empty() ? 0 : POLLOUT));
+            // A held connection is watched for its host giving up; one whose
+            // bytes wait for the printer is not watched at all.
+            fds[2] = {events != 0 || hold_ ? connection_ : -1, events, 0};
+        }
         if (poll(fds, 3, -1) < 0 && errno != EINTR)
             break;
         if (fds[0].revents & POLLIN) {
@@ -168,34 +168,35 @@ void NetworkFront::Run() {
             while (read(wake_[0], drain, sizeof drain) > 0) {
             }
         }
-        if (fds[1].revents & POLLIN)
-            Answer();
-        if (connection_ < 0) {
-            if (fds[2].revents & POLLIN)
-                Accept();
-        } else if (!hold_) {
-            if (fds[2].revents & (POLLIN | POLLHUP | POLLERR))
-                Take();
-        } else if (fds[2].revents & (POLLHUP | POLLERR)) {
+        if (connection_ < 0 && (fds[2].revents & POLLIN))
+            Accept();
+        else if (connection_ >= 0 && hold_ && (fds[2].revents & (POLLHUP | POLLERR)))
             Drop(); // the host has given up
-        }
+        bool any = false;
+        bool moved = Move(any);
 
-        std::lock_guard lock(m_);
-        if (flushWanted_) {
+        uint64_t wanted = 0;
+        {
+            std::lock_guard lock(m_);
+            if (stop_)
+                break;
+            wanted = flushWanted_;
+        }
+        if (wanted > flushDone_) {
             // A host that has connected is counted even before it is served.
             if (connection_ < 0)
                 Accept();
-            while (connection_ >= 0 && !hold_ && Take() > 0) {
+            for (int round = 0; round < 1024; ++round) {
+                any = false;
+                moved = Move(any) || moved;
+                if (!any)
+                    break;
             }
-            // And what the printer has said so far goes out.
-            int said = 0;
-            while (ioctl(relayEnd_, FIONREAD, &said) == 0 && said > 0)
-                Answer();
-            flushWanted_ = false;
+            std::lock_guard lock(m_);
+            flushMoved_ = flushMoved_ || moved;
+            flushDone_ = wanted;
             flushed_.notify_all();
         }
-        if (stop_)
-            break;
     }
 }
 
@@ -204,41 +205,69 @@ void NetworkFront::Accept() {
     if (connection_ >= 0) {
         ++connections_;
         taken_ = 0;
+        toHost_.clear();
     }
 }
 
-size_t NetworkFront::Take() {
+bool NetworkFront::Move(bool& any) {
+    bool toLine = false;
     uint8_t buf[4096];
-    size_t want = sizeof buf;
-    if (dropAfter_ >= 0 && static_cast<size_t>(dropAfter_ - taken_) < want)
-        want = static_cast<size_t>(dropAfter_ - taken_);
-    const ssize_t got = want == 0 ? 0 : recv(connection_, buf, want, MSG_DONTWAIT);
-    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
-        return 0;
-    if (got <= 0 || !WriteAll(relayEnd_, buf, static_cast<size_t>(got))) {
-        Drop();
-        return 0;
+    // From the host, unless the printer has yet to take what came before.
+    if (connection_ >= 0 && !hold_ && toPrinter_.empty()) {
+        size_t want = sizeof buf;
+        if (dropAfter_ >= 0 && static_cast<size_t>(dropAfter_ - taken_) < want)
+            want = static_cast<size_t>(dropAfter_ - taken_);
+        const ssize_t got = want == 0 ? 0 : recv(connection_, buf, want, MSG_DONTWAIT);
+        if (got > 0) {
+            any = true;
+            toPrinter_.assign(buf, buf + got);
+            taken_ += got;
+            if (dropAfter_ >= 0 && taken_ >= dropAfter_)
+                Drop();
+        } else if (want == 0 || got == 0 ||
+                   (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+            Drop(); // the host has closed, or its bytes are used up
+        }
     }
-    taken_ += got;
-    if (dropAfter_ >= 0 && taken_ >= dropAfter_)
-        Drop();
-    return static_cast<size_t>(got);
-}
-
-void NetworkFront::Answer() {
-    uint8_t buf[4096];
-    const ssize_t got = read(relayEnd_, buf, sizeof buf);
-    // With no host connected, what the printer says is lost, as on a wire.
-    if (got > 0 && connection_ >= 0 && !WriteAll(connection_, buf, static_cast<size_t>(got)))
-        Drop();
+    // To the printer's line, as far as it takes them.
+    if (!toPrinter_.empty()) {
+        const ssize_t put = send(relayEnd_, toPrinter_.data(), toPrinter_.size(), MSG_DONTWAIT);
+        if (put > 0) {
+            toPrinter_.erase(toPrinter_.begin(), toPrinter_.begin() + put);
+            toLine = true;
+        }
+    }
+    // From the printer, as far as there is room for it.
+    if (toHost_.size() < kHeldForHost) {
+        const ssize_t got =
+            recv(relayEnd_, buf, std::min(sizeof buf, kHeldForHost - toHost_.size()), MSG_DONTWAIT);
+        // With no host connected, what the printer says is lost, as on a wire.
+        if (got > 0)
+            any = true;
+        if (got > 0 && connection_ >= 0)
+            toHost_.insert(toHost_.end(), buf, buf + got);
+    }
+    // To the host, as far as it reads.
+    if (connection_ >= 0 && !toHost_.empty()) {
+        const ssize_t put =
+            send(connection_, toHost_.data(), toHost_.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (put > 0) {
+            any = true;
+            toHost_.erase(toHost_.begin(), toHost_.begin() + put);
+        } else if (put < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+            Drop();
+    }
+    return toLine;
 }
 
 // Bytes not yet read stay unread: the close resets the connection, as a
-// printer that restarts does.
+// printer that restarts does. What the host sent before stays on its way
+// to the printer.
 void NetworkFront::Drop() {
     if (connection_ >= 0)
         close(connection_);
     connection_ = -1;
+    toHost_.clear();
 }
 
 } // namespace vprinter

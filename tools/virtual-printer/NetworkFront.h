@@ -16,6 +16,9 @@
 // Commands (besides the printer's own):
 //   hold 0|1            start or stop reading
 //   connections         answers the number of connections accepted so far
+// The front never waits for its host: what the printer answers is sent as
+// the host reads it, held in a bounded buffer meanwhile, and the printer's
+// own queue bounds the rest. No lock is held while bytes move.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -23,6 +26,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace vprinter {
 
@@ -43,19 +47,19 @@ public:
     int Start();
     std::string Address() const;
 
-    // Hands every byte that has arrived so far to the printer's line, and
-    // sends on every byte the printer has answered so far.
-    void Flush();
+    // Hands what has arrived so far to the printer's line, as far as the line
+    // takes it, and sends on what the printer has answered, as far as the
+    // host takes it. True when bytes went to the printer. Bounded in time.
+    bool Flush();
     // A command of the front: true with its answer, false when it is not one.
     bool Command(const std::string& line, std::string& answer);
 
 private:
     void Run();
     void Accept();
-    // Moves what the connection has to the printer; the count moved. Ends
-    // the connection when the host has closed it or its bytes are used up.
-    size_t Take();
-    void Answer();
+    // One round of moving bytes each way without waiting; true when bytes
+    // went to the printer, `any` set when any bytes moved.
+    bool Move(bool& any);
     void Drop();
     void Wake();
 
@@ -70,12 +74,15 @@ private:
     int relayEnd_ = -1;
     int wake_[2] = {-1, -1};
     int connection_ = -1;
-    long taken_ = 0; // bytes of this connection handed to the printer
+    long taken_ = 0;                 // bytes of this connection handed towards the printer
+    std::vector<uint8_t> toPrinter_; // taken from the host, not yet on the printer's line
+    std::vector<uint8_t> toHost_;    // answered by the printer, not yet taken by the host
 
     std::thread thread_;
     std::mutex m_;
     std::condition_variable flushed_;
-    bool flushWanted_ = false;
+    uint64_t flushWanted_ = 0, flushDone_ = 0;
+    bool flushMoved_ = false;
     bool stop_ = false;
 };
 

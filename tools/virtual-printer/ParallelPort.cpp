@@ -42,12 +42,14 @@ struct Emulator {
     bool Has(int fault) const { return (faults & fault) != 0; }
 
     // Compatibility-mode lines with the injected faults laid over them; an
-    // off-line printer takes nothing, so it shows busy too.
+    // off-line printer takes nothing, so it shows busy too. As IEEE 1284 has
+    // it, paper end and off line are errors that pull nFault low as well.
     int CompatStatus(bool busy, bool ackLow) const {
         busy = busy || Has(VPRINTER_BUSY) || Has(VPRINTER_OFF_LINE);
         ackLow = ackLow || Has(VPRINTER_ACK_STUCK);
+        const bool fault = Has(VPRINTER_FAULT) || Has(VPRINTER_PAPER_END) || Has(VPRINTER_OFF_LINE);
         return (busy ? 0 : 0x80) | (ackLow ? 0 : 0x40) | (Has(VPRINTER_PAPER_END) ? 0x20 : 0) |
-               (Has(VPRINTER_OFF_LINE) ? 0 : 0x10) | (Has(VPRINTER_FAULT) ? 0 : 0x08) | 0x07;
+               (Has(VPRINTER_OFF_LINE) ? 0 : 0x10) | (fault ? 0 : 0x08) | 0x07;
     }
 
     bool DataAvailable() const { return !model.Answer().empty(); }

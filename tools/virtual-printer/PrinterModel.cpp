@@ -162,16 +162,17 @@ void PrinterModel::Command() {
     ++readCommands;
     if (silent)
         return;
-    std::vector<uint8_t> answer;
-    answer.reserve(length + 2);
-    answer.push_back(0x5F);
-    for (uint32_t i = 0; answering != Answering::Empty && i < length; ++i) {
-        const uint64_t at = address_ + i;
-        answer.push_back(at < nv_.size() ? nv_[at] : 0x00);
+    // Only what fits in the queue is worked out: a host that never reads
+    // costs the printer nothing but the count of what it dropped.
+    const size_t body = answering == Answering::Empty ? 0 : length;
+    const size_t total = 1 + body + (answering == Answering::Unended ? 0 : 1);
+    const size_t room = kAnswerQueueLimit - std::min(kAnswerQueueLimit, answer_.size());
+    const size_t taken = std::min(room, total);
+    droppedAnswerBytes += total - taken;
+    for (size_t k = 0; k < taken; ++k) {
+        const uint64_t at = address_ + k - 1;
+        answer_.push_back(k == 0 ? 0x5F : k > body ? 0x00 : at < nv_.size() ? nv_[at] : 0x00);
     }
-    if (answering != Answering::Unended)
-        answer.push_back(0x00);
-    QueueAnswer(answer.data(), answer.size());
 }
 
 } // namespace vprinter

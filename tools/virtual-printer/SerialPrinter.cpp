@@ -2,7 +2,7 @@
 // The emulated printer on a pseudo-terminal. Prints the device path on the
 // first line of its output, then serves the line until its input ends or it
 // is terminated. Commands on its input (one a line, answered "ok" or
-// "error ..."):
+// "error ..."; numbers in hexadecimal, see Commands.h):
 //   sync                      answered once every byte sent so far is taken
 //   dump FILE ADDRESS LENGTH  writes that part of NV memory to FILE
 //   load FILE ADDRESS         puts FILE into NV memory at ADDRESS
@@ -13,29 +13,34 @@
 //                             5Fh 00h only, or without the closing 00h
 //   received                  answers the count of bytes taken
 //   answered                  answers the count of answer bytes put on the
-//                             line (after taking what waits on it)
-//   counts                    answers "ok" and the counts of bytes taken,
-//                             write, read and clear commands, refused clears,
-//                             commands of the old pair, NV writes lost and
-//                             answer bytes dropped
-//   quit
+//                             line, once every byte sent so far is taken and
+//                             every answer due is out (or the far end takes
+//                             no more)
+//   counts                    answers "ok" and the labelled counts of bytes
+//                             taken, write, read and clear commands, refused
+//                             clears, commands of the old pair, NV writes
+//                             lost and answer bytes dropped
+//   quit, stop                ends the printer
+// Other commands are answered while the line is still taking bytes; "sync"
+// and "answered" hold the ones after them until they are answered.
 // What the printer has to say waits in a bounded queue and goes out only as
 // fast as the far end reads it; nothing here waits for a reader.
 // With --tcp the same printer serves a network print port instead (see
 // NetworkFront.h for its options and commands).
+#include "Commands.h"
 #include "NetworkFront.h"
 #include "PrinterModel.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <fcntl.h>
-#include <fstream>
 #include <poll.h>
-#include <sstream>
 #include <string>
 #include <sys/prctl.h>
 #include <termios.h>
@@ -50,59 +55,30 @@ void OnSignal(int) {
 }
 
 struct Options {
-    long baud = 0; // 0: take bytes as fast as they come
+    long baud = 0; // 0: take and answer bytes as fast as they come
+    long answerDelayMs = 0;
     std::string dumpAtExit;
     std::vector<std::pair<std::string, uint32_t>> loads;
     bool silent = false;
     std::array<uint8_t, 20> clearBlock = vprinter::kDefaultClearBlock;
 };
 
-// The longest stretch of memory one "show" puts on a line.
-constexpr unsigned long kShowLimit = 4096;
+constexpr const char* kProgram = "quillet-virtual-printer";
 
-void Usage() {
-    std::fprintf(stderr,
-                 "usage: virtual-printer [--baud N] [--load FILE@ADDRESS]... "
+void Usage(FILE* to, int status) {
+    std::fprintf(to,
+                 "usage: %s [--baud N] [--answer-delay MS] [--load FILE@ADDRESS]... "
                  "[--dump FILE] [--silent] [--clear-block HEX] %s\n",
-                 vprinter::NetworkFront::Usage());
-    std::exit(2);
-}
-
-// A stretch that lies inside the memory; anything else is refused before
-// any buffer is sized by it.
-bool InsideNv(const vprinter::PrinterModel& model, unsigned long address, unsigned long length) {
-    const size_t size = model.Nv().size();
-    return address <= size && length <= size - address;
-}
-
-// Reads no more than fits from the address on: a device that never ends
-// (/dev/zero) or a huge file is refused, not swallowed.
-bool LoadFile(vprinter::PrinterModel& model, const std::string& path, unsigned long address) {
-    if (!InsideNv(model, address, 0))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    const size_t room = model.Nv().size() - address;
-    std::vector<uint8_t> bytes(room + 1);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    const size_t got = static_cast<size_t>(in.gcount());
-    if (got > room || in.bad())
-        return false;
-    model.WriteNv(static_cast<uint32_t>(address), bytes.data(), got);
-    return true;
-}
-
-bool DumpFile(const vprinter::PrinterModel& model, const std::string& path, unsigned long address,
-              unsigned long length) {
-    if (!InsideNv(model, address, length))
-        return false;
-    std::vector<uint8_t> bytes(length);
-    bytes.resize(model.ReadNv(static_cast<uint32_t>(address), bytes.data(), length));
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+                 kProgram, vprinter::NetworkFront::Usage());
+    if (status == 0)
+        std::fprintf(to,
+                     "An emulated receipt printer with NV user memory on a pseudo-terminal (or a "
+                     "loopback network port\nwith --tcp). Prints the device on its first line, "
+                     "then takes commands on standard input:\nsync, show ADDRESS LENGTH, dump "
+                     "FILE ADDRESS LENGTH, load FILE ADDRESS (addresses and lengths in hex,\n"
+                     "6000h or 0x6000), silent 0|1, answer full|empty|unended, clearblock HEX, "
+                     "received, answered,\ncounts, quit. ADDRESS of --load is hexadecimal too.\n");
+    std::exit(status);
 }
 
 int64_t NowNs() {
@@ -111,175 +87,153 @@ int64_t NowNs() {
     return int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
 }
 
-void SleepUntilNs(int64_t at) {
-    const timespec t{static_cast<time_t>(at / 1'000'000'000),
-                     static_cast<long>(at % 1'000'000'000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR && !g_stop) {
-    }
-}
-
+// The printer's end of the line. Without --baud bytes are taken and answers
+// sent as fast as they come; with it each byte takes ten bit times (8N1)
+// each way, as on a UART, on an absolute schedule so that late wake-ups do
+// not slow the line down. Answers to read commands start no sooner than the
+// answer delay after the command's last byte. Nothing here blocks: the main
+// loop asks when it is next due.
 class Server {
 public:
-    Server(int master, const Options& options) : master_(master), baud_(options.baud) {
+    Server(int line, const Options& options)
+        : line_(line), byteNs_(options.baud > 0 ? 10'000'000'000LL / options.baud : 0),
+          delayNs_(options.answerDelayMs * 1'000'000) {
         model_.silent = options.silent;
         model_.clearBlock = options.clearBlock;
     }
 
     vprinter::PrinterModel& Model() { return model_; }
-    bool AnswerPending() const { return !model_.Answer().empty(); }
 
-    // Takes every byte waiting on the line; false when the line is gone.
-    bool Drain() {
+    // Takes what has arrived by `now`.
+    void Receive(int64_t now) {
         uint8_t buf[4096];
-        while (!g_stop) {
+        for (int rounds = 0; rounds < 64 && !g_stop; ++rounds) {
+            if (inFlight_) {
+                if (now < arriveAt_)
+                    return;
+                inFlight_ = false;
+                Feed(inByte_, arriveAt_);
+            }
             // A paced line hands over one byte per byte time, as a UART's
             // receiver does; the sender's next byte waits in its own queue.
-            const ssize_t n = read(master_, buf, baud_ > 0 ? 1 : sizeof buf);
+            const ssize_t n = read(line_, buf, byteNs_ > 0 ? 1 : sizeof buf);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
                 lineIdle_ = true;
-                return n == 0 || errno == EAGAIN || errno == EIO;
+                drained_ = true;
+                return;
             }
-            for (ssize_t i = 0; i < n; ++i) {
-                Pace();
-                model_.Feed(buf[i]);
+            if (byteNs_ > 0) {
+                const int64_t start = lineIdle_ ? now : arriveAt_;
+                arriveAt_ = start + byteNs_;
+                lineIdle_ = false;
+                inByte_ = buf[0];
+                inFlight_ = true;
+            } else {
+                for (ssize_t i = 0; i < n; ++i)
+                    Feed(buf[i], now);
             }
-            Answer();
         }
-        return true;
     }
 
-    // Sends what the far end takes now; the rest waits for the next chance.
-    void Answer() {
+    // Puts on the line what is due by `now` and what the far end takes.
+    void Send(int64_t now) {
+        while (!pending_.empty() && pending_.front().at <= now) {
+            // An idle line starts the answer when it is due, a busy one
+            // after the byte it is sending.
+            if (released_ == 0)
+                txNextAt_ = std::max(txNextAt_, pending_.front().at + byteNs_);
+            released_ += pending_.front().count;
+            pending_.pop_front();
+        }
         auto& a = model_.Answer();
-        while (!a.empty()) {
+        while (released_ > 0) {
+            size_t n = std::min(released_, size_t{512});
+            if (byteNs_ > 0) {
+                if (now < txNextAt_)
+                    return;
+                n = std::min<size_t>(n, static_cast<size_t>((now - txNextAt_) / byteNs_ + 1));
+            }
             uint8_t buf[512];
-            size_t n = 0;
-            for (; n < sizeof buf && n < a.size(); ++n)
-                buf[n] = a[n];
-            const ssize_t put = write(master_, buf, n);
+            std::copy_n(a.begin(), n, buf);
+            const ssize_t put = write(line_, buf, n);
             if (put < 0 && errno == EINTR)
                 continue;
-            if (put <= 0)
+            if (put <= 0) {
+                blocked_ = true;
+                if (byteNs_ > 0)
+                    txNextAt_ = now + byteNs_;
                 return;
+            }
+            blocked_ = false;
             a.erase(a.begin(), a.begin() + put);
+            released_ -= static_cast<size_t>(put);
             answerBytesSent_ += static_cast<uint64_t>(put);
+            txNextAt_ += put * byteNs_;
         }
     }
+
+    // When the line next needs attention without an event of its own; -1:
+    // only on an event.
+    int64_t NextDueNs() const {
+        int64_t due = -1;
+        auto consider = [&](int64_t at) { due = due < 0 ? at : std::min(due, at); };
+        if (inFlight_)
+            consider(arriveAt_);
+        if (!pending_.empty())
+            consider(pending_.front().at);
+        if (released_ > 0 && !blocked_ && byteNs_ > 0)
+            consider(txNextAt_);
+        return due;
+    }
+    bool WantsInput() const { return !inFlight_; }
+    bool WaitsForRoom() const { return released_ > 0 && blocked_; }
+
+    // Forgets that the line was found empty: bytes may have been put on it since.
+    void Unsettle() { drained_ = false; }
+    // Every byte put on the line before the last Unsettle has been taken.
+    bool Drained() const { return drained_ && !inFlight_; }
+    // No answer is waiting for its time, and none the far end would take.
+    bool AnswersOut() const { return pending_.empty() && (released_ == 0 || blocked_); }
     uint64_t AnswerBytesSent() const { return answerBytesSent_; }
 
 private:
-    // A byte arrives one byte time (ten bits, 8N1) after it started on the
-    // wire; it started when the previous one ended unless the line was idle.
-    // The schedule is absolute, so late wake-ups do not slow the line down.
-    void Pace() {
-        if (baud_ <= 0)
-            return;
-        const int64_t start = lineIdle_ ? NowNs() : lineFreeAtNs_;
-        lineFreeAtNs_ = start + 10'000'000'000LL / baud_;
-        lineIdle_ = false;
-        SleepUntilNs(lineFreeAtNs_);
+    void Feed(uint8_t byte, int64_t at) {
+        const size_t before = model_.Answer().size();
+        model_.Feed(byte);
+        const size_t after = model_.Answer().size();
+        if (after > before)
+            pending_.push_back({at + delayNs_, after - before});
     }
 
-    int master_;
-    long baud_;
-    bool lineIdle_ = true;
-    int64_t lineFreeAtNs_ = 0;
+    struct Due {
+        int64_t at;
+        size_t count;
+    };
+
+    int line_;
+    int64_t byteNs_;
+    int64_t delayNs_;
+    // Receiving.
+    bool lineIdle_ = true, drained_ = false, inFlight_ = false;
+    uint8_t inByte_ = 0;
+    int64_t arriveAt_ = 0;
+    // Answering: answers not yet due, then `released_` bytes at the front
+    // of the model's queue that may go.
+    std::deque<Due> pending_;
+    size_t released_ = 0;
+    bool blocked_ = false;
+    int64_t txNextAt_ = 0;
     uint64_t answerBytesSent_ = 0;
     vprinter::PrinterModel model_;
 };
 
-std::string ShowText(const vprinter::PrinterModel& model, unsigned long address,
-                     unsigned long length) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text = "ok ";
-    for (unsigned long i = 0; i < length; ++i) {
-        const uint8_t b = model.Nv()[address + i];
-        text += kDigits[b >> 4];
-        text += kDigits[b & 15];
-    }
-    return text;
-}
-
-std::string Handle(Server& server, const std::string& line, bool& quit) {
-    std::istringstream in(line);
-    std::string cmd;
-    in >> cmd;
-    auto number = [&](unsigned long& v) {
-        std::string t;
-        if (!(in >> t) || t[0] == '-')
-            return false;
-        char* end = nullptr;
-        errno = 0;
-        v = std::strtoul(t.c_str(), &end, 0);
-        return end && *end == 0 && errno == 0;
-    };
-    vprinter::PrinterModel& model = server.Model();
-    if (cmd == "sync")
-        return "ok";
-    if (cmd == "quit") {
-        quit = true;
-        return "ok";
-    }
-    if (cmd == "received")
-        return "ok " + std::to_string(model.bytesReceived);
-    if (cmd == "answered")
-        return "ok " + std::to_string(server.AnswerBytesSent());
-    if (cmd == "counts") {
-        std::string text = "ok";
-        for (uint64_t n :
-             {model.bytesReceived, model.writeCommands, model.readCommands, model.clearCommands,
-              model.refusedClears, model.oldCommands, model.lostBytes, model.droppedAnswerBytes})
-            text += " " + std::to_string(n);
-        return text;
-    }
-    if (cmd == "answer") {
-        using A = vprinter::PrinterModel::Answering;
-        std::string how;
-        in >> how;
-        if (how == "full")
-            model.answering = A::Full;
-        else if (how == "empty")
-            model.answering = A::Empty;
-        else if (how == "unended")
-            model.answering = A::Unended;
-        else
-            return "error answer needs full, empty or unended";
-        return "ok";
-    }
-    if (cmd == "silent") {
-        unsigned long v = 0;
-        if (!number(v))
-            return "error silent needs 0 or 1";
-        model.silent = v != 0;
-        return "ok";
-    }
-    if (cmd == "clearblock") {
-        std::string hex;
-        if (!(in >> hex) || !vprinter::ParseClearBlock(hex, model.clearBlock))
-            return "error clearblock needs 40 hexadecimal digits";
-        return "ok";
-    }
-    if (cmd == "show") {
-        unsigned long address = 0, length = 0;
-        if (!number(address) || !number(length))
-            return "error show needs an address and a length";
-        if (length > kShowLimit || !InsideNv(model, address, length))
-            return "error show reaches beyond the memory or " + std::to_string(kShowLimit) +
-                   " bytes";
-        return ShowText(model, address, length);
-    }
-    if (cmd == "dump" || cmd == "load") {
-        std::string file;
-        unsigned long address = 0, length = 0;
-        if (!(in >> file) || !number(address) || (cmd == "dump" && !number(length)))
-            return "error " + cmd + " needs a file and numbers";
-        const bool done =
-            cmd == "dump" ? DumpFile(model, file, address, length) : LoadFile(model, file, address);
-        return done ? "ok" : "error " + cmd + " " + file + " (outside the memory or unreadable)";
-    }
-    return "error unknown command " + cmd;
+bool NonNegative(const char* text, long& value) {
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtol(text, &end, 10);
+    return end != text && *end == 0 && errno == 0 && value >= 0;
 }
 
 } // namespace
@@ -289,24 +243,30 @@ int main(int argc, char** argv) {
     vprinter::NetworkFront network;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--baud" && i + 1 < argc) {
-            options.baud = std::strtol(argv[++i], nullptr, 10);
+        if (a == "--help" || a == "-h") {
+            Usage(stdout, 0);
+        } else if (a == "--baud" && i + 1 < argc) {
+            if (!NonNegative(argv[++i], options.baud))
+                Usage(stderr, 2);
+        } else if (a == "--answer-delay" && i + 1 < argc) {
+            if (!NonNegative(argv[++i], options.answerDelayMs) || options.answerDelayMs > 600000)
+                Usage(stderr, 2);
         } else if (a == "--dump" && i + 1 < argc) {
             options.dumpAtExit = argv[++i];
         } else if (a == "--load" && i + 1 < argc) {
             const std::string v = argv[++i];
             const size_t at = v.rfind('@');
-            if (at == std::string::npos)
-                Usage();
-            options.loads.emplace_back(v.substr(0, at),
-                                       std::strtoul(v.c_str() + at + 1, nullptr, 0));
+            unsigned long address = 0;
+            if (at == std::string::npos || !vprinter::ParseHex(v.substr(at + 1), address))
+                Usage(stderr, 2);
+            options.loads.emplace_back(v.substr(0, at), static_cast<uint32_t>(address));
         } else if (a == "--silent") {
             options.silent = true;
         } else if (a == "--clear-block" && i + 1 < argc) {
             if (!vprinter::ParseClearBlock(argv[++i], options.clearBlock))
-                Usage();
+                Usage(stderr, 2);
         } else if (!network.TakeOption(argc, argv, i)) {
-            Usage();
+            Usage(stderr, 2);
         }
     }
 
@@ -336,7 +296,7 @@ int main(int argc, char** argv) {
         return 1;
     Server server(line, options);
     for (const auto& [file, address] : options.loads)
-        if (!LoadFile(server.Model(), file, address)) {
+        if (!vprinter::LoadFile(server.Model(), file, address)) {
             std::fprintf(stderr, "virtual-printer: cannot load %s\n", file.c_str());
             return 1;
         }
@@ -350,47 +310,92 @@ int main(int argc, char** argv) {
     std::printf("%s\n", network.Enabled() ? network.Address().c_str() : device.c_str());
     std::fflush(stdout);
 
+    const vprinter::CommandFiles files{
+        [&](const std::string& path, unsigned long address, unsigned long length) {
+            return vprinter::DumpFile(server.Model(), path, address, length);
+        },
+        [&](const std::string& path, unsigned long address) {
+            return vprinter::LoadFile(server.Model(), path, address);
+        }};
     std::string pending;
+    std::deque<std::string> commands;
+    bool waiting = false; // the first command waits for the line to settle
     bool quit = false;
     bool input = true;
     while (!quit && !g_stop) {
-        const short lineEvents = POLLIN | (server.AnswerPending() ? POLLOUT : 0);
+        const int64_t now = NowNs();
+        server.Receive(now);
+        server.Send(now);
+        // Commands in order; "sync" and "answered" hold the rest until the
+        // line has taken what it was sent (and the answers are out).
+        while (!quit && !commands.empty()) {
+            const std::string& command = commands.front();
+            if (!waiting) {
+                network.Flush();
+                server.Unsettle();
+                server.Receive(NowNs());
+                server.Send(NowNs());
+                waiting = true;
+            }
+            // What arrived meanwhile is taken first; what the printer said
+            // goes on to the host.
+            if (network.Flush()) {
+                server.Unsettle();
+                server.Receive(NowNs());
+            }
+            if ((command == "sync" || command == "answered") && !server.Drained())
+                break;
+            if (command == "answered" && !server.AnswersOut())
+                break;
+            std::string answer;
+            if (command == "sync")
+                answer = "ok";
+            else if (command == "answered")
+                answer = "ok " + std::to_string(server.AnswerBytesSent());
+            else if (!network.Command(command, answer) &&
+                     !vprinter::HandleCommand(server.Model(), files, command, answer, quit))
+                answer = "error unknown command " + command.substr(0, command.find(' '));
+            std::printf("%s\n", answer.c_str());
+            std::fflush(stdout);
+            commands.pop_front();
+            waiting = false;
+        }
+        if (quit)
+            break;
+
+        const int64_t due = server.NextDueNs();
+        int timeoutMs = 200;
+        if (due >= 0)
+            timeoutMs = static_cast<int>(
+                std::clamp<int64_t>((due - NowNs() + 999'999) / 1'000'000, 0, 200));
+        if (waiting)
+            timeoutMs =
+                std::min(timeoutMs, 5); // the network front hands bytes over on its own time
+        const short lineEvents = static_cast<short>((server.WantsInput() ? POLLIN : 0) |
+                                                    (server.WaitsForRoom() ? POLLOUT : 0));
         pollfd fds[2] = {{line, lineEvents, 0}, {0, POLLIN, 0}};
-        const int n = poll(fds, input ? 2 : 1, 200);
+        const int n = poll(fds, input ? 2 : 1, timeoutMs);
         if (n < 0 && errno != EINTR)
             break;
-        if (fds[0].revents & POLLIN)
-            server.Drain();
-        if (fds[0].revents & POLLOUT)
-            server.Answer();
         if (input && (fds[1].revents & (POLLIN | POLLHUP))) {
             char buf[512];
             const ssize_t got = read(0, buf, sizeof buf);
-            if (got <= 0) {
+            if (got <= 0)
                 break; // the controlling side has gone
-            }
             pending.append(buf, static_cast<size_t>(got));
             size_t eol;
-            while (!quit && (eol = pending.find('\n')) != std::string::npos) {
-                const std::string command = pending.substr(0, eol);
+            while ((eol = pending.find('\n')) != std::string::npos) {
+                commands.push_back(pending.substr(0, eol));
                 pending.erase(0, eol + 1);
-                network.Flush();
-                server.Drain();
-                network.Flush(); // a command's answer follows what the printer said
-                std::string answer;
-                if (!network.Command(command, answer))
-                    answer = Handle(server, command, quit);
-                std::printf("%s\n", answer.c_str());
-                std::fflush(stdout);
             }
             // A line that never ends is not kept growing.
             if (pending.size() > 65536)
                 pending.clear();
         }
     }
-    server.Drain();
+    server.Receive(NowNs());
     if (!options.dumpAtExit.empty())
-        DumpFile(server.Model(), options.dumpAtExit, 0, server.Model().Nv().size());
+        vprinter::DumpFile(server.Model(), options.dumpAtExit, 0, server.Model().Nv().size());
     close(slave);
     close(master);
     return 0;

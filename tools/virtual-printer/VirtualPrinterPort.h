@@ -11,9 +11,9 @@ extern "C" {
 
 enum {
     VPRINTER_BUSY = 1,       /* BUSY stuck active; no byte is taken */
-    VPRINTER_PAPER_END = 2,  /* PE active */
+    VPRINTER_PAPER_END = 2,  /* PE active, nFault active */
     VPRINTER_FAULT = 4,      /* nFault active */
-    VPRINTER_OFF_LINE = 8,   /* SELECT inactive and BUSY active; no byte is taken */
+    VPRINTER_OFF_LINE = 8,   /* SELECT inactive, BUSY and nFault active; no byte is taken */
     VPRINTER_ACK_STUCK = 16, /* nAck held low */
     VPRINTER_SILENT = 32     /* never answers: no nibble mode, no read answers */
 };
