@@ -78,6 +78,13 @@ void ApplyLine(Program& p, std::string_view line) {
             p.COMDevice[static_cast<size_t>(key[9] - '1')] = path;
         return;
     }
+    if (key.size() == 10 && key.compare(0, 9, "LPTDEVICE") == 0 && key[9] >= '1' && key[9] <= '3') {
+        // The kernel's device of a parallel port: a path, never a network printer.
+        const std::string path = TrimBlanks(line.substr(eq + 1));
+        if (IsStorableDevicePath(path) && !HasNetworkPrefix(path))
+            p.LPTDevice[static_cast<size_t>(key[9] - '1')] = path;
+        return;
+    }
     if (Utf8Length(value) > kMaxValueLength)
         return;
 
@@ -224,6 +231,11 @@ std::string SettingsText(const Program& p, const LocalDateTime& t) {
         const int port = static_cast<int>(i) + 1;
         if (p.COMDevice[i] != DefaultComDevice(port) && IsStorableDevicePath(p.COMDevice[i]))
             line("COMDevice" + std::to_string(port) + " = " + p.COMDevice[i]);
+    }
+    for (size_t i = 0; i < p.LPTDevice.size(); ++i) {
+        const std::string& device = p.LPTDevice[i];
+        if (!device.empty() && IsStorableDevicePath(device) && !HasNetworkPrefix(device))
+            line("LPTDevice" + std::to_string(i + 1) + " = " + device);
     }
 
     const int count = std::clamp(p.CareerCount, 0, kMaxCareerEntries);

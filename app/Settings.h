@@ -34,6 +34,8 @@ bool IsStorableCareerPath(std::string_view path);
 // points it elsewhere with "COMDevice<n> = path": a USB adapter, a
 // pseudo-terminal, a USB printer (/dev/usb/lp0), or a network printer
 // written "tcp:HOST[:PORT]".
+// Parallel port n (1-3) is driven through its registers, or through the
+// kernel's device of it with "LPTDevice<n> = /dev/parport0" (no root needed).
 std::string DefaultComDevice(int port);
 bool IsStorableDevicePath(std::string_view path);
 

@@ -111,6 +111,9 @@ struct Program {
     std::shared_ptr<SerialService> MSComm;
     // Device of serial port n at index n - 1.
     std::array<std::string, 4> COMDevice{"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
+    // The kernel's device of parallel port n at index n - 1 ("/dev/parport0");
+    // empty: the port's registers directly, or the kernel's device at its base.
+    std::array<std::string, 3> LPTDevice;
 
     MainView Main;
     TitleView Title;

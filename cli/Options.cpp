@@ -61,7 +61,8 @@ const char* PrinterCommandsHelp() {
            "  --port DEVICE          the printer's device: a serial line (/dev/ttyUSB0), a USB\n"
            "                         printer (/dev/usb/lp0) or a network printer\n"
            "                         (tcp:HOST[:PORT], port 9100 when left out)\n"
-           "  --lpt 1|2|3            parallel port\n"
+           "  --lpt 1|2|3|DEVICE     parallel port, or the kernel's device of one\n"
+           "                         (/dev/parport0: no root needed, only the lp group)\n"
            "  --baud 2400|4800|9600|19200|38400\n"
            "  --parity none|odd|even\n"
            "  --flow dtr|xon         DTR/DSR or Xon/Xoff flow control\n"
@@ -137,11 +138,15 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
             }
             o.port = value;
         } else if (name == "--lpt") {
-            if (!ParseNumber(value, 10, number) || number < 1 || number > 3) {
-                error = "--lpt takes 1, 2 or 3, not \"" + value + "\"";
+            if (!value.empty() && value[0] == '/') {
+                o.lpt = 1;
+                o.lptDevice = value;
+            } else if (!ParseNumber(value, 10, number) || number < 1 || number > 3) {
+                error = "--lpt takes 1, 2, 3 or a device, not \"" + value + "\"";
                 return false;
+            } else {
+                o.lpt = number;
             }
-            o.lpt = number;
         } else if (name == "--baud") {
             static const int rates[] = {2400, 4800, 9600, 19200, 38400};
             if (!ParseNumber(value, 10, number) ||
@@ -230,6 +235,8 @@ bool PrepareProgram(Program& p, Host& host, const std::string& programFolder,
         p.Interface = kInterfaceParallel;
         p.LPTPort = *o.lpt;
     }
+    if (o.lptDevice)
+        p.LPTDevice[0] = *o.lptDevice;
     if (o.baud)
         p.COMBaud = *o.baud / 100;
     if (o.parity)

@@ -19,11 +19,12 @@ struct PrinterOptions {
     std::string fontA, fontB;
     bool verify = false;
     int from = 0x80, to = 0xFF;
-    std::optional<std::string> port; // a serial device
-    std::optional<int> lpt;          // 1..3
-    std::optional<int> baud;         // bit/s
-    std::optional<int> parity;       // 0 none, 1 odd, 2 even
-    std::optional<int> flow;         // 0 DTR/DSR, 1 Xon/Xoff
+    std::optional<std::string> port;      // a serial device
+    std::optional<int> lpt;               // 1..3
+    std::optional<std::string> lptDevice; // the kernel's device for port 1
+    std::optional<int> baud;              // bit/s
+    std::optional<int> parity;            // 0 none, 1 odd, 2 even
+    std::optional<int> flow;              // 0 DTR/DSR, 1 Xon/Xoff
     bool ignoreDtr = false;
     std::optional<int> waitTime; // seconds
     std::optional<std::string> model;

@@ -186,6 +186,8 @@ private:
             ComBeginTransfer(p_);
             if (p_.SendError)
                 throw Failure{kExitPrinter, LinkName(p_) + ": the serial port cannot be opened"};
+        } else {
+            LptBeginTransfer(p_);
         }
     }
 
@@ -193,6 +195,8 @@ private:
         progress_.Finish();
         if (linkOpen_ && UsesSerial(p_))
             ComEndTransfer(p_);
+        else if (linkOpen_)
+            LptEndTransfer(p_);
         linkOpen_ = false;
     }
 

@@ -4,6 +4,7 @@
 #include "base/Program.h"
 #include "base/Status.h"
 #include "link/Common.h"
+#include "link/Parport.h"
 #include "link/SerialService.h"
 #include "link/SignalMonitor.h"
 
@@ -60,11 +61,19 @@ bool SerialPortOpens(Program& p, int port) {
 
 } // namespace
 
-DlgIF::DlgIF(Program& program) : p_(program) {
+DlgIF::DlgIF(Program& program, const std::string& parportInfo) : p_(program) {
     for (size_t i = 0; i < CboCOMPort.entries.size(); ++i) {
         const int port = static_cast<int>(i) + 1;
         CboCOMPort.entries[i] =
             "  COM" + std::to_string(port) + ": " + SerialDeviceFor(&program.COMDevice, port);
+    }
+    for (size_t i = 0; i < CboLPTPort.entries.size(); ++i) {
+        const int base = LptBaseOf(static_cast<int>(i) + 1);
+        std::string device = LptDeviceSetting(program, base);
+        if (device.empty())
+            device = ParportDeviceForBase(base, parportInfo);
+        if (!device.empty())
+            CboLPTPort.entries[i] += " " + device;
     }
 }
 

@@ -3,6 +3,7 @@
 // The interface dialog: chooses and parameterises the printer interface. Its
 // result reaches the menu command through CancelFlag.
 #include "base/Host.h"
+#include "link/Parport.h"
 
 #include <array>
 #include <string>
@@ -19,7 +20,8 @@ template <size_t N, typename Entry = const char*> struct FixedList {
 
 class DlgIF : public ModalDialog {
 public:
-    explicit DlgIF(Program& program);
+    // `parportInfo`: where the kernel lists its parallel ports.
+    explicit DlgIF(Program& program, const std::string& parportInfo = kParportInfoRoot);
 
     const char* DialogName() const override { return "DlgIF"; }
     void Load(Host& host) override { Form_Load(host); }
@@ -45,7 +47,9 @@ public:
     FixedList<5> CboCOMBaud{{"  2,400bps", "  4,800bps", "  9,600bps", " 19,200bps", " 38,400bps"}};
     FixedList<3> CboCOMParity{{" Non parity", " Odd parity", " Even parity"}};
     FixedList<2> CboCOMCont{{" DTR/DSR", " Xon/Xoff"}};
-    FixedList<3> CboLPTPort{{" LPT1: (&h378)", " LPT2: (&h278)", " LPT3: (&h3BC)"}};
+    // " LPT1: (&h378)" to " LPT3: (&h3BC)", each followed by the kernel's
+    // device that stands for it, if any.
+    FixedList<3, std::string> CboLPTPort{{" LPT1: (&h378)", " LPT2: (&h278)", " LPT3: (&h3BC)"}};
     bool ChkIgnoreDTR = false;
     bool ChkLPTBiDirec = false;
     bool ChkIgnoreBusy = false;

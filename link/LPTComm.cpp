@@ -51,6 +51,19 @@ bool PollAck(Program& p, bool high, int count) {
     return false;
 }
 
+// The port stays the program's for a whole operation, not only for a single
+// register access.
+class Claimed {
+public:
+    explicit Claimed(Program& p) : port_(LptPorts(p)) { port_.Claim(); }
+    ~Claimed() { port_.Release(); }
+    Claimed(const Claimed&) = delete;
+    Claimed& operator=(const Claimed&) = delete;
+
+private:
+    PortIo& port_;
+};
+
 bool PollPattern(Program& p, int pattern, int count) {
     for (int i = 0; i < count; ++i)
         if ((ReadStatus(p) & 0x78) == pattern)
@@ -81,6 +94,7 @@ bool LptIsAckLow(Program& program) {
 }
 
 void LptSendByte(Program& program, Host& host, uint8_t byte) {
+    const Claimed claimed(program);
     PortIo& port = LptPorts(program);
     port.OutB(Control(program), kCtlIdle);
     port.OutB(Data(program), byte);
@@ -101,6 +115,9 @@ void LptSendByte(Program& program, Host& host, uint8_t byte) {
 
 void LptSendHex(Program& program, Host& host, std::string_view hex) {
     const size_t n = hex.size() / 2;
+    if (n == 0 || program.SendError)
+        return;
+    const Claimed claimed(program);
     for (size_t i = 0; i < n && !program.SendError; ++i) {
         LptReadStatus(program);
         if (program.SigBusy || program.SigPE || program.SigFault || program.SigNotSelect) {
@@ -132,6 +149,7 @@ void LptSendHex(Program& program, Host& host, std::string_view hex) {
 }
 
 bool LptNegotiateNibble(Program& program) {
+    const Claimed claimed(program);
     PortIo& port = LptPorts(program);
     port.OutB(Control(program), kCtlIdle);
     port.OutB(Data(program), 0x00);
@@ -151,6 +169,7 @@ bool LptNegotiateNibble(Program& program) {
 }
 
 std::string LptReadNibbleData(Program& program) {
+    const Claimed claimed(program);
     std::string hex;
     // No answer is longer than 5Fh, 65 535 bytes and 00h; a printer that
     // keeps offering more is cut off there instead of holding the program.
@@ -178,6 +197,7 @@ std::string LptReadNibbleData(Program& program) {
 }
 
 void LptTerminateNibble(Program& program, Host& host) {
+    const Claimed claimed(program);
     WaitMs(host, 100);
     WriteControl(program, kCtlHostBusy);
     WaitMs(host, 50);
@@ -189,11 +209,21 @@ void LptTerminateNibble(Program& program, Host& host) {
 }
 
 std::string LptReverseRead(Program& program, Host& host) {
+    const Claimed claimed(program);
     std::string hex;
     if (LptNegotiateNibble(program))
         hex = LptReadNibbleData(program);
     LptTerminateNibble(program, host);
     return hex;
+}
+
+void LptBeginTransfer(Program& program) {
+    LptPorts(program).Hold(true);
+}
+
+void LptEndTransfer(Program& program) {
+    if (program.PortLibrary)
+        program.PortLibrary->Hold(false);
 }
 
 } // namespace quillet

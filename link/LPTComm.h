@@ -34,4 +34,10 @@ std::string LptReadNibbleData(Program& program);
 void LptTerminateNibble(Program& program, Host& host);
 std::string LptReverseRead(Program& program, Host& host);
 
+// A transfer holds the port from its first byte to its end, so that no other
+// user of the port (the kernel's printer driver) writes between its texts.
+// Begin raises a port that cannot be used; End never fails and may repeat.
+void LptBeginTransfer(Program& program);
+void LptEndTransfer(Program& program);
+
 } // namespace quillet

@@ -2,6 +2,7 @@
 #include "link/PortIo.h"
 
 #include "base/Program.h"
+#include "link/Parport.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -112,8 +113,12 @@ std::string PortLibraryPath(const std::string& programFolder) {
 }
 
 PortIo& LptPorts(Program& program) {
-    if (!program.PortLibrary)
-        program.PortLibrary = BindPortLibrary(PortLibraryPath(program.ProgramFolder));
+    if (!program.PortLibrary) {
+        ParallelAccess access;
+        access.libraryPath = PortLibraryPath(program.ProgramFolder);
+        program.PortLibrary = BindParallelPorts(std::move(access));
+    }
+    program.PortLibrary->UseDevice(LptDeviceSetting(program, program.LptBase));
     program.PortLibrary->Prepare(program.LptBase);
     return *program.PortLibrary;
 }

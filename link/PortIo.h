@@ -22,6 +22,19 @@ public:
     // Throw PortLibraryError instead of touching a register they cannot reach.
     virtual int InpB(int port) = 0;
     virtual void OutB(int port, int value) = 0;
+
+    // The kernel's device the settings name for the port prepared next
+    // ("/dev/parport0"); empty: the port's registers directly, or the
+    // kernel's device at the same base when direct access is refused.
+    virtual void UseDevice(const std::string& device) { (void)device; }
+    // Keeps the port from its other users (the kernel's own printer driver)
+    // until the matching Release; claims nest. Direct access has no other
+    // users to keep out.
+    virtual void Claim() {}
+    virtual void Release() {}
+    // Holds the port from now until Hold(false), across operations: a whole
+    // transfer. Either call may be repeated.
+    virtual void Hold(bool on) { (void)on; }
 };
 
 // Asks the kernel for (or gives back) access to `count` ports from `from`;
@@ -38,7 +51,8 @@ std::shared_ptr<PortIo> BindPortLibrary(std::string libraryPath, PortGrant grant
 // Empty when the folder is not an absolute path.
 std::string PortLibraryPath(const std::string& programFolder);
 
-// The program's port binding (made on first use), prepared for LptBase.
+// The program's port binding (made on first use), prepared for LptBase and
+// the device the settings name for it.
 PortIo& LptPorts(Program& program);
 
 } // namespace quillet

@@ -151,11 +151,12 @@ void DlgRead::CmdStart_Click(Host& host) {
     p_.Main.progressWidth = 0;
     p_.Main.progressVisible = true;
     Answers.fill({});
-    RunOverLink(p_, [&] {
+    RunOverLink(p_, host, [&] {
         if (SerialTransfer(p_)) {
             ComBeginTransfer(p_);
             raw.Begin();
         } else {
+            LptBeginTransfer(p_);
             // Whatever the printer still had to say is read and dropped.
             LptReverseRead(p_, host);
             WaitMs(host, 500);

@@ -124,9 +124,9 @@ void DlgWrite::CmdStart_Click(Host& host) {
     if (p_.DialogText == "L") {
         p_.Main.progressWidth = 0;
         p_.Main.progressVisible = true;
-        RunOverLink(p_, [&] { Download(host); });
+        RunOverLink(p_, host, [&] { Download(host); });
     } else if (p_.DialogText == "C") {
-        RunOverLink(p_, [&] { Clear(host); });
+        RunOverLink(p_, host, [&] { Clear(host); });
     }
 
     ShowResult(host, p_.StopRequested ? "Loading stop"
@@ -137,8 +137,7 @@ void DlgWrite::CmdStart_Click(Host& host) {
 
 void DlgWrite::Download(Host& host) {
     const std::string header = WriteHeader(p_);
-    if (SerialTransfer(p_))
-        ComBeginTransfer(p_);
+    BeginTransfer(p_);
     TransferHex(p_, host, header);
     WaitMs(host, 1000);
     if (!p_.SendError && !p_.StopRequested)
@@ -146,8 +145,7 @@ void DlgWrite::Download(Host& host) {
 }
 
 void DlgWrite::Clear(Host& host) {
-    if (SerialTransfer(p_))
-        ComBeginTransfer(p_);
+    BeginTransfer(p_);
     TransferHex(p_, host, ClearCommand(p_));
 }
 

@@ -18,9 +18,18 @@ void TransferHex(Program& program, Host& host, std::string_view hex) {
         LptSendHex(program, host, hex);
 }
 
+void BeginTransfer(Program& program) {
+    if (SerialTransfer(program))
+        ComBeginTransfer(program);
+    else
+        LptBeginTransfer(program);
+}
+
 void EndTransfer(Program& program) {
-    if (!SerialTransfer(program))
+    if (!SerialTransfer(program)) {
+        LptEndTransfer(program);
         return;
+    }
     try {
         ComEndTransfer(program);
     } catch (...) {

@@ -4,6 +4,7 @@
 // the end of a transfer on every way out, and the dialogs' controls.
 #include "base/Host.h"
 #include "base/Program.h"
+#include "link/LinkFailure.h"
 
 #include <exception>
 #include <string>
@@ -25,7 +26,12 @@ bool SerialTransfer(const Program& program);
 // One header, command or glyph over the link in use.
 void TransferHex(Program& program, Host& host, std::string_view hex);
 
-// Closes the serial port if it is open; never fails.
+// Opens the serial port, or holds the parallel port, for a transfer; a port
+// that cannot be used is raised.
+void BeginTransfer(Program& program);
+
+// Closes the serial port if it is open, gives the parallel port back; never
+// fails.
 void EndTransfer(Program& program);
 
 // What the download/clear and the upload dialogs share: the ready text, the
@@ -65,10 +71,16 @@ protected:
 // Runs the link part of a transfer. A failure the link raises instead of
 // marking it (a port library that cannot be loaded, a serial port that cannot
 // be opened or fails on the way) sets SendError, so that it is reported as
-// the terminal error it is, never as a success.
-template <class F> void RunOverLink(Program& program, F&& transfer) {
+// the terminal error it is, never as a success. A parallel port the program
+// may not use says why first (the device, the reason, the group that gives
+// access).
+template <class F> void RunOverLink(Program& program, Host& host, F&& transfer) {
     try {
         transfer();
+    } catch (const PortLibraryError& failure) {
+        program.SendError = true;
+        host.MessageBox(
+            {failure.what(), "Port Error!", MsgIcon::Warning, MsgButtons::Ok, MsgAnswer::Ok});
     } catch (const std::exception&) {
         program.SendError = true;
     }

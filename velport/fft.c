@@ -12,6 +12,7 @@
 
 #include <immintrin.h>
 #include <math.h>
+#include <stdatomic.h>
 #include <stddef.h>
 
 #define VP_PI 3.14159
@@ -57,6 +58,49 @@ VELPORT_API int32_t FFTK32(int32_t n_arg, float* C, float* S, int16_t* R) {
     return n + 1;
 }
 
+/* The Hamming (2) and Hann (3) factor of sample i of n, in double precision. */
+static double window_factor(int type, int i, int n) {
+    const double a = type == 2 ? 0.46 : 0.5;
+    const double b = type == 2 ? 0.54 : 0.5;
+    const double phi = (double)i * VP_PI * 2.0 / (double)n - VP_PI;
+    return (a * cos(phi) + b) / (double)n;
+}
+
+/* The factors of every length are computed once, by the first call that
+ * needs them, into a run of their own: length n starts at n - 2, so the runs
+ * of all lengths up to 16384 take 2 x 16384 - 2 entries. A run is published
+ * with release order once complete; a call that finds it still being filled
+ * by another thread computes its own factors as it goes rather than wait. */
+enum { VP_EMPTY, VP_FILLING, VP_READY };
+static double window_runs[2][2 * VP_MAX_N - 2];
+static atomic_int window_state[2][15];
+
+static const double* window_table(int type, int n) {
+    atomic_int* state = &window_state[type - 2][__builtin_ctz((unsigned)n)];
+    double* run = window_runs[type - 2] + (n - 2);
+    if (atomic_load_explicit(state, memory_order_acquire) == VP_READY) {
+        return run;
+    }
+    int expected = VP_EMPTY;
+    if (!atomic_compare_exchange_strong_explicit(state, &expected, VP_FILLING, memory_order_acquire,
+                                                 memory_order_acquire)) {
+        return expected == VP_READY ? run : NULL;
+    }
+    for (int i = 1; i <= n; ++i) {
+        run[i - 1] = window_factor(type, i, n);
+    }
+    atomic_store_explicit(state, VP_READY, memory_order_release);
+    return run;
+}
+
+/* X[i] = factor(i) * D[i] rounded once to float, factors f[0 .. n - 1]. */
+static void window_by_table(float* X, float* Y, const float* D, const double* f, int n) {
+    for (int i = 1; i <= n; ++i) {
+        X[i] = (float)(f[i - 1] * (double)D[i]);
+        Y[i] = 0.0f;
+    }
+}
+
 static void window_samples(float* X, float* Y, const float* D, int n, int type) {
     if (type == 1) {
         /* D / n: n is a power of two, so multiplying by the exact 1 / n
@@ -74,12 +118,13 @@ static void window_samples(float* X, float* Y, const float* D, int n, int type) 
             Y[i] = 0.0f;
         }
     } else if (type == 2 || type == 3) {
-        const double a = type == 2 ? 0.46 : 0.5;
-        const double b = type == 2 ? 0.54 : 0.5;
+        const double* f = window_table(type, n);
+        if (f != NULL) {
+            window_by_table(X, Y, D, f, n);
+            return;
+        }
         for (int i = 1; i <= n; ++i) {
-            const double phi = (double)i * VP_PI * 2.0 / (double)n - VP_PI;
-            const double factor = (a * cos(phi) + b) / (double)n;
-            X[i] = (float)(factor * (double)D[i]);
+            X[i] = (float)(window_factor(type, i, n) * (double)D[i]);
             Y[i] = 0.0f;
         }
     }
@@ -132,6 +177,16 @@ static void transform_scalar(float* x, float* y, const float* c, const float* s,
 #define VP_ISA avx
 #define VP_TARGET __attribute__((target("avx")))
 #define VP_W 8
+#define VP_LEAVE _mm256_zeroupper()
+#include "fft_stages.inc"
+#undef VP_ISA
+#undef VP_TARGET
+#undef VP_W
+#undef VP_LEAVE
+
+#define VP_ISA avx512
+#define VP_TARGET __attribute__((target("avx512f")))
+#define VP_W 16
 #define VP_LEAVE _mm256_zeroupper()
 #include "fft_stages.inc"
 #undef VP_ISA
@@ -215,9 +270,21 @@ __attribute__((target("avx"))) static inline __m256 both_lanes(__m128 v) {
 #define VP_LO_HALVES(a, b) _mm256_shuffle_ps(a, b, _MM_SHUFFLE(1, 0, 1, 0))
 #define VP_HI_HALVES(a, b) _mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 2, 3, 2))
 
-__attribute__((target("avx"))) static void stages_tail_avx(float* x, float* y, const float* c,
-                                                           const float* s, int n, int inverse) {
-    const int s4 = n / 8, s2 = n / 4;
+/* With from8 set, the stage of half-block 8 comes first, on the same sixteen
+ * elements while they are in registers. */
+__attribute__((target("avx"), always_inline)) static inline void
+tail_avx(float* x, float* y, const float* c, const float* s, int n, int inverse, int from8) {
+    const int s8 = n / 16, s4 = n / 8, s2 = n / 4;
+    __m256 c8 = _mm256_setzero_ps(), t8 = _mm256_setzero_ps();
+    if (from8) {
+        float cb[8], tb[8];
+        for (int l = 0; l < 8; ++l) {
+            cb[l] = c[l * s8];
+            tb[l] = twiddle_t(s, l * s8, inverse);
+        }
+        c8 = _mm256_loadu_ps(cb);
+        t8 = _mm256_loadu_ps(tb);
+    }
     const float ta = twiddle_t(s, 0, inverse), tb = twiddle_t(s, s2, inverse);
     const __m256 c4 = both_lanes(_mm_setr_ps(c[0], c[s4], c[2 * s4], c[3 * s4]));
     const __m256 t4 =
@@ -228,8 +295,16 @@ __attribute__((target("avx"))) static void stages_tail_avx(float* x, float* y, c
     const __m256 c1 = _mm256_set1_ps(c[0]);
     const __m256 t1 = _mm256_set1_ps(ta);
     for (int j = 0; j < n; j += 16) {
-        const __m256 xa = _mm256_loadu_ps(x + j), xb = _mm256_loadu_ps(x + j + 8);
-        const __m256 ya = _mm256_loadu_ps(y + j), yb = _mm256_loadu_ps(y + j + 8);
+        __m256 xa = _mm256_loadu_ps(x + j), xb = _mm256_loadu_ps(x + j + 8);
+        __m256 ya = _mm256_loadu_ps(y + j), yb = _mm256_loadu_ps(y + j + 8);
+        if (from8) {
+            quad8 e = {xa, ya, xb, yb};
+            e = butterfly8(e, c8, t8);
+            xa = e.xi;
+            ya = e.yi;
+            xb = e.xp;
+            yb = e.yp;
+        }
         quad8 q = {_mm256_permute2f128_ps(xa, xb, 0x20), _mm256_permute2f128_ps(ya, yb, 0x20),
                    _mm256_permute2f128_ps(xa, xb, 0x31), _mm256_permute2f128_ps(ya, yb, 0x31)};
         q = butterfly8(q, c4, t4);
@@ -253,8 +328,107 @@ __attribute__((target("avx"))) static void stages_tail_avx(float* x, float* y, c
     _mm256_zeroupper();
 }
 
+__attribute__((target("avx"))) static void stages_tail_avx(float* x, float* y, const float* c,
+                                                           const float* s, int n, int inverse) {
+    tail_avx(x, y, c, s, n, inverse, 0);
+}
+
+__attribute__((target("avx"))) static void stages_tail8_avx(float* x, float* y, const float* c,
+                                                            const float* s, int n, int inverse) {
+    tail_avx(x, y, c, s, n, inverse, 1);
+}
+
+/* The last four stages (half-blocks 8, 4, 2, 1) with 512-bit vectors, two
+ * blocks of sixteen per step. After the half-block-8 stage the four 128-bit
+ * lanes hold the blocks of eight 0-7, 16-23, 8-15 and 24-31, and each lane
+ * does exactly what stages_tail does on one block. */
+typedef struct {
+    __m512 xi, yi, xp, yp;
+} quad16;
+
+__attribute__((target("avx512f"))) static inline quad16 butterfly16(quad16 q, __m512 c, __m512 t) {
+    const __m512 a = _mm512_sub_ps(q.xi, q.xp);
+    const __m512 b = _mm512_sub_ps(q.yi, q.yp);
+    quad16 r;
+    r.xi = _mm512_add_ps(q.xp, q.xi);
+    r.yi = _mm512_add_ps(q.yp, q.yi);
+    r.xp = _mm512_sub_ps(_mm512_mul_ps(a, c), _mm512_mul_ps(b, t));
+    r.yp = _mm512_add_ps(_mm512_mul_ps(b, c), _mm512_mul_ps(a, t));
+    return r;
+}
+
+#define VP_LO_HALVES16(a, b) _mm512_shuffle_ps(a, b, _MM_SHUFFLE(1, 0, 1, 0))
+#define VP_HI_HALVES16(a, b) _mm512_shuffle_ps(a, b, _MM_SHUFFLE(3, 2, 3, 2))
+
+__attribute__((target("avx512f"))) static void
+stages_tail8_avx512(float* x, float* y, const float* c, const float* s, int n, int inverse) {
+    const int s8 = n / 16, s4 = n / 8, s2 = n / 4;
+    float cb[4][16], tb[4][16];
+    for (int l = 0; l < 16; ++l) {
+        const int k8 = (l % 8) * s8, k4 = (l % 4) * s4, k2 = (l % 2) * s2;
+        cb[0][l] = c[k8];
+        tb[0][l] = twiddle_t(s, k8, inverse);
+        cb[1][l] = c[k4];
+        tb[1][l] = twiddle_t(s, k4, inverse);
+        cb[2][l] = c[k2];
+        tb[2][l] = twiddle_t(s, k2, inverse);
+        cb[3][l] = c[0];
+        tb[3][l] = twiddle_t(s, 0, inverse);
+    }
+    const __m512 c8 = _mm512_loadu_ps(cb[0]), t8 = _mm512_loadu_ps(tb[0]);
+    const __m512 c4 = _mm512_loadu_ps(cb[1]), t4 = _mm512_loadu_ps(tb[1]);
+    const __m512 c2 = _mm512_loadu_ps(cb[2]), t2 = _mm512_loadu_ps(tb[2]);
+    const __m512 c1 = _mm512_loadu_ps(cb[3]), t1 = _mm512_loadu_ps(tb[3]);
+    const __m512i first =
+        _mm512_setr_epi32(0, 1, 2, 3, 16, 17, 18, 19, 8, 9, 10, 11, 24, 25, 26, 27);
+    const __m512i second =
+        _mm512_setr_epi32(4, 5, 6, 7, 20, 21, 22, 23, 12, 13, 14, 15, 28, 29, 30, 31);
+    for (int j = 0; j < n; j += 32) {
+        const __m512 xa = _mm512_loadu_ps(x + j), xb = _mm512_loadu_ps(x + j + 16);
+        const __m512 ya = _mm512_loadu_ps(y + j), yb = _mm512_loadu_ps(y + j + 16);
+        /* half-block 8: 0-7 with 8-15, 16-23 with 24-31 */
+        quad16 e = {_mm512_shuffle_f32x4(xa, xb, _MM_SHUFFLE(1, 0, 1, 0)),
+                    _mm512_shuffle_f32x4(ya, yb, _MM_SHUFFLE(1, 0, 1, 0)),
+                    _mm512_shuffle_f32x4(xa, xb, _MM_SHUFFLE(3, 2, 3, 2)),
+                    _mm512_shuffle_f32x4(ya, yb, _MM_SHUFFLE(3, 2, 3, 2))};
+        e = butterfly16(e, c8, t8);
+        /* half-block 4: lanes 0-3 16-19 8-11 24-27 with the next four each */
+        quad16 q = {_mm512_shuffle_f32x4(e.xi, e.xp, _MM_SHUFFLE(2, 0, 2, 0)),
+                    _mm512_shuffle_f32x4(e.yi, e.yp, _MM_SHUFFLE(2, 0, 2, 0)),
+                    _mm512_shuffle_f32x4(e.xi, e.xp, _MM_SHUFFLE(3, 1, 3, 1)),
+                    _mm512_shuffle_f32x4(e.yi, e.yp, _MM_SHUFFLE(3, 1, 3, 1))};
+        q = butterfly16(q, c4, t4);
+        quad16 r = {VP_LO_HALVES16(q.xi, q.xp), VP_LO_HALVES16(q.yi, q.yp),
+                    VP_HI_HALVES16(q.xi, q.xp), VP_HI_HALVES16(q.yi, q.yp)};
+        r = butterfly16(r, c2, t2);
+        const __m512 x0 = VP_LO_HALVES16(r.xi, r.xp), x1 = VP_HI_HALVES16(r.xi, r.xp);
+        const __m512 y0 = VP_LO_HALVES16(r.yi, r.yp), y1 = VP_HI_HALVES16(r.yi, r.yp);
+        quad16 u = {_mm512_shuffle_ps(x0, x1, _MM_SHUFFLE(2, 0, 2, 0)),
+                    _mm512_shuffle_ps(y0, y1, _MM_SHUFFLE(2, 0, 2, 0)),
+                    _mm512_shuffle_ps(x0, x1, _MM_SHUFFLE(3, 1, 3, 1)),
+                    _mm512_shuffle_ps(y0, y1, _MM_SHUFFLE(3, 1, 3, 1))};
+        u = butterfly16(u, c1, t1);
+        const __m512 xl = _mm512_unpacklo_ps(u.xi, u.xp), xh = _mm512_unpackhi_ps(u.xi, u.xp);
+        const __m512 yl = _mm512_unpacklo_ps(u.yi, u.yp), yh = _mm512_unpackhi_ps(u.yi, u.yp);
+        _mm512_storeu_ps(x + j, _mm512_permutex2var_ps(xl, first, xh));
+        _mm512_storeu_ps(x + j + 16, _mm512_permutex2var_ps(xl, second, xh));
+        _mm512_storeu_ps(y + j, _mm512_permutex2var_ps(yl, first, yh));
+        _mm512_storeu_ps(y + j + 16, _mm512_permutex2var_ps(yl, second, yh));
+    }
+    _mm256_zeroupper();
+}
+
 /* AVX changes nothing in the results (the same IEEE operations, lane by
  * lane); it only does more of them per instruction. */
+static int have_avx512(void) {
+#if defined(VELPORT_BASELINE_ONLY) || defined(VELPORT_NO_AVX512)
+    return 0;
+#else
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f");
+#endif
+}
+
 static int have_avx(void) {
 #if defined(VELPORT_BASELINE_ONLY)
     /* Lets the tests cover the baseline code on machines that have AVX. */
@@ -265,22 +439,36 @@ static int have_avx(void) {
 #endif
 }
 
-/* With d set (n >= 32), the input is d / n + 0i (the rectangular window). */
+/* With d set (n >= 32), the input is the samples d windowed + 0i: d / n (the
+ * rectangular window), or with f set f[i] * d[i] in double precision. */
 static void transform(float* x, float* y, const float* c, const float* s, int n, int inverse,
-                      const float* d) {
+                      const float* d, const double* f) {
     const float scale = 1.0f / (float)n;
     if (n < 8) {
         transform_scalar(x, y, c, s, n, inverse);
         return;
     }
     if (have_avx()) {
-        stages_avx(x, y, c, s, n, inverse, d, scale);
+        int m = n / 2;
+        const int wide = have_avx512();
+        if (wide) {
+            m = stages_avx512(x, y, c, s, n, m, inverse, d, scale, f);
+        }
+        m = stages_avx(x, y, c, s, n, m, inverse, d, scale, f);
+        if (m == 8 && wide && n >= 32) {
+            stages_tail8_avx512(x, y, c, s, n, inverse);
+            return;
+        }
+        if (m == 8) {
+            stages_tail8_avx(x, y, c, s, n, inverse);
+            return;
+        }
         if (n >= 16) {
             stages_tail_avx(x, y, c, s, n, inverse);
             return;
         }
-    } else {
-        stages_sse2(x, y, c, s, n, inverse, d, scale);
+    } else if (stages_sse2(x, y, c, s, n, n / 2, inverse, d, scale, f) == 8) {
+        stage_alone_sse2(x, y, c, s, n, 8, inverse);
     }
     stages_tail(x, y, c, s, n, inverse);
 }
@@ -316,7 +504,44 @@ static void reorder_any(float* X, float* Y, const int16_t* R, int n) {
 /* Whether R[1 .. n] is exactly the table FFTK32 makes for n (n >= 16):
  * with r(j) = R[j + 1] - 1, r(0) = 0 and r(j) = r(j / 2) / 2 + (j odd) n / 2,
  * checked for every j by induction from r(j / 2), sixteen entries a time. */
+__attribute__((target("avx2"))) static int is_bit_reversal_avx2(const int16_t* R, int n) {
+    const __m256i one = _mm256_set1_epi16(1);
+    const __m256i odd = _mm256_set1_epi32((int)((uint32_t)(n / 2) << 16));
+    __m256i bad = _mm256_setzero_si256();
+    for (int k = 0; k < n / 2; k += 16) {
+        const __m256i half = _mm256_sub_epi16(_mm256_loadu_si256((const __m256i*)(R + 1 + k)), one);
+        /* lane by lane: lo holds the expectations for halves 0-3 | 8-11, hi 4-7 | 12-15 */
+        const __m256i lo =
+            _mm256_add_epi16(_mm256_srli_epi16(_mm256_unpacklo_epi16(half, half), 1), odd);
+        const __m256i hi =
+            _mm256_add_epi16(_mm256_srli_epi16(_mm256_unpackhi_epi16(half, half), 1), odd);
+        const __m256i got_a =
+            _mm256_sub_epi16(_mm256_loadu_si256((const __m256i*)(R + 1 + 2 * k)), one);
+        const __m256i got_b =
+            _mm256_sub_epi16(_mm256_loadu_si256((const __m256i*)(R + 1 + 2 * k + 16)), one);
+        bad =
+            _mm256_or_si256(bad, _mm256_xor_si256(_mm256_permute2x128_si256(lo, hi, 0x20), got_a));
+        bad =
+            _mm256_or_si256(bad, _mm256_xor_si256(_mm256_permute2x128_si256(lo, hi, 0x31), got_b));
+    }
+    const int zero = _mm256_testz_si256(bad, bad);
+    _mm256_zeroupper();
+    return zero;
+}
+
+static int have_avx2(void) {
+#if defined(VELPORT_BASELINE_ONLY)
+    return 0;
+#else
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+#endif
+}
+
 static int is_bit_reversal(const int16_t* R, int n) {
+    if (n >= 32 && have_avx2()) {
+        return is_bit_reversal_avx2(R, n);
+    }
     const __m128i one = _mm_set1_epi16(1);
     const __m128i odd =
         _mm_setr_epi16(0, (short)(n / 2), 0, (short)(n / 2), 0, (short)(n / 2), 0, (short)(n / 2));
@@ -393,10 +618,76 @@ static void bit_reverse_tiles(float* x, const int16_t* R, int n) {
     }
 }
 
+/* The same tiles with 256-bit rows: rows loaded in 3-bit reversed order, one
+ * 8 x 8 transpose, transposed row t stored as row rev t. */
+typedef struct {
+    __m256 v[8];
+} tile8;
+
+__attribute__((target("avx"))) static inline tile8 tile8_load(const float* p, int stride) {
+    static const int order[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    __m256 r[8], t[8], u[8];
+    for (int k = 0; k < 8; ++k) {
+        r[k] = _mm256_loadu_ps(p + order[k] * stride);
+    }
+    for (int k = 0; k < 8; k += 2) {
+        t[k] = _mm256_unpacklo_ps(r[k], r[k + 1]);
+        t[k + 1] = _mm256_unpackhi_ps(r[k], r[k + 1]);
+    }
+    for (int k = 0; k < 8; k += 4) {
+        u[k] = _mm256_shuffle_ps(t[k], t[k + 2], _MM_SHUFFLE(1, 0, 1, 0));
+        u[k + 1] = _mm256_shuffle_ps(t[k], t[k + 2], _MM_SHUFFLE(3, 2, 3, 2));
+        u[k + 2] = _mm256_shuffle_ps(t[k + 1], t[k + 3], _MM_SHUFFLE(1, 0, 1, 0));
+        u[k + 3] = _mm256_shuffle_ps(t[k + 1], t[k + 3], _MM_SHUFFLE(3, 2, 3, 2));
+    }
+    tile8 out;
+    for (int k = 0; k < 4; ++k) {
+        out.v[k] = _mm256_permute2f128_ps(u[k], u[k + 4], 0x20);
+        out.v[k + 4] = _mm256_permute2f128_ps(u[k], u[k + 4], 0x31);
+    }
+    return out;
+}
+
+__attribute__((target("avx"))) static inline void tile8_store(float* p, int stride,
+                                                              const tile8* t) {
+    static const int rev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    for (int u = 0; u < 8; ++u) {
+        _mm256_storeu_ps(p + u * stride, t->v[rev3[u]]);
+    }
+}
+
+__attribute__((target("avx"))) static void bit_reverse_tiles_avx(float* x, float* y,
+                                                                 const int16_t* R, int n) {
+    const int stride = n / 8;
+    for (int mid = 0; mid < n / 64; ++mid) {
+        const int mr = (R[1 + 8 * mid] - 1) >> 3;
+        if (mr < mid) {
+            continue;
+        }
+        for (int a = 0; a < 2; ++a) {
+            float* pa = (a == 0 ? x : y) + 8 * mid;
+            float* pb = (a == 0 ? x : y) + 8 * mr;
+            const tile8 ta = tile8_load(pa, stride);
+            if (mr == mid) {
+                tile8_store(pa, stride, &ta);
+            } else {
+                const tile8 tb = tile8_load(pb, stride);
+                tile8_store(pb, stride, &ta);
+                tile8_store(pa, stride, &tb);
+            }
+        }
+    }
+    _mm256_zeroupper();
+}
+
 static void reorder(float* X, float* Y, const int16_t* R, int n) {
     if (n >= 64 && is_bit_reversal(R, n)) {
-        bit_reverse_tiles(X + 1, R, n);
-        bit_reverse_tiles(Y + 1, R, n);
+        if (have_avx()) {
+            bit_reverse_tiles_avx(X + 1, Y + 1, R, n);
+        } else {
+            bit_reverse_tiles(X + 1, R, n);
+            bit_reverse_tiles(Y + 1, R, n);
+        }
     } else {
         reorder_any(X, Y, R, n);
     }
@@ -412,12 +703,13 @@ VELPORT_API int32_t FFT32(int32_t n_arg, const float* C, const float* S, float* 
     Y[0] = 0.0f;
     const int type = (int)((uint32_t)window & 0xFFFFu);
     const int inv = ((uint32_t)inverse & 0xFFFFu) != 0;
-    if (type == 1 && n >= 32) {
-        /* The rectangular window is applied as the first pass reads. */
-        transform(X + 1, Y + 1, C + 1, S + 1, n, inv, D + 1);
+    /* From 32 samples on, the window is applied as the first pass reads. */
+    const double* f = n >= 32 && (type == 2 || type == 3) ? window_table(type, n) : NULL;
+    if (n >= 32 && (type == 1 || f != NULL)) {
+        transform(X + 1, Y + 1, C + 1, S + 1, n, inv, D + 1, f);
     } else {
         window_samples(X, Y, D, n, type);
-        transform(X + 1, Y + 1, C + 1, S + 1, n, inv, NULL);
+        transform(X + 1, Y + 1, C + 1, S + 1, n, inv, NULL, NULL);
     }
     reorder(X, Y, R, n);
     return n + 1;

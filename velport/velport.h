@@ -62,7 +62,9 @@ VELPORT_API int32_t VALCHR2(const uint16_t* words, uint8_t* bytes, int32_t count
  * the caller's X and Y), transforms X + iY in place and leaves spectral line
  * i - 1 in element i; a non-zero low half of `inverse` flips the exponent's
  * sign; entries of R outside 1 .. n are skipped rather than followed.
- * Returns n + 1.
+ * Returns n + 1. The Hamming and Hann factors of a length are computed by the
+ * first call that needs them and kept for later calls (static storage, no
+ * allocation); calls from several threads at once are safe.
  * FFTP32 replaces X[0 .. n/2] with the magnitude sqrt(X^2 + Y^2), floored at
  * 0.0003; returns n / 2. */
 VELPORT_API int32_t FFTK32(int32_t n, float* C, float* S, int16_t* R);

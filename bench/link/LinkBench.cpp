@@ -5,12 +5,14 @@
 // parallel link to the emulated port. The program's fixed pauses are not the
 // link's work and are skipped.
 #include "BenchHost.h"
+#include "ParportStandIn.h"
 #include "VirtualPrinters.h"
 #include "base/Host.h"
 #include "base/Program.h"
 #include "fontcore/GlyphImage.h"
 #include "link/Common.h"
 #include "link/LPTComm.h"
+#include "link/Parport.h"
 #include "link/PortIo.h"
 #include "link/SerialService.h"
 
@@ -166,6 +168,45 @@ void BM_ParallelDownload(benchmark::State& state) {
                            benchmark::Counter::OneK::kIs1000);
 }
 BENCHMARK(BM_ParallelDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same download through the kernel's parport driver, as a user without
+// direct port access drives it: every register access an ioctl, the port
+// claimed once per transfer. The driver here is the tests' stand-in in front
+// of the same emulated port, so the difference to BM_ParallelDownload is the
+// link's own cost of going through the driver's interface; the real driver
+// adds one system call per register access (ioctls_per_byte of them).
+void BM_ParallelDownloadThroughDriver(benchmark::State& state) {
+    quillet::test::ParallelPrinter port;
+    auto driver = std::make_shared<quillet::test::ParportStandIn>(
+        port, std::map<std::string, int>{{"/dev/parport0", 0x378}});
+    Program program;
+    BenchHost host;
+    program.Interface = kInterfaceParallel;
+    program.LPTDevice[0] = "/dev/parport0";
+    ParallelAccess access;
+    access.driver = driver;
+    program.PortLibrary = BindParallelPorts(std::move(access));
+    ApplyInterfaceConfig(program, host);
+    const std::vector<std::string> texts = Download();
+    const int64_t calls0 = port.PortCalls();
+    const int64_t ioctls0 = driver->ioctls;
+    for (auto _ : state) {
+        LptBeginTransfer(program);
+        for (const std::string& t : texts)
+            LptSendHex(program, host, t);
+        LptEndTransfer(program);
+        if (program.SendError || host.questions)
+            state.SkipWithError("the parallel download failed");
+    }
+    const double bytes = static_cast<double>(state.iterations()) * kDownloadBytes;
+    state.SetBytesProcessed(state.iterations() * kDownloadBytes);
+    state.counters["port_calls_per_byte"] = static_cast<double>(port.PortCalls() - calls0) / bytes;
+    state.counters["ioctls_per_byte"] = static_cast<double>(driver->ioctls - ioctls0) / bytes;
+    state.counters["us_per_byte"] =
+        benchmark::Counter(bytes, benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::OneK::kIs1000);
+}
+BENCHMARK(BM_ParallelDownloadThroughDriver)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One glyph answer (5Fh, 36 bytes, 00h) back through nibble mode.
 void BM_ParallelReverseRead(benchmark::State& state) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// FFT32 + FFTP32 against FFTW's single-precision complex transform of the same
-// length, in one process, plus the element-by-element reading the library
-// must match bit for bit. Prints the time ratios at the end.
+// FFT32 + FFTP32, and FFT32 alone, against FFTW's single-precision complex
+// transform of the same length, in one process, plus the element-by-element
+// reading the library must match bit for bit. Prints the time ratios at the
+// end.
 #include "velport/velport.h"
 
 #include "fft_reference.h"
@@ -43,7 +44,7 @@ bool MatchesLiteralReading(Block& b, int window) {
            std::memcmp(Y.data(), b.Y.data(), Y.size() * sizeof(float)) == 0;
 }
 
-void RunVelport(benchmark::State& state, int window) {
+void RunVelport(benchmark::State& state, int window, bool magnitudes = true) {
     Block b(static_cast<int>(state.range(0)));
     if (!MatchesLiteralReading(b, window)) {
         state.SkipWithError("output differs from the literal reading");
@@ -52,7 +53,9 @@ void RunVelport(benchmark::State& state, int window) {
     for (auto _ : state) {
         FFT32(b.n, b.C.data(), b.S.data(), b.X.data(), b.Y.data(), b.R.data(), window, b.D.data(),
               0);
-        FFTP32(b.n, b.X.data(), b.Y.data());
+        if (magnitudes) {
+            FFTP32(b.n, b.X.data(), b.Y.data());
+        }
         benchmark::DoNotOptimize(b.X.data());
         benchmark::ClobberMemory();
     }
@@ -64,6 +67,11 @@ void Velport(benchmark::State& state) {
 
 void VelportHann(benchmark::State& state) {
     RunVelport(state, 3);
+}
+
+// FFT32 alone, the part that does what FFTW does.
+void VelportFft32(benchmark::State& state) {
+    RunVelport(state, 1, false);
 }
 
 void LiteralReading(benchmark::State& state) {
@@ -102,6 +110,7 @@ void Fftw(benchmark::State& state) {
 BENCHMARK(Fftw)->LENGTHS;
 BENCHMARK(Velport)->LENGTHS;
 BENCHMARK(VelportHann)->LENGTHS;
+BENCHMARK(VelportFft32)->LENGTHS;
 BENCHMARK(LiteralReading)->LENGTHS;
 
 // Keeps the CPU time per iteration of every benchmark (the median when run
@@ -122,14 +131,23 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
     void PrintRatios() const {
-        std::printf("\nCPU time relative to FFTW (same length):\n");
-        for (const char* name : {"Velport", "VelportHann", "LiteralReading"}) {
+        std::printf("\nCPU time relative to FFTW (same length; goal for Velport <= 2.0):\n");
+        for (const char* name : {"Velport", "VelportHann", "VelportFft32", "LiteralReading"}) {
             for (const char* n : {"1024", "4096", "16384"}) {
                 const auto mine = times_.find(std::string(name) + "/" + n);
                 const auto fftw = times_.find(std::string("Fftw/") + n);
                 if (mine != times_.end() && fftw != times_.end() && fftw->second > 0) {
                     std::printf("  %-15s n = %-5s  %6.2fx\n", name, n, mine->second / fftw->second);
                 }
+            }
+        }
+        std::printf(
+            "\nCPU time of the Hann window relative to the rectangular one (goal <= 1.2):\n");
+        for (const char* n : {"1024", "4096", "16384"}) {
+            const auto hann = times_.find(std::string("VelportHann/") + n);
+            const auto rect = times_.find(std::string("Velport/") + n);
+            if (hann != times_.end() && rect != times_.end() && rect->second > 0) {
+                std::printf("  n = %-5s  %6.2fx\n", n, hann->second / rect->second);
             }
         }
     }
@@ -141,7 +159,24 @@ private:
 
 } // namespace
 
+// Unless told otherwise, every figure is the median of several repetitions
+// run in random interleaving, so that a change in the machine's load during
+// the run weighs on FFTW and on the library alike.
 int main(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    bool repetitions = false;
+    for (int i = 1; i < argc; ++i) {
+        repetitions = repetitions || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+    }
+    static char kRepetitions[] = "--benchmark_repetitions=9";
+    static char kInterleave[] = "--benchmark_enable_random_interleaving=true";
+    static char kAggregates[] = "--benchmark_report_aggregates_only=true";
+    if (!repetitions) {
+        args.insert(args.begin() + 1, {kRepetitions, kInterleave, kAggregates});
+    }
+    argc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

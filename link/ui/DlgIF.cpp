@@ -4,6 +4,8 @@
 #include "base/ui/Controls.h"
 #include "link/DlgIF.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +27,16 @@ template <size_t N, typename E> QStringList Entries(const FixedList<N, E>& list)
     for (const E& entry : list.entries)
         entries << QString::fromStdString(std::string(entry));
     return entries;
+}
+
+// A port's device may be wider than its list: the open list shows every
+// entry whole. Measured over all entries, not the rows the view has laid out.
+void WidenOpenList(QComboBox* list) {
+    QAbstractItemView* view = list->view();
+    int widest = 0;
+    for (int i = 0; i < list->count(); ++i)
+        widest = std::max(widest, view->fontMetrics().horizontalAdvance(list->itemText(i)));
+    view->setMinimumWidth(widest + 2 * view->frameWidth() + 16);
 }
 
 QFrame* Side(QWidget* parent, const char* name, QRect place) {
@@ -62,9 +74,7 @@ DlgIFWindow::DlgIFWindow(DlgIF& logic, QtHost& host, QWidget* parent)
         lists_[static_cast<size_t>(i)] =
             AddList(this, comLists[i], comEntries[i], {104, y, 116, 24});
     }
-    // A port's device may be wider than its list: the open list shows it whole.
-    QAbstractItemView* ports = lists_[0]->view();
-    ports->setMinimumWidth(ports->sizeHintForColumn(0) + 2 * ports->frameWidth() + 8);
+    WidenOpenList(lists_[0]);
     AddLabel(this, "LblCOMBits", "8 bits  ,  1 Stop bit", {28, 178, 180, 20});
     checks_[0] = AddCheck(this, "ChkIgnoreDTR", "DTR ignore", {28, 204, 176, 22});
 
@@ -72,6 +82,7 @@ DlgIFWindow::DlgIFWindow(DlgIF& logic, QtHost& host, QWidget* parent)
     Side(this, "FraLPT", {248, 38, 216, 196});
     AddLabel(this, "LblLPTPort", "Port No.", {260, 50, 64, 24});
     lists_[4] = AddList(this, "CboLPTPort", Entries(logic.CboLPTPort), {324, 50, 130, 24});
+    WidenOpenList(lists_[4]);
     checks_[1] = AddCheck(this, "ChkLPTBiDirec", "Bidirectional I/F  (Nibble)", {260, 82, 196, 22});
     auto* ignore = new QGroupBox("Signal Ignore", this);
     ignore->setObjectName("FraLPTIgnore");
@@ -123,6 +134,7 @@ void DlgIFWindow::Render() {
         ShowIndex(lists_[i], *listIndex_[i]);
     // The chosen port's device, whole, where the closed list cuts it short.
     lists_[0]->setToolTip(lists_[0]->currentText().trimmed());
+    lists_[4]->setToolTip(lists_[4]->currentText().trimmed());
     for (size_t i = 0; i < checks_.size(); ++i)
         ShowChecked(checks_[i], *ticked_[i]);
 }

@@ -295,6 +295,43 @@ TEST_F(SettingsTest, SerialDeviceOfAPortIsKeptWithItsCase) {
     }
 }
 
+// A parallel port's kernel device: written only when set, read back with its
+// case; never a network printer, never a relative path.
+TEST_F(SettingsTest, ParallelDeviceOfAPortIsKeptWithItsCase) {
+    EXPECT_EQ(p.LPTDevice, (std::array<std::string, 3>{}));
+    p.LPTDevice[1] = "/dev/parport0";
+    p.LPTDevice[2] = "/dev/Parport-Card";
+    ASSERT_TRUE(SaveSettings(p, host));
+    EXPECT_EQ(dir.Read(kSettingsFile),
+              kHead + "LPTDevice2 = /dev/parport0\r\nLPTDevice3 = /dev/Parport-Card\r\n");
+    Program again;
+    again.ProgramFolder = dir.path();
+    InitDefaults(again);
+    LoadSettings(again);
+    EXPECT_EQ(again.LPTDevice, p.LPTDevice);
+
+    struct Case {
+        const char* line;
+        const char* device1;
+    } cases[] = {
+        {"lptdevice1 = /dev/parport1", "/dev/parport1"},
+        {"LPTDevice1 = dev/parport0", ""}, // relative: refused
+        {"LPTDevice1 =", ""},
+        {"LPTDevice4 = /dev/parport0", ""},    // no such port
+        {"LPTDevice1 = tcp:printer:9100", ""}, // not a parallel port
+        {"LPTDevice1 = /dev/par\x01port0", ""},
+    };
+    for (const auto& c : cases) {
+        Program q;
+        q.ProgramFolder = dir.path();
+        InitDefaults(q);
+        dir.Write(kSettingsFile, std::string(c.line) + "\r\n");
+        LoadSettings(q);
+        EXPECT_EQ(q.LPTDevice[0], c.device1) << c.line;
+        EXPECT_EQ(q.LPTDevice[1], "") << c.line;
+    }
+}
+
 // The block after ESC Z: the default is written nowhere, another one as
 // exactly 40 hex digits; anything else in the file keeps the block in force.
 TEST_F(SettingsTest, NvClearParameterIsReadOnlyAsFortyHexDigits) {

@@ -21,7 +21,8 @@ TEST(OptionsTest, UsageErrorsNameTheOption) {
     } cases[] = {
         {{"write", "--baud", "1200"},
          "--baud takes 2400, 4800, 9600, 19200 or 38400, not \"1200\""},
-        {{"write", "--lpt", "4"}, "--lpt takes 1, 2 or 3, not \"4\""},
+        {{"write", "--lpt", "4"}, "--lpt takes 1, 2, 3 or a device, not \"4\""},
+        {{"write", "--lpt", "parport0"}, "--lpt takes 1, 2, 3 or a device, not \"parport0\""},
         {{"write", "--parity", "mark"}, "--parity takes none, odd or even, not \"mark\""},
         {{"write", "--flow", "rts"}, "--flow takes dtr or xon, not \"rts\""},
         {{"write", "--wait-time", "7"},
@@ -121,6 +122,15 @@ TEST_F(PrepareTest, APortMayNameAUsbOrANetworkPrinter) {
         EXPECT_EQ(p.COMPort, 1);
         EXPECT_EQ(p.COMDevice[0], device);
     }
+}
+
+// A device given to --lpt is parallel port 1 through the kernel's driver.
+TEST_F(PrepareTest, AParallelPortMayBeTheKernelsDevice) {
+    ASSERT_TRUE(Prepare({"clear", "--lpt", "/dev/parport1"})) << error;
+    EXPECT_EQ(p.Interface, kInterfaceParallel);
+    EXPECT_EQ(p.LPTPort, 1);
+    EXPECT_EQ(p.LptBase, 0x378);
+    EXPECT_EQ(p.LPTDevice[0], "/dev/parport1");
 }
 
 TEST_F(PrepareTest, AModelThatIsNotInTheTableIsAnError) {

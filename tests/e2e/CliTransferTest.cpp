@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // quillet-cli's printer commands against the virtual printer: what reaches NV
 // memory, what is read back, and how failures end.
+#include "ParportStandIn.h"
 #include "VirtualPrinterPort.h"
 #include "VirtualPrinters.h"
 
@@ -8,12 +9,15 @@
 #include "cli/Cli.h"
 #include "fontcore/FontData.h"
 #include "fontcore/HexFontFile.h"
+#include "link/Parport.h"
 #include "support/Models.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
 namespace quillet::test {
@@ -242,6 +246,52 @@ TEST_F(CliParallel, WriteThroughTheParallelPortPutsTheSameBytes) {
                      [this](Program& p) { printer.Attach(p); });
     ASSERT_EQ(run.status, cli::kExitDone) << run.err;
     EXPECT_EQ(Hex(printer.Nv(kStart, 128 * (kGlyphA + kGlyphB))), Hex(ExpectedNv()));
+}
+
+// A user without direct port access: the kernel's driver, behind which the
+// emulated port sits as parport0 at 378h.
+class CliParportDevice : public CliParallel {
+protected:
+    // The older answer to the nibble-mode request saves the strict one's long
+    // negotiation poll for every glyph read back.
+    CliParportDevice() { printer.SetXFlag(true); }
+    std::function<void(Program&)> AsNormalUser() {
+        return [this](Program& p) {
+            p.PortLibrary =
+                WithoutDirectAccess(driver, std::string(QUILLET_TEST_DATA) + "/parport");
+        };
+    }
+    std::shared_ptr<ParportStandIn> driver = std::make_shared<ParportStandIn>(
+        printer, std::map<std::string, int>{{"/dev/parport0", 0x378}});
+};
+
+TEST_F(CliParportDevice, WriteAndVerifyThroughTheDeviceTheSettingsName) {
+    folder.Write("Quillet.INI", "LPTDevice1 = /dev/parport0\r\n");
+    CliRun run = Run({"write", "--lpt", "1", "--font-a", folder.File("A.cgh"), "--font-b",
+                      folder.File("B.cgh"), "--verify"},
+                     AsNormalUser());
+    ASSERT_EQ(run.status, cli::kExitDone) << run.err;
+    EXPECT_EQ(Hex(printer.Nv(kStart, 128 * (kGlyphA + kGlyphB))), Hex(ExpectedNv()));
+    // Write and read-back are one transfer: one claim, given back at the end.
+    EXPECT_EQ(driver->claims, 1);
+    EXPECT_FALSE(driver->AnyClaimed());
+}
+
+TEST_F(CliParportDevice, ADeviceGivenOnTheCommandLineThatMayNotBeOpenedSaysWhy) {
+    printer.LoadNv(kStart, std::vector<uint8_t>(16, 0x77));
+    driver->openErrno = EACCES;
+    CliRun run = Run({"clear", "--lpt", "/dev/parport0"}, AsNormalUser());
+    EXPECT_EQ(run.status, cli::kExitPrinter);
+    EXPECT_NE(run.err.find("cannot open /dev/parport0: " + std::string(std::strerror(EACCES)) +
+                           "; membership of the lp group gives access to it"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(Hex(printer.Nv(kStart, 16)), Hex(std::vector<uint8_t>(16, 0x77)));
+
+    driver->openErrno = 0;
+    run = Run({"clear", "--lpt", "/dev/parport0"}, AsNormalUser());
+    EXPECT_EQ(run.status, cli::kExitDone) << run.err;
+    EXPECT_EQ(Hex(printer.Nv(kStart, 16)), Hex(std::vector<uint8_t>(16, 0)));
 }
 
 } // namespace

@@ -351,10 +351,7 @@ TEST_F(NetworkLink, OutputCountIsWhatTheKernelHasNotSent) {
     EXPECT_GT(held, 50000);
     EXPECT_LE(held, 100000);
     EXPECT_EQ(printer->Command("hold 0"), "ok");
-    for (int i = 0; i < 5000 && comm.OutBufferCount() != 0; ++i) {
-        pollfd none{};
-        poll(&none, 0, 1);
-    }
+    AwaitReal([&] { return comm.OutBufferCount() == 0; });
     EXPECT_EQ(comm.OutBufferCount(), 0);
     EXPECT_TRUE(comm.DSRHolding());
     ComEndTransfer(program);

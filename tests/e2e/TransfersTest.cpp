@@ -2,8 +2,10 @@
 // Download, NV clear and upload from the File menu through the virtual
 // printer's fronts: the serial one on a pseudo-terminal, the same printer on
 // a loopback network port, and the parallel one behind emulated registers (nibble mode answered
-// with XFlag low, as IEEE 1284 has it, and high, as some older printers do). What reached or left
+// with XFlag low, as IEEE 1284 has it, and high, as some older printers do), reached directly or
+// through the kernel's parport driver by a user without direct access. What reached or left
 // NV memory is checked byte for byte against bytes worked out here.
+#include "ParportStandIn.h"
 #include "VirtualPrinterPort.h"
 #include "VirtualPrinters.h"
 
@@ -11,12 +13,15 @@
 #include "base/Program.h"
 #include "fontcore/FontData.h"
 #include "link/Common.h"
+#include "link/Parport.h"
 #include "nvmem/DialogScript.h"
 #include "nvmem/DlgRead.h"
 #include "nvmem/DlgWrite.h"
 #include "support/Models.h"
 #include "support/TestHost.h"
 
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <poll.h>
 
@@ -37,17 +42,13 @@ public:
     virtual void ExpectClearBlock(const std::vector<uint8_t>& block) = 0;
     // The printer gets into trouble the program watches: DSR off, paper end.
     virtual void Trouble(bool on) = 0;
-    // The program's link cannot be used: no serial device, no port library.
+    // The program's link cannot be used: no serial device, no port library,
+    // a parallel port device the user may not open.
     virtual void Unusable(Program& p) = 0;
     // Lets the printer take and answer what it was sent before the program
     // looks again (a child process on its own time); bounded.
     virtual void Settle(Program&) {}
 };
-
-void Nap() {
-    pollfd none{};
-    poll(&none, 0, 1);
-}
 
 // The serial link's printer: on a pseudo-terminal, or on the network front
 // as a printer with a small input buffer, whose trouble is that it stops
@@ -87,8 +88,8 @@ public:
             settled_ = service_->outputBytes;
             // The line hands the printer what was written some time after the
             // write, later on a loaded machine; a held printer takes nothing.
-            for (int i = 0; !held_ && i < 2000 && printer_.Counts().received < settled_; ++i)
-                Nap();
+            if (!held_)
+                AwaitReal([&] { return printer_.Counts().received >= settled_; });
             const int64_t sent = printer_.AnswerBytesSent();
             fresh_ = sent - answered_;
             answered_ = sent;
@@ -109,11 +110,18 @@ private:
 
 class ParallelFront final : public Front {
 public:
-    explicit ParallelFront(bool xflagHigh) : xflagHigh_(xflagHigh) {}
+    ParallelFront(bool xflagHigh, bool throughDriver)
+        : xflagHigh_(xflagHigh), throughDriver_(throughDriver) {}
     void Attach(Program& p, Host& host) override {
         p.Interface = kInterfaceParallel;
         p.LPTBidirection = true;
-        printer_.Attach(p);
+        if (throughDriver_) {
+            // A normal user: direct access refused, the kernel lists parport0 at 378h.
+            p.PortLibrary =
+                WithoutDirectAccess(driver_, std::string(QUILLET_TEST_DATA) + "/parport");
+        } else {
+            printer_.Attach(p);
+        }
         printer_.SetXFlag(xflagHigh_);
         ApplyInterfaceConfig(p, host);
     }
@@ -126,16 +134,24 @@ public:
     }
     void Trouble(bool on) override { printer_.SetFaults(on ? VPRINTER_PAPER_END : 0); }
     void Unusable(Program& p) override {
+        if (throughDriver_) {
+            driver_->openErrno = EACCES;
+            return;
+        }
         p.ProgramFolder = "/nonexistent-quillet-folder";
         p.PortLibrary.reset();
     }
+    ParportStandIn* Driver() { return throughDriver_ ? driver_.get() : nullptr; }
 
 private:
     ParallelPrinter printer_;
     bool xflagHigh_;
+    bool throughDriver_;
+    std::shared_ptr<ParportStandIn> driver_ = std::make_shared<ParportStandIn>(
+        printer_, std::map<std::string, int>{{"/dev/parport0", 0x378}});
 };
 
-enum class FrontKind { Serial, Network, ParallelXFlagLow, ParallelXFlagHigh };
+enum class FrontKind { Serial, Network, ParallelXFlagLow, ParallelXFlagHigh, ParallelDriver };
 
 std::string FrontName(const testing::TestParamInfo<FrontKind>& info) {
     switch (info.param) {
@@ -147,6 +163,8 @@ std::string FrontName(const testing::TestParamInfo<FrontKind>& info) {
         return "ParallelXFlagLow";
     case FrontKind::ParallelXFlagHigh:
         return "ParallelXFlagHigh";
+    case FrontKind::ParallelDriver:
+        return "ParallelDriver";
     }
     return "Unknown";
 }
@@ -163,7 +181,11 @@ protected:
         if (GetParam() == FrontKind::Serial || GetParam() == FrontKind::Network)
             front = std::make_unique<SerialFront>(GetParam() == FrontKind::Network);
         else
-            front = std::make_unique<ParallelFront>(GetParam() == FrontKind::ParallelXFlagHigh);
+            // Through the driver the printer answers nibble mode with XFlag high: the
+            // strict answer's long negotiation poll adds only time (the traffic of both
+            // answers through the driver is compared in ParportLinkTest).
+            front = std::make_unique<ParallelFront>(GetParam() != FrontKind::ParallelXFlagLow,
+                                                    GetParam() == FrontKind::ParallelDriver);
         StartOnStandard(p, host);
         front->Attach(p, host);
         // The printer is given its chance at every pause.
@@ -229,7 +251,8 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Fronts, Transfers,
                          testing::Values(FrontKind::Serial, FrontKind::Network,
-                                         FrontKind::ParallelXFlagLow, FrontKind::ParallelXFlagHigh),
+                                         FrontKind::ParallelXFlagLow, FrontKind::ParallelXFlagHigh,
+                                         FrontKind::ParallelDriver),
                          FrontName);
 
 TEST_P(Transfers, AStandardDownloadLandsInNvMemoryByteForByte) {
@@ -378,6 +401,38 @@ TEST_P(Transfers, ALinkThatCannotBeUsedIsATerminalError) {
     EXPECT_EQ(p.FontData, before);
     EXPECT_TRUE(p.CancelFlag);
     EXPECT_EQ(front->Counts().received, 0);
+    if (GetParam() == FrontKind::ParallelDriver) {
+        // Each transfer says which device and why, and who may use it.
+        int told = 0;
+        for (const MessageBoxRequest& m : host.messages)
+            if (m.title == "Port Error!") {
+                ++told;
+                EXPECT_EQ(m.text,
+                          "cannot open /dev/parport0: " + std::string(std::strerror(EACCES)) +
+                              "; membership of the lp group gives access to it");
+            }
+        EXPECT_EQ(told, 2);
+    }
+}
+
+// Through the kernel's driver the port is claimed once for a whole transfer
+// and given back at its end.
+TEST_P(Transfers, TheKernelDeviceIsHeldForAWholeTransferOnly) {
+    auto* parallel = dynamic_cast<ParallelFront*>(front.get());
+    if (!parallel || !parallel->Driver())
+        GTEST_SKIP() << "direct access or a serial front";
+    ParportStandIn& driver = *parallel->Driver();
+    DrawPattern();
+    const int claims = driver.claims;
+    MnuFileWrite_Click(p, host);
+    EXPECT_EQ(writing.loadingTexts.back(), "End of Loading");
+    EXPECT_EQ(driver.claims, claims + 1);
+    EXPECT_FALSE(driver.AnyClaimed());
+    UseReading();
+    MnuFileRead_Click(p, host);
+    EXPECT_FALSE(p.CancelFlag); // received and converted
+    EXPECT_EQ(driver.claims, claims + 2);
+    EXPECT_FALSE(driver.AnyClaimed());
 }
 
 TEST_P(Transfers, AWholeUploadReadsBothFontsBackIntoTheGlyphs) {

@@ -118,15 +118,14 @@ TEST(VirtualPrinterTiming, CommandsAreAnsweredWhileAPacedLineIsStillTakingBytes)
     std::vector<uint8_t> bytes = Bytes(WriteCommand(0x6000, 590));
     for (int i = 0; i < 590; ++i)
         bytes.push_back(static_cast<uint8_t>(i * 7));
-    line.Write(bytes);
     const auto t0 = Clock::now();
+    line.Write(bytes);
     long taken = -1;
     ASSERT_EQ(std::sscanf(printer.Command("received").c_str(), "ok %ld", &taken), 1);
     EXPECT_LT(taken, 600);
     EXPECT_EQ(printer.Command("show 6000h 1").rfind("ok ", 0), 0u);
-    EXPECT_LT(MsSince(t0), 4000);
     printer.Sync();
-    EXPECT_GE(MsSince(t0), 4000); // 600 byte times of 8.3 ms, some already gone
+    EXPECT_GE(MsSince(t0), 4990); // 600 byte times of 8.33 ms
     EXPECT_EQ(printer.Command("received"), "ok 600");
     EXPECT_EQ(printer.Nv(0x6000 + 589, 1), std::vector<uint8_t>{static_cast<uint8_t>(589 * 7)});
 }

@@ -108,6 +108,12 @@ int64_t ParallelPrinter::StrayCalls() const {
 int ParallelPrinter::Control() const {
     return Fn<int32_t (*)()>("vprinter_control")();
 }
+ParallelPrinter::InpBFn ParallelPrinter::RegisterIn() const {
+    return Fn<InpBFn>("InpB");
+}
+ParallelPrinter::OutBFn ParallelPrinter::RegisterOut() const {
+    return Fn<OutBFn>("OutB");
+}
 bool ParallelPrinter::InCompatMode() const {
     return Fn<int32_t (*)()>("vprinter_in_compat_mode")() != 0;
 }
@@ -224,10 +230,20 @@ void SerialPrinter::Sync() {
 }
 
 void AwaitInput(SerialService& comm, int64_t count) {
-    for (int i = 0; i < 2000 && comm.InBufferCount() < count; ++i) {
+    // Shorter than most waits: some answers are thrown away unread, and a
+    // test then waits for bytes that never come.
+    AwaitReal([&] { return comm.InBufferCount() >= count; }, 5000);
+}
+
+bool AwaitReal(const std::function<bool()>& done, int limitMs) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
         pollfd none{};
         poll(&none, 0, 1);
     }
+    return true;
 }
 
 int64_t SerialPrinter::AnswerBytesSent() {

@@ -54,6 +54,12 @@ public:
     int Control() const;
     bool InCompatMode() const;
 
+    // The emulated registers themselves, as a driver in the kernel reaches them.
+    using InpBFn = int32_t (*)(int32_t);
+    using OutBFn = int32_t (*)(int32_t, int32_t);
+    InpBFn RegisterIn() const;
+    OutBFn RegisterOut() const;
+
 private:
     template <typename F> F Fn(const char* name) const;
     void* handle_ = nullptr;
@@ -140,6 +146,10 @@ private:
 // The printer's answer crosses the kernel on its own time: waits, bounded,
 // until the receive buffer holds `count` bytes.
 void AwaitInput(SerialService& comm, int64_t count);
+// Waits until `done` holds or `limitMs` of real time have passed (generous
+// by default: another process may not be scheduled for a while on a busy
+// machine); whether it held.
+bool AwaitReal(const std::function<bool()>& done, int limitMs = 20000);
 
 // Bytes as upper-case hex text.
 std::string Hex(const std::vector<uint8_t>& bytes);

@@ -48,7 +48,7 @@ export QT_QPA_PLATFORM=offscreen
 log="$prefix/quillet.log"
 QUILLET_REPORT_STARTUP=1 "$prefix/bin/quillet" 2>"$log" &
 pid=$!
-for _ in $(seq 400); do
+for _ in $(seq 1200); do # up to a minute on a busy machine
   grep -q '^main window shown' "$log" && break
   kill -0 "$pid" 2>/dev/null || fail "the program ended early: $(cat "$log")"
   sleep 0.05

@@ -84,7 +84,7 @@ TEST_F(InterfaceDialog, ListEntriesAreTheDocumentedTexts) {
     EXPECT_STREQ(d.CboCOMBaud.entries[4], " 38,400bps");
     EXPECT_STREQ(d.CboCOMParity.entries[2], " Even parity");
     EXPECT_STREQ(d.CboCOMCont.entries[1], " Xon/Xoff");
-    EXPECT_STREQ(d.CboLPTPort.entries[2], " LPT3: (&h3BC)");
+    EXPECT_EQ(d.CboLPTPort.entries[2], " LPT3: (&h3BC)");
 }
 
 TEST_F(InterfaceDialog, SetTestsTheChosenSerialPortAndStoresEveryControl) {

@@ -56,7 +56,7 @@ void PseudoTerminal::Type(const std::string& bytes) const {
         throw std::runtime_error("write to the pseudo-terminal failed");
     // The line discipline takes the bytes over asynchronously.
     pollfd pfd{device_fd_, POLLIN, 0};
-    poll(&pfd, 1, 1000);
+    poll(&pfd, 1, 10000); // returns once they are there; generous for a busy machine
 }
 
 bool SameLine(const termios& a, const termios& b) {

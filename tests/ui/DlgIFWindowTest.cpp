@@ -70,7 +70,8 @@ private slots:
         p.LPTBidirection = true;
         p.PESignal = false;
         p.COMDevice[1] = "tcp:counter-printer-2.back-office.example:9100";
-        DlgIF logic(p);
+        p.LPTDevice[0] = "/dev/parport0";
+        DlgIF logic(p, "/nonexistent-parport-list");
         DlgIFWindow w(logic, host, nullptr);
         logic.Form_Load(host);
         w.Render();
@@ -126,7 +127,11 @@ private slots:
                  QStringList({" Non parity", " Odd parity", " Even parity"}));
         QCOMPARE(Items(Child<QComboBox>(w, "CboCOMCont")), QStringList({" DTR/DSR", " Xon/Xoff"}));
         QCOMPARE(Items(Child<QComboBox>(w, "CboLPTPort")),
-                 QStringList({" LPT1: (&h378)", " LPT2: (&h278)", " LPT3: (&h3BC)"}));
+                 QStringList({" LPT1: (&h378) /dev/parport0", " LPT2: (&h278)", " LPT3: (&h3BC)"}));
+        // The device makes the entry wider than the closed list: the open list shows it whole.
+        QComboBox* lpts = Child<QComboBox>(w, "CboLPTPort");
+        QCOMPARE(lpts->toolTip(), QString("LPT1: (&h378) /dev/parport0"));
+        QVERIFY(lpts->view()->minimumWidth() > lpts->width());
 
         // The configuration in force, as the window shows it.
         QVERIFY(Child<QRadioButton>(w, "OptInterface(1)")->isChecked());

@@ -10,10 +10,12 @@
 #include <complex>
 #include <cstdint>
 #include <cstring>
+#include <latch>
 #include <limits>
 #include <numbers>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -231,6 +233,66 @@ TEST(FFT32, BitIdenticalToReference) {
     }
 }
 
+// The window factors are kept from one call to the next. Threads that start
+// together on a fresh process (each test runs in its own), some on the same
+// length, some on different ones, race to fill them; every call, including
+// those that find a length's factors still being filled, gives the same bits
+// as the element-by-element reading.
+TEST(FFT32, ConcurrentWindowedCallsAgreeWithReference) {
+    struct Case {
+        int n;
+        int window;
+        Tables t;
+        std::vector<float> D, X, Y;
+    };
+    std::vector<Case> cases;
+    for (int n : {16384, 4096, 32, 1024, 8}) {
+        for (int window : {2, 3}) {
+            Case c{n, window, Tables(n), Samples(n, 31 * n + window), {}, {}};
+            c.X.assign(n + 1, 0.0f);
+            c.Y.assign(n + 1, 0.0f);
+            ref::FFT32(n, c.t.C.data(), c.t.S.data(), c.X.data(), c.Y.data(), c.t.R.data(), window,
+                       c.D.data(), 0);
+            cases.push_back(std::move(c));
+        }
+    }
+    constexpr int kThreads = 6;
+    constexpr int kRounds = 3;
+    std::latch start(kThreads);
+    std::vector<std::string> faults(kThreads);
+    std::vector<std::thread> threads;
+    for (int w = 0; w < kThreads; ++w) {
+        threads.emplace_back([&, w] {
+            start.arrive_and_wait();
+            for (int round = 0; round < kRounds; ++round) {
+                // Half the threads start on the longest Hann window, half on
+                // a shorter Hamming one, then each goes its own way round.
+                const size_t first = w % 2 == 0 ? 1 : 2;
+                // Steps prime to the number of cases visit every one.
+                const size_t stride = w < 2 ? 1 : w < 4 ? 3 : 7;
+                for (size_t k = 0; k < cases.size(); ++k) {
+                    const Case& c = cases[(first + k * stride) % cases.size()];
+                    std::vector<float> X(c.n + 1), Y(c.n + 1);
+                    FFT32(c.n, c.t.C.data(), c.t.S.data(), X.data(), Y.data(), c.t.R.data(),
+                          c.window, c.D.data(), 0);
+                    if (std::memcmp(X.data(), c.X.data(), X.size() * sizeof(float)) != 0 ||
+                        std::memcmp(Y.data(), c.Y.data(), Y.size() * sizeof(float)) != 0) {
+                        faults[w] = "n = " + std::to_string(c.n) + " window " +
+                                    std::to_string(c.window) + " round " + std::to_string(round);
+                        return;
+                    }
+                }
+            }
+        });
+    }
+    for (auto& t : threads) {
+        t.join();
+    }
+    for (int w = 0; w < kThreads; ++w) {
+        EXPECT_EQ(faults[w], "") << "thread " << w;
+    }
+}
+
 // A window type other than 1 to 3 transforms what the caller left in X and Y;
 // only element 0 is overwritten first, and D is not read at all.
 TEST(FFT32, OtherWindowTransformsCallerData) {
@@ -377,6 +439,26 @@ TEST(FFT32, InRangeTableFollowedSwapBySwap) {
             ref::FFT32(n, t.C.data(), t.S.data(), RX.data(), RY.data(), R.data(), 1, D.data(), 0);
             EXPECT_TRUE(SameBits(X, RX));
             EXPECT_TRUE(SameBits(Y, RY));
+        }
+    }
+}
+
+// The check that tells the reversal table from any other looks at every
+// entry: a single wrong entry anywhere sends FFT32 swap by swap.
+TEST(FFT32, EveryEntryOfReversalTableChecked) {
+    for (int n : {64, 128}) {
+        Tables t(n);
+        const auto D = Samples(n, 23);
+        for (int i = 1; i <= n; ++i) {
+            SCOPED_TRACE("n = " + std::to_string(n) + " entry " + std::to_string(i));
+            auto R = t.R;
+            R[i] = static_cast<int16_t>(R[i] % n + 1);
+            std::vector<float> X(n + 1), Y(n + 1);
+            auto RX = X, RY = Y;
+            FFT32(n, t.C.data(), t.S.data(), X.data(), Y.data(), R.data(), 1, D.data(), 0);
+            ref::FFT32(n, t.C.data(), t.S.data(), RX.data(), RY.data(), R.data(), 1, D.data(), 0);
+            ASSERT_TRUE(SameBits(X, RX));
+            ASSERT_TRUE(SameBits(Y, RY));
         }
     }
 }
