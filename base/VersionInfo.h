@@ -19,7 +19,7 @@ inline constexpr VersionRecord kVersionRecord{
     1,
     0,
     "Quillet Works",
-    "Copyright (C) 2026 Quillet Works. All rights reserved.",
+    "(C) 2026 Quillet Works. Free software: GPL-3.0-or-later, no warranty.",
     {
         "Printer Tools Department",
         "E-mail: support@quillet.example",

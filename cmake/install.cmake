@@ -39,16 +39,84 @@ if(TARGET quillet)
   # File managers open hex font files with the program.
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/quillet-mime.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME quillet.xml)
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/example.quillet.Quillet.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/completion/quillet-cli
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
-# cpack -G DEB: the package's dependencies come from its shared libraries.
+# Manual pages and the package's changelog, compressed as Debian keeps them
+# (no name or time stamp in the gzip header, so that builds are reproducible).
+# The package revision: raise it (and add a changelog entry) for each release
+# of the package.
+set(QUILLET_DEB_RELEASE 2)
+set(QUILLET_DEB_VERSION ${PROJECT_VERSION}-${QUILLET_DEB_RELEASE})
+configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog
+               @ONLY)
+set(_compressed "")
+foreach(_page quillet quillet-cli quillet-virtual-printer)
+  list(APPEND _compressed ${CMAKE_SOURCE_DIR}/packaging/man/${_page}.1)
+endforeach()
+list(APPEND _compressed ${CMAKE_BINARY_DIR}/packaging/changelog)
+set(_gz_files "")
+foreach(_file ${_compressed})
+  get_filename_component(_name ${_file} NAME)
+  set(_gz ${CMAKE_BINARY_DIR}/packaging/${_name}.gz)
+  add_custom_command(OUTPUT ${_gz}
+                     COMMAND sh -c "gzip -9nc \"$1\" > \"$2\"" sh ${_file} ${_gz}
+                     DEPENDS ${_file} VERBATIM)
+  list(APPEND _gz_files ${_gz})
+endforeach()
+add_custom_target(quillet_docs ALL DEPENDS ${_gz_files})
+foreach(_page quillet quillet-cli quillet-virtual-printer)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/${_page}.1.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+set(_doc ${CMAKE_INSTALL_DATADIR}/doc/quillet)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${_doc})
+install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${_doc}
+        RENAME changelog.Debian.gz)
+
+# cpack -G DEB. The port library lives in the program's own folder, where
+# the dynamic linker never looks: cpack's own dependency scan would add
+# ldconfig calls for it (and a postrm that leaves the package in state "rc"
+# after removal), so the dependencies are found by cpack-deps.cmake instead.
 set(CPACK_PACKAGE_NAME quillet)
 set(CPACK_PACKAGE_VENDOR "Quillet Works")
 set(CPACK_PACKAGE_CONTACT "Quillet Works <support@quillet.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "Design a receipt printer's download characters and write them into its NV memory")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://quillet.example/")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "receipt printer download character designer")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Quillet designs the user-defined download characters (codes 80h to FFh,
+Font-A and Font-B) of a receipt printer with a non-volatile (NV) user
+memory. The user draws up to 128 glyphs for each of the printer's two font
+sizes, keeps them in hex font files (*.cgh), writes the whole set into the
+printer's NV user memory, reads glyphs back, verifies them or clears the
+memory, over a serial line, a USB printer, a network print port or a PC
+parallel port. Glyphs can be imported from any font FreeType reads and
+exported as PNG sheets or BDF fonts.
+
+The package also holds quillet-cli, which does the same transfers from
+scripts and updates many printers in one run, and quillet-virtual-printer,
+an emulated printer for work without hardware.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_QUILLET_OBJCOPY ${CMAKE_OBJCOPY})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/packaging/cpack-strip.cmake)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${QUILLET_DEB_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(_deps_binaries "")
+foreach(_target quillet quillet-cli velport virtual-printer)
+  if(TARGET ${_target})
+    list(APPEND _deps_binaries "$<TARGET_FILE:${_target}>")
+  endif()
+endforeach()
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/packaging/cpack-deps.cmake
+     CONTENT "set(QUILLET_DEPS_BINARIES \"${_deps_binaries}\")
+set(QUILLET_DEPS_WORK \"${CMAKE_BINARY_DIR}/packaging/shlibdeps\")
+include(\"${CMAKE_SOURCE_DIR}/packaging/cpack-deps.cmake\")
+")
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/packaging/cpack-deps.cmake)
 include(CPack)

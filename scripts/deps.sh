@@ -9,6 +9,7 @@ packages=(
   libserialport-dev libfreetype-dev libpng-dev
   xvfb xauth x11-utils imagemagick fonts-liberation fonts-dejavu-core fonts-noto-core
   dpkg-dev file
+  lintian appstream desktop-file-utils bash-completion man-db groff-base
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -55,6 +55,8 @@ TEST_F(StartupTest, StartsReadyBehindTheTitleBox) {
     EXPECT_EQ(p.Title.background, (Rgb{0, 255, 255}));
     EXPECT_FALSE(p.Title.CmdRETVisible);
     EXPECT_EQ(p.Title.LblVersion, "Version 1.00");
+    EXPECT_EQ(p.Title.LblCopyright,
+              "(C) 2026 Quillet Works. Free software: GPL-3.0-or-later, no warranty.");
 
     EXPECT_FALSE(form.Locked());
     EXPECT_FALSE(host.hourglass);

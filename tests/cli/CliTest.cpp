@@ -22,6 +22,15 @@ CliRun RunWith(std::vector<std::string> args, std::string folder = ".") {
     return {status, out.str(), err.str()};
 }
 
+TEST(CliTest, VersionNamesTheLicence) {
+    CliRun version = RunWith({"--version"});
+    EXPECT_EQ(version.status, kExitDone);
+    for (const char* part :
+         {"(C) 2026 Quillet Works", "GPL-3.0-or-later", "Free software", "no warranty"})
+        EXPECT_NE(version.out.find(part), std::string::npos) << part << " in " << version.out;
+    EXPECT_EQ(version.out.find("All rights reserved"), std::string::npos) << version.out;
+}
+
 TEST(CliTest, HelpVersionAndUsageErrors) {
     CliRun help = RunWith({"--help"});
     EXPECT_EQ(help.status, kExitDone);

@@ -25,10 +25,24 @@ done
 [ -f "$prefix/share/applications/quillet.desktop" ] || fail "no .desktop file"
 [ -f "$prefix/share/icons/hicolor/scalable/apps/quillet.svg" ] || fail "no icon"
 [ -f "$prefix/share/mime/packages/quillet.xml" ] || fail "no MIME type for hex font files"
+[ -f "$prefix/share/metainfo/example.quillet.Quillet.metainfo.xml" ] || fail "no AppStream data"
+for page in quillet quillet-cli quillet-virtual-printer; do
+  gz="$prefix/share/man/man1/$page.1.gz"
+  [ -f "$gz" ] || fail "no manual page $page(1)"
+  gzip -dc "$gz" | grep -q "^\.TH ${page^^} 1 " || fail "$gz is not the manual page of $page"
+done
+completion="$prefix/share/bash-completion/completions/quillet-cli"
+[ -f "$completion" ] || fail "no bash completion for quillet-cli"
+bash -c 'source "$1" && complete -p quillet-cli' sh "$completion" >/dev/null ||
+  fail "the completion does not register itself for quillet-cli"
+[ -f "$prefix/share/doc/quillet/copyright" ] || fail "no copyright file"
+gzip -dc "$prefix/share/doc/quillet/changelog.Debian.gz" | head -1 | grep -q '^quillet (' ||
+  fail "no changelog.Debian.gz"
 chmod -R a-w "$folder"
 
 version=$("$prefix/bin/quillet-cli" --version)
 [[ "$version" == "quillet-cli 1.00"* ]] || fail "quillet-cli --version said: $version"
+[[ "$version" == *GPL-3.0-or-later* ]] || fail "quillet-cli --version names no licence: $version"
 
 export XDG_CONFIG_HOME="$prefix/config"
 export QT_QPA_PLATFORM=offscreen

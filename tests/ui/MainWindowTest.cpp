@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -355,6 +356,12 @@ private slots:
             QCOMPARE(window.size(), QSize(400, 248));
             QVERIFY(!window.findChild<QPushButton*>("CmdRET")->isVisibleTo(&window));
             QCOMPARE(window.findChild<QLabel*>("LblVersion")->text(), QString("Version 1.00"));
+            // The licence notice fits its one line of the box.
+            auto* notice = window.findChild<QLabel*>("LblCopyright");
+            QVERIFY(notice->text().contains("GPL-3.0-or-later"));
+            const int noticeWidth = QFontMetrics(notice->font()).horizontalAdvance(notice->text());
+            QVERIFY2(noticeWidth <= notice->width(),
+                     qPrintable(QString("%1 px in %2").arg(noticeWidth).arg(notice->width())));
             QCOMPARE(window.palette().color(QPalette::Window), QColor(0, 255, 255));
             QTest::keyClick(&window, Qt::Key_Escape);
             QVERIFY(!logic.CloseRequested());
