@@ -193,6 +193,16 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
         !UseFont(p, host, font, error))
         return Fail(err, error);
 
+    // The command line says why a font file cannot be read.
+    std::string fontFile;
+    if (!ReadInputFile(*fontPath, fontFile, error))
+        return Fail(err, error);
+    ImportOutcome imported;
+    const bool done = ImportFromFontFile(p, *fontPath, codepoints, options, imported, error);
+    for (const std::string& note : imported.notes)
+        err << "quillet-cli: " << *fontPath << note << "\n";
+    if (!done)
+        return Fail(err, imported.fileRead ? *fontPath + ": " + error : error);
 
     const std::string fontName = FileNameOf(*fontPath);
     const std::string mapPath = MapPathFor(*output);
@@ -200,6 +210,9 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
         {"  " + ModelName(p),
          "===== Font-" + FontLetter(font) + " =====   " + DateText(host.LocalTime()),
          "Imported from " + CommentText(fontName)});
+    if (!WriteOutput(*output, FontFileText(p, header), error) ||
+        !WriteOutput(mapPath, MapText(p, fontName, imported.characters), error))
+        return Fail(err, error);
 
     const int blank = imported.blank;
     out << *output << ": " << imported.characters.size() - static_cast<size_t>(blank)
@@ -261,6 +274,9 @@ int RunExport(const std::vector<std::string>& args, const std::string& programFo
             return Fail(err, "cannot make " + *bdf + ": " + error);
     }
 
+    if ((png && !WriteOutput(*png, pngBytes, error)) ||
+        (bdf && !WriteOutput(*bdf, bdfBytes, error)))
+        return Fail(err, error);
     if (png)
         out << *png << ": " << pngSummary << "\n";
     if (bdf)
