@@ -347,8 +347,11 @@ TEST_F(CliTransfer, SeveralPrintersAtOnceOneOffLineWithJson) {
     EXPECT_NE(first, std::string::npos) << run.out;
     EXPECT_NE(second, std::string::npos) << run.out;
     EXPECT_LT(first, second);
-    // The question about the printer off line names it.
-    EXPECT_NE(run.err.find(offline.Device() + ": Terminal Error! "), std::string::npos) << run.err;
+    // Nobody is there to answer a question: the printer off line is named with
+    // what went wrong.
+    EXPECT_NE(run.err.find(offline.Device() + ": the printer did not take the data in time"),
+              std::string::npos)
+        << run.err;
 }
 
 // A network printer takes the same device forms as the window program.
