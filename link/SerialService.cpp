@@ -250,9 +250,7 @@ public:
             return;
         Push();
         if (!pending_.empty()) {
-            pollfd p{fd_, POLLOUT, 0};
-            if (poll(&p, 1, timeoutMs) > 0 && !(p.revents & POLLOUT))
-                std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+            AwaitWritable(fd_, timeoutMs);
             return;
         }
         // The line's own buffer gives no sign when it empties: sleep about as
@@ -461,6 +459,12 @@ private:
 
 std::shared_ptr<SerialService> MakeTerminalService() {
     return std::make_shared<SystemSerial>();
+}
+
+void AwaitWritable(int fd, int timeoutMs) {
+    pollfd p{fd, POLLOUT, 0};
+    if (poll(&p, 1, timeoutMs) > 0 && !(p.revents & POLLOUT))
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
 }
 
 } // namespace quillet

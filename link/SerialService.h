@@ -84,4 +84,8 @@ std::shared_ptr<SerialService> MakeSerialService();
 // The service over serial lines alone.
 std::shared_ptr<SerialService> MakeTerminalService();
 
+// Sleeps until `fd` takes bytes again, at most `timeoutMs`; a descriptor that
+// reports trouble at once costs the whole time, so a caller's loop never spins.
+void AwaitWritable(int fd, int timeoutMs);
+
 } // namespace quillet

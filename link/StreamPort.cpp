@@ -2,6 +2,7 @@
 #include "link/StreamPort.h"
 
 #include "link/LinkFailure.h"
+#include "link/SerialService.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -391,9 +392,7 @@ void StreamPort::WaitOutput(int timeoutMs) {
         return;
     Push();
     if (!pending_.empty()) {
-        pollfd p{fd_, POLLOUT, 0};
-        if (poll(&p, 1, timeoutMs) > 0 && !(p.revents & POLLOUT))
-            std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+        AwaitWritable(fd_, timeoutMs);
         return;
     }
     // The kernel holds the rest: no event marks its leaving.

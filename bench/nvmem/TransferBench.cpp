@@ -49,6 +49,12 @@ void OnParallel(Program& p, Host& host, const test::ParallelPrinter& printer, bo
     ApplyInterfaceConfig(p, host);
 }
 
+// Port 1 is the virtual printer's line, at the rate its pacing is set to.
+void UseSerialPrinterAt38400(Program& p, const test::SerialPrinter& printer) {
+    p.COMDevice[0] = printer.Device();
+    p.COMBaud = 384;
+}
+
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
@@ -58,8 +64,7 @@ void BM_SerialGlyphPhaseAt38400(benchmark::State& state) {
     Program p;
     BenchHost host;
     Prepare(p, host);
-    p.COMDevice[0] = printer.Device();
-    p.COMBaud = 384;
+    UseSerialPrinterAt38400(p, printer);
     ApplyInterfaceConfig(p, host);
     StageGlyphImages(p);
     double seconds = 0;
@@ -148,8 +153,7 @@ void BM_WholeUpload(benchmark::State& state) {
     Prepare(p, host);
     if (front == 0) {
         serial = std::make_unique<test::SerialPrinter>(std::vector<std::string>{"--baud", "38400"});
-        p.COMDevice[0] = serial->Device();
-        p.COMBaud = 384;
+        UseSerialPrinterAt38400(p, *serial);
         // The answer comes inside the program's 400 ms; here it is awaited
         // and the pause passed, each counted where it belongs.
         host.settle = [&] {
@@ -206,8 +210,7 @@ void BM_QuickUploadAt38400(benchmark::State& state) {
     Program p;
     BenchHost host;
     Prepare(p, host);
-    p.COMDevice[0] = printer.Device();
-    p.COMBaud = 384;
+    UseSerialPrinterAt38400(p, printer);
     p.QuickReading = true;
     ApplyInterfaceConfig(p, host);
     host.user = [&](ModalDialog& dialog) { static_cast<DlgRead&>(dialog).CmdStart_Click(host); };

@@ -569,8 +569,9 @@ TEST_P(Transfers, QuickReadingReadsBothFontsBack) {
                                                               "Now Converting..."}));
     EXPECT_EQ(front->Counts().reads, 256);
     for (int slot = 0; slot < 128; ++slot) {
-        if (slot != 5)
+        if (slot != 5) {
             ASSERT_EQ(Dots(slot, 0, 1), PatternDots(slot, 0, 1)) << slot;
+        }
         ASSERT_EQ(Dots(slot, 1, 24), PatternDots(slot, 1, 24)) << slot;
         ASSERT_EQ(p.EditMark(slot, 0), '1') << slot;
         ASSERT_EQ(p.EditMark(slot, 1), '1') << slot;
