@@ -350,5 +350,49 @@ TEST_F(GlyphImportTest, PixelSizeSetsTheSizeOfTheWholeSet) {
     }
 }
 
+// A bitmap glyph wider than Font-B's cell, placed by its metrics: the ink
+// past the cell's edges is lost and said so, and the font's columns beyond
+// its cell stay blank.
+TEST_F(GlyphImportTest, InkBeyondTheCellIsCutAndLeavesTheColumnsPastItBlank) {
+    const std::string wide = "STARTFONT 2.1\n"
+                             "FONT -Quillet-Wide-Medium-R-Normal--8-80-72-72-C-120-ISO10646-1\n"
+                             "SIZE 8 72 72\n"
+                             "FONTBOUNDINGBOX 12 8 0 0\n"
+                             "STARTPROPERTIES 4\n"
+                             "FONT_ASCENT 8\n"
+                             "FONT_DESCENT 0\n"
+                             "CHARSET_REGISTRY \"ISO10646\"\n"
+                             "CHARSET_ENCODING \"1\"\n"
+                             "ENDPROPERTIES\n"
+                             "CHARS 1\n"
+                             "STARTCHAR bar\n"
+                             "ENCODING 65\n"
+                             "SWIDTH 1000 0\n"
+                             "DWIDTH 12 0\n"
+                             "BBX 12 4 0 0\n"
+                             "BITMAP\nFFF0\nFFF0\nFFF0\nFFF0\n"
+                             "ENDCHAR\n"
+                             "ENDFONT\n";
+    ImportedSet set;
+    test::StartOnStandard(set.p, host);
+    SelectFont(set.p, host, 1);
+    set.font = 1;
+    set.width = set.p.Geometry(1).SizeW;
+    set.height = set.p.Geometry(1).SizeH;
+    ASSERT_LT(set.width, kFontCols);
+    ImportOptions keep;
+    keep.keepPositions = true;
+    std::string error;
+    ASSERT_TRUE(ImportGlyphs(set.p, wide, {U'A'}, keep, set.result, error)) << error;
+    ASSERT_EQ(set.result.size(), 1u);
+    EXPECT_EQ(set.result[0].state, GlyphState::Drawn);
+    EXPECT_EQ(set.result[0].fit, GlyphFit::Cut) << set.Picture(0);
+    EXPECT_EQ(set.InkRows(0).size(), 4u) << set.Picture(0);
+    EXPECT_EQ(set.InkColumns(0).size(), static_cast<size_t>(set.width)) << set.Picture(0);
+    for (int row = 0; row < kFontRows; ++row)
+        for (int col = set.width; col < kFontCols; ++col)
+            EXPECT_FALSE(set.Dot(0, row, col)) << "row " << row << " column " << col;
+}
+
 } // namespace
 } // namespace quillet::fontio
