@@ -34,7 +34,8 @@ public:
     void Form_Load(const LaunchInfo& launch);
     // Once the window shows: offers the glyphs a copy that is no longer
     // running left behind, then opens the file of the command line as
-    // File > Open does (not after a restore, which it would overwrite).
+    // File > Open does (after a restore, which it would overwrite, the
+    // status line names it as not opened).
     void Form_Shown(const LaunchInfo& launch);
     // True when the window may close; false when the user kept the glyphs.
     bool Form_Unload();
@@ -100,9 +101,15 @@ private:
     Host& host_;
     // The steps of the unload after the question: settings, scratch file, lock.
     void CloseDown();
+    // Offers the sets of copies that are gone; true when one was restored.
+    bool OfferRecovery();
+    // The recovery files could not be written: says so and tries the user's folder.
+    void KeepElsewhere();
 
     InstanceLock instances_;
     Recovery recovery_;
+    std::string recoveryToken_;
+    GetEnv getEnv_;
     bool locked_ = false;
     bool closed_ = false;
 };

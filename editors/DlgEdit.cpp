@@ -53,7 +53,7 @@ DlgEdit::DlgEdit(Program& program) : p_(program) {
     item("MnuEditPaste", "P&aste", "Ctrl+V");
     item("MnuEditClear", "Clea&r", "Ctrl+D");
     sep();
-    item("MnuEditReverse", "&Reverse");
+    item("MnuEditReverse", "R&everse");
     sep();
     item("MnuEditHTurn", "&Horizontal turn");
     item("MnuEditVTurn", "&Vertical turn");
@@ -61,7 +61,7 @@ DlgEdit::DlgEdit(Program& program) : p_(program) {
     sep();
     // Several shortcuts are separated by "; ".
     item("MnuEditUndo", "&Undo", "Ctrl+Z");
-    item("MnuEditRedo", "&Redo", "Ctrl+Y; Ctrl+Shift+Z");
+    item("MnuEditRedo", "Re&do", "Ctrl+Y; Ctrl+Shift+Z");
     ShowHistory();
 }
 

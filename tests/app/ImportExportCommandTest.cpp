@@ -303,7 +303,7 @@ TEST_F(ImportCommandTest, ImportAndExportSitAfterReadDataAndALockedProgramHasNei
     EXPECT_EQ(at("MnuFileImport") + 1, at("MnuFileExport"));
     EXPECT_EQ(names[static_cast<size_t>(at("MnuFileExport") + 1)], "MnuFileImportSepa");
     EXPECT_EQ(p.Main.Menu("MnuFileImport").caption, "&Import from font ...");
-    EXPECT_EQ(p.Main.Menu("MnuFileExport").caption, "E&xport ...");
+    EXPECT_EQ(p.Main.Menu("MnuFileExport").caption, "&Export ...");
 
     // Without a model table the program locks itself.
     Program locked;
