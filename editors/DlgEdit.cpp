@@ -142,8 +142,6 @@ void DlgEdit::MouseStep(int buttons, double x, double y) {
     if (dx < 1 || dx > w_ || dy < 1 || dy > h_)
         return;
     ShowPoint(dx, dy);
-    cursorC_ = dx;
-    cursorR_ = dy;
     uint8_t value;
     if (buttons == kLeftButton)
         value = 1;
@@ -151,6 +149,8 @@ void DlgEdit::MouseStep(int buttons, double x, double y) {
         value = 0;
     else
         return;
+    cursorC_ = dx;
+    cursorR_ = dy;
     if (grid_(dx, dy) == value)
         return;
     PaintDot(dx, dy, value);

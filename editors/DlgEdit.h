@@ -52,7 +52,8 @@ public:
     // Down move the dot cursor inside the editable area and show its dot in
     // LblPoint as the pointer does; Space draws the dot under it when it is
     // clear and erases it when set, each press one undo step. A mouse step
-    // on a dot brings the cursor there.
+    // that draws or erases a dot brings the cursor there; a pointer passing
+    // over the canvas leaves it.
     void PicDT_KeyDown(NavKey key);
     int CursorColumn() const { return cursorC_; }
     int CursorRow() const { return cursorR_; }

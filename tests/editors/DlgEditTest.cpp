@@ -567,8 +567,14 @@ TEST_F(DlgEditTest, TheDotCursorMovesInsideTheEditableArea) {
     e.PicDT_KeyDown(NavKey::Down);
     EXPECT_EQ(e.CursorName(), "row 2, column 2, set");
 
-    // The mouse brings the cursor to its dot; a dot outside the area does not.
-    Press(0, 5, 7);
+    // Drawing or erasing with the mouse brings the cursor to the dot; a
+    // pointer passing over the canvas and a dot outside the area do not.
+    Move(0, 5, 7);
+    EXPECT_EQ(e.CursorName(), "row 2, column 2, set");
+    Press(kRightButton, 2, 2);
+    EXPECT_EQ(e.CursorName(), "row 2, column 2, clear");
+    Move(kRightButton, 5, 7);
+    e.PicDT_MouseUp(0);
     EXPECT_EQ(e.CursorName(), "row 7, column 5, clear");
     Press(kLeftButton, 11, 3);
     EXPECT_EQ(e.CursorColumn(), 5);
