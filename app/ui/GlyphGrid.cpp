@@ -173,13 +173,7 @@ void GlyphGrid::paintEvent(QPaintEvent*) {
         return;
     // Dark on the window's grey and beside the yellow of the selection.
     QPainter painter(this);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 128));
-    const QRect inner = frame.adjusted(kFrame, kFrame, -kFrame, -kFrame);
-    painter.drawRect(QRect(frame.left(), frame.top(), frame.width(), kFrame));
-    painter.drawRect(QRect(frame.left(), inner.bottom() + 1, frame.width(), kFrame));
-    painter.drawRect(QRect(frame.left(), inner.top(), kFrame, inner.height()));
-    painter.drawRect(QRect(inner.right() + 1, inner.top(), kFrame, inner.height()));
+    PaintFrame(painter, frame, kFrame, QColor(0, 0, 128));
 }
 
 } // namespace quillet::ui

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QRegularExpression>
 
 namespace quillet::ui {
@@ -87,6 +88,14 @@ void NameControlsWithoutCaption() {
         return;
     names = new ControlNames(qApp);
     qApp->installEventFilter(names);
+}
+
+void PaintFrame(QPainter& painter, const QRect& outer, int width, const QColor& color) {
+    const int w = width, side = outer.height() - 2 * width;
+    painter.fillRect(outer.left(), outer.top(), outer.width(), w, color);
+    painter.fillRect(outer.left(), outer.bottom() - w + 1, outer.width(), w, color);
+    painter.fillRect(outer.left(), outer.top() + w, w, side, color);
+    painter.fillRect(outer.right() - w + 1, outer.top() + w, w, side, color);
 }
 
 void AnnounceNameChange(QWidget* widget) {

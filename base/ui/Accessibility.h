@@ -5,7 +5,10 @@
 
 #include <optional>
 
+class QColor;
 class QKeyEvent;
+class QPainter;
+class QRect;
 class QWidget;
 
 namespace quillet::ui {
@@ -18,6 +21,10 @@ std::optional<NavKey> NavKeyOf(const QKeyEvent& event);
 // text boxes, lists, shapes) that carries a control name gives a screen
 // reader that name, unless it was given a name of its own.
 void NameControlsWithoutCaption();
+
+// A focus mark: a frame `width` pixels wide inside `outer`, leaving what it
+// surrounds as it is.
+void PaintFrame(QPainter& painter, const QRect& outer, int width, const QColor& color);
 
 // Tells a screen reader that the name of `widget` is now another.
 void AnnounceNameChange(QWidget* widget);

@@ -103,13 +103,7 @@ void EditCanvas::paintEvent(QPaintEvent* event) {
     if (!hasFocus() || frame.isEmpty() || !event->rect().intersects(frame))
         return;
     QPainter painter(this);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    const int w = kCursorWidth;
-    painter.drawRect(frame.left(), frame.top(), frame.width(), w);
-    painter.drawRect(frame.left(), frame.bottom() - w + 1, frame.width(), w);
-    painter.drawRect(frame.left(), frame.top() + w, w, frame.height() - 2 * w);
-    painter.drawRect(frame.right() - w + 1, frame.top() + w, w, frame.height() - 2 * w);
+    PaintFrame(painter, frame, kCursorWidth, Qt::black);
 }
 
 DlgEditWindow::DlgEditWindow(DlgEdit& logic, QtHost& host, QWidget* parent)
