@@ -2,6 +2,7 @@
 #include "app/MainForm.h"
 
 #include "app/Career.h"
+#include "app/CellKeys.h"
 #include "app/Clipboard.h"
 #include "app/DlgTitle.h"
 #include "app/FileCommands.h"
@@ -17,6 +18,8 @@
 #include "fontcore/FontData.h"
 #include "fontcore/HexFontFile.h"
 #include "fontcore/Model.h"
+#include "fontio/Characters.h"
+#include "fontio/Export.h"
 #include "link/Common.h"
 #include "link/DlgIF.h"
 #include "link/SignalMonitor.h"
@@ -274,6 +277,38 @@ void MainForm::PicFont_DblClick(int index) {
     // The first click of a double click selects the cell the editor opens on.
     PicFont_Click(index);
     MnuEditEdit_Click();
+}
+
+void MainForm::PicFont_KeyDown(NavKey key) {
+    if (locked_)
+        return;
+    if (key == NavKey::Open)
+        PicFont_DblClick(p_.SelectedIndex);
+    else
+        PicFont_Click(CellForKey(p_.SelectedIndex, key));
+}
+
+std::string MainForm::PicFont_Name(int index) {
+    std::string character;
+    if (index >= 0 && index < kDummySlot && !p_.CurrentFilePath.empty()) {
+        const std::string map = fontio::MapPathFor(p_.CurrentFilePath);
+        std::error_code none;
+        const auto time = std::filesystem::last_write_time(map, none);
+        if (map != mapOf_ || time != mapTime_) {
+            mapOf_ = map;
+            mapTime_ = time;
+            fontio::CodeMapBeside beside;
+            std::string error;
+            // A map that cannot be read names no characters.
+            characters_ = fontio::ReadCodeMapBeside(p_.CurrentFilePath, beside, error)
+                              ? beside.codes
+                              : fontio::UnicodeCodes{};
+        }
+        const auto found = characters_.find(index);
+        if (found != characters_.end())
+            character = fontio::EncodeUtf8(found->second);
+    }
+    return CellName(p_, index, character);
 }
 
 void MainForm::MnuFileNew_Click() {

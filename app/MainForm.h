@@ -6,8 +6,11 @@
 #include "app/InstanceLock.h"
 #include "app/Recovery.h"
 #include "base/Host.h"
+#include "base/NavKeys.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <string>
 
 namespace quillet {
@@ -51,6 +54,13 @@ public:
 
     void PicFont_Click(int index);
     void PicFont_DblClick(int index);
+    // A key on the grid: a move selects the cell it leads to as a click on
+    // that cell does; Enter opens the editor on the selected cell as a
+    // double click does.
+    void PicFont_KeyDown(NavKey key);
+    // What a screen reader says about a cell ("80h, €, edited"): the
+    // character comes from the code map beside the open file, if any.
+    std::string PicFont_Name(int index);
 
     void MnuFileNew_Click();
     void MnuFileOpen_Click();
@@ -112,6 +122,12 @@ private:
     GetEnv getEnv_;
     bool locked_ = false;
     bool closed_ = false;
+
+    // The code map beside the open file, read again when the file or the
+    // map changes.
+    std::string mapOf_;
+    std::filesystem::file_time_type mapTime_{};
+    std::map<int, char32_t> characters_;
 };
 
 } // namespace quillet

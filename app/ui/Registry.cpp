@@ -4,6 +4,7 @@
 #include "app/ui/DlgImport.h"
 #include "app/ui/DlgSave.h"
 #include "app/ui/DlgTitle.h"
+#include "base/ui/Accessibility.h"
 #include "editors/ui/DlgEdit.h"
 #include "editors/ui/DlgMkMdl.h"
 #include "editors/ui/DlgModel.h"
@@ -17,6 +18,7 @@ namespace quillet::ui {
 
 void UseLookOfTheProgram() {
     QFont::insertSubstitutions("Times New Roman", {"Liberation Serif", "Tinos", "DejaVu Serif"});
+    NameControlsWithoutCaption();
 }
 
 void RegisterWindows() {

@@ -7,6 +7,7 @@
 #include "app/FileCommands.h"
 #include "app/MainForm.h"
 #include "app/ui/DlgImport.h"
+#include "app/ui/GlyphGrid.h"
 #include "app/ui/Main.h"
 #include "app/ui/Registry.h"
 #include "base/Files.h"
@@ -127,7 +128,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillet-screenshots: cannot read %s\n", glyphs.c_str());
         return 1;
     }
-    form.PicFont_Click(0x23);
+    // The picture shows the grid as the keyboard leaves it: focused, with
+    // A3h selected by the arrows from the Dummy cell.
+    window.activateWindow();
+    const bool active = QTest::qWaitForWindowActive(&window, 20000);
+    window.Grid()->setFocus();
+    for (Qt::Key key :
+         {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right})
+        QTest::keyClick(window.Grid(), key);
+    if (!active || !window.Grid()->hasFocus() || p.SelectedIndex != 0x23) {
+        std::fprintf(stderr, "quillet-screenshots: the keys did not reach the glyph grid\n");
+        ++failures;
+    }
     window.Render();
     Save(window, "main-window");
 
