@@ -109,6 +109,9 @@ class Shops:
         collections = os.path.join(self.dir, "collections", "ansible_collections", "quillet")
         os.makedirs(collections)
         os.symlink(COLLECTION, os.path.join(collections, "printer"))
+        # The playbooks beside a files/ folder of their own, where relative names are found.
+        shutil.copytree(os.path.join(HERE, "playbooks"), self.path("playbooks"))
+        os.makedirs(self.path("playbooks", "files"))
         self.printers = {}
         try:
             for n in range(hosts):
@@ -127,6 +130,7 @@ class Shops:
             f.write("quillet_cli=%s\n" % cli)
 
     def path(self, *parts):
+        # self.dir is set first of all, so close() may run at any point.
         return os.path.join(self.dir, *parts)
 
     def playbook(self, name, *options, extra=None):
@@ -148,7 +152,7 @@ class Shops:
             ANSIBLE_NOCOLOR="1",
             ANSIBLE_FORCE_COLOR="0",
         )
-        argv = ["ansible-playbook", "-i", self.inventory, os.path.join(HERE, "playbooks", name)]
+        argv = ["ansible-playbook", "-i", self.inventory, self.path("playbooks", name)]
         if extra:
             argv += ["-e", json.dumps(extra)]
         argv += list(options)

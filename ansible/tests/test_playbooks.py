@@ -3,6 +3,8 @@
 # host on a local connection with a virtual printer of its own (two on a
 # pseudo-terminal, one on a loopback network port).
 # Environment: QUILLET_CLI and QUILLET_VIRTUAL_PRINTER name the programs.
+import importlib
+import json
 import os
 import shutil
 import subprocess
@@ -120,10 +122,12 @@ class PresentTest(ShopsTest):
             {h: before[h] for h in ("shop1", "shop3")}, {h: after[h] for h in ("shop1", "shop3")}
         )
 
-    def test_a_font_not_declared_is_kept(self):
+    def test_a_font_not_declared_is_kept_and_a_relative_name_is_found_as_copy_finds_it(self):
         self.preload()
-        other = shops.font_file(self.shops.path("other-a.cgh"), shops.FONT_A[1], 90)
-        _, results = self.run_playbook("glyphs.yml", extra=dict(font_a=other))
+        other = shops.font_file(self.shops.path("playbooks", "files", "other-a.cgh"), shops.FONT_A[1], 90)
+        _, results = self.run_playbook("glyphs.yml", extra=dict(font_a="other-a.cgh"))
+        # What was sent to the hosts for the run is gone.
+        self.assertEqual(os.listdir(self.shops.path("tmp-remote")), [])
         for host, entry in results.items():
             self.assertTrue(entry["result"]["changed"], host)
             self.assertEqual(entry["result"]["report"]["kept"], "Font-B", host)
@@ -255,37 +259,76 @@ class FetchTest(ShopsTest):
             self.assertFalse(os.path.exists(self.held(host, "a")), host)
 
 
+MODULES = ("nv_glyphs", "nv_glyphs_fetch")
+
+
 class DocumentationTest(unittest.TestCase):
-    def test_ansible_doc_renders_every_module_with_examples(self):
-        s = shops.Shops(CLI, PRINTER, hosts=0)
-        self.addCleanup(s.close)
-        env = dict(
+    def setUp(self):
+        self.shops = shops.Shops(CLI, PRINTER, hosts=0)
+        self.addCleanup(self.shops.close)
+        self.env = dict(
             os.environ,
-            ANSIBLE_COLLECTIONS_PATH=s.path("collections"),
+            ANSIBLE_COLLECTIONS_PATH=self.shops.path("collections"),
             ANSIBLE_COLLECTIONS_SCAN_SYS_PATH="false",
-            ANSIBLE_HOME=s.path("ansible-home"),
+            ANSIBLE_HOME=self.shops.path("ansible-home"),
         )
+
+    def ansible_doc(self, *args):
+        run = subprocess.run(
+            ["ansible-doc"] + list(args),
+            env=self.env,
+            cwd=self.shops.dir,
+            capture_output=True,
+            text=True,
+            timeout=shops.PLAYBOOK_DEADLINE_S,
+        )
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertNotIn("WARNING", run.stderr)
+        return run.stdout
+
+    def test_every_documented_option_is_the_modules_own(self):
+        from ansible.utils.collection_loader._collection_finder import _AnsibleCollectionFinder
+
+        _AnsibleCollectionFinder(paths=[self.shops.path("collections")], scan_sys_paths=False)._install()
+        docs = json.loads(self.ansible_doc("--json", *("quillet.printer." + m for m in MODULES)))
+        for module in MODULES:
+            with self.subTest(module=module):
+                spec = importlib.import_module(
+                    "ansible_collections.quillet.printer.plugins.modules." + module
+                ).ARGUMENT_SPEC
+                options = docs["quillet.printer." + module]["doc"]["options"]
+                self.assertEqual(sorted(options), sorted(spec))
+                for name, option in options.items():
+                    for key, default in (("type", "str"), ("default", None), ("choices", None)):
+                        self.assertEqual(
+                            option.get(key, default), spec[name].get(key, default), (name, key)
+                        )
+
+    def test_ansible_doc_renders_every_module_with_examples(self):
         for module, words in [
             ("nv_glyphs", ["font_a", "wait_time", "state", "force", "cleared", "EXAMPLES"]),
             ("nv_glyphs_fetch", ["font_b", "lpt", "inventory_hostname", "EXAMPLES"]),
         ]:
             with self.subTest(module=module):
-                run = subprocess.run(
-                    ["ansible-doc", "quillet.printer." + module],
-                    env=env,
-                    cwd=s.dir,
-                    capture_output=True,
-                    text=True,
-                    timeout=shops.PLAYBOOK_DEADLINE_S,
-                )
-                self.assertEqual(run.returncode, 0, run.stderr)
-                self.assertNotIn("WARNING", run.stderr)
+                text = self.ansible_doc("quillet.printer." + module)
                 for word in words:
-                    self.assertIn(word, run.stdout)
+                    self.assertIn(word, text)
+
+
+def ansible_python():
+    """The interpreter ansible-playbook runs on, which has ansible's own modules."""
+    with open(shutil.which("ansible-playbook")) as f:
+        first = f.readline()
+    return first[2:].split()[0] if first.startswith("#!") else sys.executable
 
 
 if __name__ == "__main__":
     if not shutil.which("ansible-playbook"):
         print("ansible-playbook is not installed: skipped (scripts/deps.sh installs ansible-core)")
         sys.exit(77)
+    try:
+        import ansible  # noqa: F401
+    except ImportError:
+        python = ansible_python()
+        os.execv(python, [python] + sys.argv)
     unittest.main()

@@ -239,16 +239,18 @@ def cleared(module, cli):
     settle(module, cli, before, dots, unread, words, clear)
 
 
+ARGUMENT_SPEC = dict(
+    PRINTER_ARGS,
+    font_a=dict(type="path"),
+    font_b=dict(type="path"),
+    state=dict(type="str", choices=["present", "cleared"], default="present"),
+    force=dict(type="bool", default=False),
+)
+
+
 def main():
-    argument_spec = dict(
-        PRINTER_ARGS,
-        font_a=dict(type="path"),
-        font_b=dict(type="path"),
-        state=dict(type="str", choices=["present", "cleared"], default="present"),
-        force=dict(type="bool", default=False),
-    )
     module = AnsibleModule(
-        argument_spec=argument_spec,
+        argument_spec=ARGUMENT_SPEC,
         mutually_exclusive=PRINTER_EXCLUSIVE,
         required_if=[("state", "present", ("font_a", "font_b"), True)],
         supports_check_mode=True,

@@ -81,9 +81,12 @@ from ansible_collections.quillet.printer.plugins.module_utils.quillet_cli import
 FONTS = (("font_a", "--font-a"), ("font_b", "--font-b"))
 
 
+ARGUMENT_SPEC = dict(PRINTER_ARGS, font_a=dict(type="path"), font_b=dict(type="path"))
+
+
 def main():
     module = AnsibleModule(
-        argument_spec=dict(PRINTER_ARGS, font_a=dict(type="path"), font_b=dict(type="path")),
+        argument_spec=ARGUMENT_SPEC,
         mutually_exclusive=PRINTER_EXCLUSIVE,
         required_one_of=[("font_a", "font_b")],
         supports_check_mode=True,
