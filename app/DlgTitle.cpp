@@ -20,7 +20,7 @@ std::string VersionText(int major, int minor) {
 
 void DlgTitle::Form_Load(Host& host) {
     Program& p = p_;
-    startupMode_ = p.DialogText == "T";
+    startupMode_ = p.Dialog == DialogMode::StartUp;
     p.Title.LblVersion = VersionText(kVersionRecord.major, kVersionRecord.minor);
     p.Title.LblCopyright = kVersionRecord.legalNotice;
     p.Title.LblMessage = kVersionRecord.companyName;

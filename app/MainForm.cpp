@@ -82,7 +82,7 @@ void MainForm::Form_Load(const LaunchInfo& launch) {
 
     InitDefaults(p);
 
-    p.DialogText = "T";
+    p.Dialog = DialogMode::StartUp;
     {
         DlgTitle title(p);
         host_.RunModal(title);
@@ -458,7 +458,7 @@ void MainForm::MnuViewFontSize_Click() {
 }
 
 void MainForm::MnuHelpVersion_Click() {
-    p_.DialogText = "";
+    p_.Dialog = DialogMode::None;
     ShowStatus(p_, host_, "Version information");
     DlgTitle box(p_);
     host_.RunModal(box);

@@ -39,6 +39,14 @@ struct TitleView {
     std::string LblCopyright; // the legal notice line
 };
 
+// The mode a caller opens a dialog in.
+enum class DialogMode {
+    None,
+    StartUp,  // the title box at start-up
+    Download, // the write dialog sends the glyphs
+    Clear,    // the write dialog clears the NV memory
+};
+
 struct Program {
     // The folder of the program file: the port library is bound only from here.
     std::string ProgramFolder;
@@ -73,7 +81,9 @@ struct Program {
     int ModelCount = 0;
     int CurrentModel = 1;
 
+    // A message or a path for the next dialog.
     std::string DialogText;
+    DialogMode Dialog = DialogMode::None;
     bool CancelFlag = false;
 
     // Interface configuration and settings.

@@ -17,6 +17,7 @@ void InitDefaults(Program& p) {
     for (auto& entry : p.ModelTable)
         entry.clear();
     p.DialogText.clear();
+    p.Dialog = DialogMode::None;
     p.CancelFlag = false;
     p.Interface = kInterfaceSerial;
     p.COMPort = 1;

@@ -72,7 +72,7 @@ void MnuFileWrite_Click(Program& p, Host& host) {
     ShowStatus(p, host, "Loading the font to memory in printer.");
     p.Main.progressWidth = 0;
 
-    p.DialogText = "L";
+    p.Dialog = DialogMode::Download;
     DlgWrite dialog(p);
     host.RunModal(dialog);
 
@@ -84,7 +84,7 @@ void MnuFileWrite_Click(Program& p, Host& host) {
 
 void MnuFileFMemClear_Click(Program& p, Host& host) {
     ShowStatus(p, host, "NV Memory Clear");
-    p.DialogText = "C";
+    p.Dialog = DialogMode::Clear;
     DlgWrite dialog(p);
     host.RunModal(dialog);
     ShowStatus(p, host, "");
@@ -102,7 +102,7 @@ void DlgWrite::Load(Host&) {
     LblReady.text = std::string("Was the printer prepared?") + kCrLf +
                     "Press the [START] button for the loading.";
     p_.StopRequested = false;
-    if (p_.DialogText == "C")
+    if (p_.Dialog == DialogMode::Clear)
         Caption = "Clear of the NV memory data";
 }
 
@@ -121,11 +121,11 @@ void DlgWrite::CmdStart_Click(Host& host) {
     WaitMs(host, 500);
     p_.SendError = false;
     p_.StopRequested = false;
-    if (p_.DialogText == "L") {
+    if (p_.Dialog == DialogMode::Download) {
         p_.Main.progressWidth = 0;
         p_.Main.progressVisible = true;
         RunOverLink(p_, host, [&] { Download(host); });
-    } else if (p_.DialogText == "C") {
+    } else if (p_.Dialog == DialogMode::Clear) {
         RunOverLink(p_, host, [&] { Clear(host); });
     }
 

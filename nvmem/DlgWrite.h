@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Download and NV clear: the main window's commands and the logic of the
-// dialog that sends them, "L" (download) or "C" (clear) in DialogText.
+// dialog that sends them, in download or clear mode.
 #include "base/Host.h"
 #include "nvmem/Transfer.h"
 

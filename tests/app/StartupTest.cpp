@@ -295,7 +295,7 @@ TEST_F(StartupTest, VersionBoxCyclesMakerLinesUntilRet) {
     form.MenuClick("MnuHelpVersion");
 
     EXPECT_EQ(host.modalsRun.back(), "DlgTitle");
-    EXPECT_EQ(p.DialogText, "");
+    EXPECT_EQ(p.Dialog, DialogMode::None);
     EXPECT_EQ(p.Main.LblMessage.text, " Version information");
     EXPECT_TRUE(p.Title.CmdRETVisible);
     EXPECT_EQ(host.now - before, 7 * 2000);
@@ -308,7 +308,7 @@ TEST_F(StartupTest, VersionBoxCyclesMakerLinesUntilRet) {
 
 TEST_F(StartupTest, StartupTitleBoxOffersNoWayToClose) {
     Program program;
-    program.DialogText = "T";
+    program.Dialog = DialogMode::StartUp;
     DlgTitle box(program);
     box.Form_Load(host);
     box.CmdRET_Click(host);

@@ -376,7 +376,7 @@ private slots:
         Program p;
         VirtualClockHost host;
         {
-            p.DialogText = "T";
+            p.Dialog = DialogMode::StartUp;
             DlgTitle logic(p);
             DlgTitleWindow window(logic, host, nullptr);
             logic.Form_Load(host);
@@ -395,7 +395,7 @@ private slots:
             QVERIFY(!logic.CloseRequested());
         }
         {
-            p.DialogText = "";
+            p.Dialog = DialogMode::None;
             DlgTitle logic(p);
             DlgTitleWindow window(logic, host, nullptr);
             logic.Form_Load(host);
