@@ -43,8 +43,7 @@ void MarkChanged(Program& p) {
     if (p.SelectedIndex == kDummySlot)
         return;
     p.SetEditMark(p.SelectedIndex, p.CurrentFont, '1');
-    p.ModifiedFlag = true;
-    p.Main.Menu("MnuSetModel").enabled = false;
+    p.GlyphsChanged();
 }
 
 void ClearPicture(Program& p) {

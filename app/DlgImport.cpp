@@ -187,8 +187,7 @@ void PutImportedGlyphs(Program& p, Host& host, const Program& preview,
         p.SetEditMark(c.slot, p.CurrentFont, '1');
         DrawCell(p, c.slot, p.SizeH);
     }
-    p.ModifiedFlag = true;
-    p.Main.Menu("MnuSetModel").enabled = false;
+    p.GlyphsChanged();
     const int first = outcome.characters.front().slot, last = outcome.characters.back().slot;
     ShowStatus(p, host,
                "Imported " +

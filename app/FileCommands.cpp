@@ -58,7 +58,7 @@ bool LoadFontFile(Program& p, Host& host, const std::string& path, int origin) {
     RedrawAllCells(p, host);
     host.SetHourglass(false);
     p.Main.Menu("MnuFileSave").enabled = true;
-    p.Main.Menu("MnuSetModel").enabled = false;
+    p.ModelFixed = true;
 
     UpdateCareer(p, origin == kFromOpenDialog ? kNewCareerPath : origin);
     return true;

@@ -57,6 +57,58 @@ std::string SplitIndex(const std::string& name, int& index) {
     return name.substr(0, open);
 }
 
+// The main window's commands by control name; an indexed item is named
+// without its index and gets it. When one may run is the menu's state, which
+// follows the program's (MainView's rules).
+struct Command {
+    const char* name;
+    void (*run)(MainForm& form, Program& p, Host& host, int index);
+};
+
+const Command kCommands[] = {
+    {"MnuFileNew", [](MainForm&, Program& p, Host& h, int) { NewFontSet(p, h); }},
+    {"MnuFileOpen", [](MainForm&, Program& p, Host& h, int) { MnuFileOpen_Click(p, h); }},
+    {"MnuFileSave", [](MainForm&, Program& p, Host& h, int) { MnuFileSave_Click(p, h); }},
+    {"MnuFileSaveNew", [](MainForm&, Program& p, Host& h, int) { MnuFileSaveNew_Click(p, h); }},
+    {"MnuFileRead", [](MainForm&, Program& p, Host& h, int) { MnuFileRead_Click(p, h); }},
+    {"MnuFileVerify", [](MainForm&, Program& p, Host& h, int) { MnuFileVerify_Click(p, h); }},
+    {"MnuFileWrite", [](MainForm&, Program& p, Host& h, int) { MnuFileWrite_Click(p, h); }},
+    {"MnuFileFMemClear", [](MainForm&, Program& p, Host& h, int) { MnuFileFMemClear_Click(p, h); }},
+    {"MnuFileImport", [](MainForm&, Program& p, Host& h, int) { MnuFileImport_Click(p, h); }},
+    {"MnuFileExport", [](MainForm&, Program& p, Host& h, int) { MnuFileExport_Click(p, h); }},
+    {"MnuCareer",
+     [](MainForm&, Program& p, Host& h, int index) {
+         if (index >= 0 && index < 5)
+             MnuCareer_Click(p, h, index);
+     }},
+    {"MnuFileExit", [](MainForm& f, Program&, Host&, int) { f.Form_Unload(); }},
+    {"MnuSetInterface", [](MainForm&, Program& p, Host& h, int) { MnuSetInterface_Click(p, h); }},
+    {"MnuSetWaitTime",
+     [](MainForm&, Program& p, Host& h, int index) { MnuSetWaitTime_Click(p, h, index); }},
+    {"MnuSetModel", [](MainForm&, Program& p, Host& h, int) { MnuSetModel_Click(p, h); }},
+    {"MnuSetFontFont",
+     [](MainForm&, Program& p, Host& h, int index) {
+         if (index == 0 || index == 1)
+             SelectFont(p, h, index);
+     }},
+    {"MnuSetModelEdit", [](MainForm&, Program& p, Host& h, int) { MnuSetModelEdit_Click(p, h); }},
+    {"MnuSetCareerClr", [](MainForm&, Program& p, Host& h, int) { ClearCareer(p, h); }},
+    {"MnuSetRowScan", [](MainForm& f, Program&, Host&, int) { f.MnuSetRowScan_Click(); }},
+    {"MnuSetOldVer", [](MainForm&, Program& p, Host& h, int) { MnuSetOldVer_Click(p, h); }},
+    {"MnuSetQuickRead", [](MainForm&, Program& p, Host& h, int) { MnuSetQuickRead_Click(p, h); }},
+    {"MnuEditEdit", [](MainForm& f, Program&, Host&, int) { f.MnuEditEdit_Click(); }},
+    {"MnuEditCut", [](MainForm&, Program& p, Host& h, int) { CutCell(p, h); }},
+    {"MnuEditCopy", [](MainForm&, Program& p, Host& h, int) { CopyCell(p, h); }},
+    {"MnuEditPaste", [](MainForm&, Program& p, Host& h, int) { PasteCell(p, h); }},
+    {"MnuEditClear", [](MainForm&, Program& p, Host& h, int) { ClearCell(p, h); }},
+    {"MnuViewIFSignal", [](MainForm&, Program& p, Host& h, int) { MnuViewIFSignal_Click(p, h); }},
+    {"MnuViewInterval",
+     [](MainForm&, Program& p, Host& h, int index) { MnuViewInterval_Click(p, h, index); }},
+    {"MnuViewReview", [](MainForm& f, Program&, Host&, int) { f.MnuViewReview_Click(); }},
+    {"MnuViewFontSize", [](MainForm& f, Program&, Host&, int) { f.MnuViewFontSize_Click(); }},
+    {"MnuHelpVersion", [](MainForm& f, Program&, Host&, int) { f.MnuHelpVersion_Click(); }},
+};
+
 } // namespace
 
 bool IsAdministratorSwitch(const std::string& commandLine) {
@@ -96,16 +148,10 @@ void MainForm::Form_Load(const LaunchInfo& launch) {
     NewFontSet(p, host_);
 
     if (p.CancelFlag) {
-        locked_ = true;
+        p.Locked = true;
         ShowStatus(p, host_, "There is an Error in this program.");
         host_.SetHourglass(true);
         p.Main.hourglass = true;
-        for (const char* menu : {"MnuSet", "MnuEdit", "MnuView", "MnuHelp"})
-            p.Main.Menu(menu).enabled = false;
-        for (const char* item :
-             {"MnuFileNew", "MnuFileOpen", "MnuFileSaveNew", "MnuFileRead", "MnuFileVerify",
-              "MnuFileWrite", "MnuFilePrint", "MnuFileFMemClear", "MnuFileImport", "MnuFileExport"})
-            p.Main.Menu(item).enabled = false;
         return;
     }
 
@@ -122,14 +168,17 @@ void MainForm::Form_Load(const LaunchInfo& launch) {
 
     for (int i = 0; i < 8; ++i)
         p.Main.Menu("MnuSetWaitTime", i).checked = p.WaitTime == kWaitTimes[i];
-    p.Main.Menu("MnuSetQuickRead").checked = p.QuickReading;
 
     p.Main.TmrIFSignal.Start(host_);
 }
 
+bool MainForm::Locked() const {
+    return p_.Locked;
+}
+
 void MainForm::Form_Shown(const LaunchInfo& launch) {
     Program& p = p_;
-    if (locked_ || closed_)
+    if (p_.Locked || closed_)
         return;
     const bool restored = OfferRecovery();
     if (launch.openFile.empty())
@@ -258,7 +307,7 @@ void MainForm::CloseDown() {
 void MainForm::PicFont_Click(int index) {
     Program& p = p_;
     // A locked program leaves only Exit to the user.
-    if (locked_ || index < 0 || index >= kCellCount || index == p.SelectedIndex)
+    if (p_.Locked || index < 0 || index >= kCellCount || index == p.SelectedIndex)
         return;
     const int old = p.SelectedIndex;
     p.SelectedIndex = index;
@@ -272,7 +321,7 @@ void MainForm::PicFont_Click(int index) {
 }
 
 void MainForm::PicFont_DblClick(int index) {
-    if (locked_ || index < 0 || index >= kCellCount)
+    if (p_.Locked || index < 0 || index >= kCellCount)
         return;
     // The first click of a double click selects the cell the editor opens on.
     PicFont_Click(index);
@@ -280,7 +329,7 @@ void MainForm::PicFont_DblClick(int index) {
 }
 
 void MainForm::PicFont_KeyDown(NavKey key) {
-    if (locked_)
+    if (p_.Locked)
         return;
     if (key == NavKey::Open)
         PicFont_DblClick(p_.SelectedIndex);
@@ -311,86 +360,14 @@ std::string MainForm::PicFont_Name(int index) {
     return CellName(p_, index, character);
 }
 
-void MainForm::MnuFileNew_Click() {
-    NewFontSet(p_, host_);
-}
-void MainForm::MnuFileOpen_Click() {
-    quillet::MnuFileOpen_Click(p_, host_);
-}
-void MainForm::MnuFileSave_Click() {
-    quillet::MnuFileSave_Click(p_, host_);
-}
-void MainForm::MnuFileSaveNew_Click() {
-    quillet::MnuFileSaveNew_Click(p_, host_);
-}
-void MainForm::MnuFileRead_Click() {
-    quillet::MnuFileRead_Click(p_, host_);
-}
-
-void MainForm::MnuFileVerify_Click() {
-    quillet::MnuFileVerify_Click(p_, host_);
-}
-void MainForm::MnuFileWrite_Click() {
-    quillet::MnuFileWrite_Click(p_, host_);
-}
-void MainForm::MnuFileFMemClear_Click() {
-    quillet::MnuFileFMemClear_Click(p_, host_);
-}
-void MainForm::MnuFileImport_Click() {
-    quillet::MnuFileImport_Click(p_, host_);
-}
-void MainForm::MnuFileExport_Click() {
-    quillet::MnuFileExport_Click(p_, host_);
-}
-void MainForm::MnuCareer_Click(int index) {
-    if (index >= 0 && index < 5)
-        quillet::MnuCareer_Click(p_, host_, index);
-}
-
-void MainForm::MnuFileExit_Click() {
-    Form_Unload();
-}
-
-void MainForm::MnuSetInterface_Click() {
-    quillet::MnuSetInterface_Click(p_, host_);
-}
-void MainForm::MnuSetWaitTime_Click(int index) {
-    quillet::MnuSetWaitTime_Click(p_, host_, index);
-}
-void MainForm::MnuSetModel_Click() {
-    quillet::MnuSetModel_Click(p_, host_);
-}
-void MainForm::MnuSetModelEdit_Click() {
-    quillet::MnuSetModelEdit_Click(p_, host_);
-}
-
-void MainForm::MnuSetFontFont_Click(int index) {
-    if (index == 0 || index == 1)
-        SelectFont(p_, host_, index);
-}
-
-void MainForm::MnuSetCareerClr_Click() {
-    ClearCareer(p_, host_);
-}
-
 void MainForm::MnuSetRowScan_Click() {
     Program& p = p_;
-    MenuItem& item = p.Main.Menu("MnuSetRowScan");
-    item.checked = !item.checked;
-    p.RowScanFlag = item.checked;
+    p.RowScanFlag = !p.RowScanFlag;
     p.Main.LblRowScan.visible = p.RowScanFlag;
     const FontGeometry& g = p.Geometry(p.CurrentFont);
     p.BytesW = p.RowScanFlag ? g.BytesRowW : g.BytesColW;
     p.BytesH = p.RowScanFlag ? g.BytesRowH : g.BytesColH;
     MnuViewFontSize_Click();
-}
-
-void MainForm::MnuSetOldVer_Click() {
-    quillet::MnuSetOldVer_Click(p_, host_);
-}
-
-void MainForm::MnuSetQuickRead_Click() {
-    quillet::MnuSetQuickRead_Click(p_, host_);
 }
 
 void MainForm::MnuEditEdit_Click() {
@@ -411,29 +388,8 @@ void MainForm::MnuEditEdit_Click() {
     DrawCell(p, slot, p.SizeH);
     p.SetEditMark(slot, p.CurrentFont, '1');
     if (slot != kDummySlot) {
-        p.ModifiedFlag = true;
-        p.Main.Menu("MnuSetModel").enabled = false;
+        p.GlyphsChanged();
     }
-}
-
-void MainForm::MnuEditCut_Click() {
-    CutCell(p_, host_);
-}
-void MainForm::MnuEditCopy_Click() {
-    CopyCell(p_, host_);
-}
-void MainForm::MnuEditPaste_Click() {
-    PasteCell(p_, host_);
-}
-void MainForm::MnuEditClear_Click() {
-    ClearCell(p_, host_);
-}
-
-void MainForm::MnuViewIFSignal_Click() {
-    quillet::MnuViewIFSignal_Click(p_, host_);
-}
-void MainForm::MnuViewInterval_Click(int index) {
-    quillet::MnuViewInterval_Click(p_, host_, index);
 }
 
 void MainForm::MnuViewReview_Click() {
@@ -487,68 +443,11 @@ void MainForm::MenuClick(const std::string& name) {
         return;
     int index = -1;
     const std::string base = SplitIndex(name, index);
-    if (base == "MnuFileNew")
-        MnuFileNew_Click();
-    else if (base == "MnuFileOpen")
-        MnuFileOpen_Click();
-    else if (base == "MnuFileSave")
-        MnuFileSave_Click();
-    else if (base == "MnuFileSaveNew")
-        MnuFileSaveNew_Click();
-    else if (base == "MnuFileRead")
-        MnuFileRead_Click();
-    else if (base == "MnuFileVerify")
-        MnuFileVerify_Click();
-    else if (base == "MnuFileWrite")
-        MnuFileWrite_Click();
-    else if (base == "MnuFileFMemClear")
-        MnuFileFMemClear_Click();
-    else if (base == "MnuFileImport")
-        MnuFileImport_Click();
-    else if (base == "MnuFileExport")
-        MnuFileExport_Click();
-    else if (base == "MnuCareer")
-        MnuCareer_Click(index);
-    else if (base == "MnuFileExit")
-        MnuFileExit_Click();
-    else if (base == "MnuSetInterface")
-        MnuSetInterface_Click();
-    else if (base == "MnuSetWaitTime")
-        MnuSetWaitTime_Click(index);
-    else if (base == "MnuSetModel")
-        MnuSetModel_Click();
-    else if (base == "MnuSetFontFont")
-        MnuSetFontFont_Click(index);
-    else if (base == "MnuSetModelEdit")
-        MnuSetModelEdit_Click();
-    else if (base == "MnuSetCareerClr")
-        MnuSetCareerClr_Click();
-    else if (base == "MnuSetRowScan")
-        MnuSetRowScan_Click();
-    else if (base == "MnuSetOldVer")
-        MnuSetOldVer_Click();
-    else if (base == "MnuSetQuickRead")
-        MnuSetQuickRead_Click();
-    else if (base == "MnuEditEdit")
-        MnuEditEdit_Click();
-    else if (base == "MnuEditCut")
-        MnuEditCut_Click();
-    else if (base == "MnuEditCopy")
-        MnuEditCopy_Click();
-    else if (base == "MnuEditPaste")
-        MnuEditPaste_Click();
-    else if (base == "MnuEditClear")
-        MnuEditClear_Click();
-    else if (base == "MnuViewIFSignal")
-        MnuViewIFSignal_Click();
-    else if (base == "MnuViewInterval")
-        MnuViewInterval_Click(index);
-    else if (base == "MnuViewReview")
-        MnuViewReview_Click();
-    else if (base == "MnuViewFontSize")
-        MnuViewFontSize_Click();
-    else if (base == "MnuHelpVersion")
-        MnuHelpVersion_Click();
+    for (const Command& command : kCommands)
+        if (base == command.name) {
+            command.run(*this, p_, host_, index);
+            return;
+        }
 }
 
 } // namespace quillet

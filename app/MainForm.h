@@ -48,7 +48,7 @@ public:
     void Form_Terminate();
 
     // Locked after a failed start-up: only Exit is left.
-    bool Locked() const { return locked_; }
+    bool Locked() const;
     // Set once the unload went ahead; the window then closes for good.
     bool Closed() const { return closed_; }
 
@@ -62,42 +62,19 @@ public:
     // character comes from the code map beside the open file, if any.
     std::string PicFont_Name(int index);
 
-    void MnuFileNew_Click();
-    void MnuFileOpen_Click();
-    void MnuFileSave_Click();
-    void MnuFileSaveNew_Click();
-    void MnuFileRead_Click();
-    void MnuFileVerify_Click();
-    void MnuFileWrite_Click();
-    void MnuFileFMemClear_Click();
-    void MnuFileImport_Click();
-    void MnuFileExport_Click();
-    void MnuCareer_Click(int index);
-    void MnuFileExit_Click();
-    void MnuSetInterface_Click();
-    void MnuSetWaitTime_Click(int index);
-    void MnuSetModel_Click();
-    void MnuSetFontFont_Click(int index);
-    void MnuSetModelEdit_Click();
-    void MnuSetCareerClr_Click();
+    // The commands whose work is the window's own; the others run from the
+    // command table through MenuClick.
     void MnuSetRowScan_Click();
-    void MnuSetOldVer_Click();
-    void MnuSetQuickRead_Click();
     // The glyph editor on the selected cell; a double click on a cell runs it too.
     void MnuEditEdit_Click();
-    void MnuEditCut_Click();
-    void MnuEditCopy_Click();
-    void MnuEditPaste_Click();
-    void MnuEditClear_Click();
-    void MnuViewIFSignal_Click();
-    void MnuViewInterval_Click(int index);
     void MnuViewReview_Click();
     void MnuViewFontSize_Click();
     void MnuHelpVersion_Click();
     void TmrIFSignal_Timer();
 
     // Runs the Click event of a menu item by its control name ("MnuCareer(2)"
-    // for an indexed one). Items whose commands are not here do nothing.
+    // for an indexed one) when the item can be chosen. Items without a
+    // command do nothing.
     void MenuClick(const std::string& name);
 
     // The item and every menu above it are enabled and visible.
@@ -120,7 +97,6 @@ private:
     Recovery recovery_;
     std::string recoveryToken_;
     GetEnv getEnv_;
-    bool locked_ = false;
     bool closed_ = false;
 
     // The code map beside the open file, read again when the file or the

@@ -389,15 +389,11 @@ Recovery::RestoreResult Recovery::RestoreClaimed(Program& p, Host& host) {
     p.RowScanFlag = rowScan;
     UseFontOf(p, current);
     p.Main.LblFontName.text = FontNameLabel(p);
-    p.Main.Menu("MnuSetFontFont", 0).checked = current == 0;
-    p.Main.Menu("MnuSetFontFont", 1).checked = current == 1;
-    p.Main.Menu("MnuSetRowScan").checked = rowScan;
     p.Main.LblRowScan.visible = rowScan;
     p.CurrentFilePath.clear();
     p.Main.LblFileName.text = "- - -";
     p.Main.Menu("MnuFileSave").enabled = false;
-    p.ModifiedFlag = true;
-    p.Main.Menu("MnuSetModel").enabled = false;
+    p.GlyphsChanged();
     RedrawAllCells(p, host);
     host.SetHourglass(false);
     ShowStatus(p, host, "Font data was restored");

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/MainView.h"
 
+#include "base/Program.h"
+
 #include <stdexcept>
+#include <utility>
 
 namespace quillet {
 
@@ -28,6 +31,42 @@ struct MenuBuilder {
         items.push_back({std::move(name), parent, MenuKind::Separator, "-", ""});
         return *this;
     }
+};
+
+bool Unlocked(const Program& p, int) {
+    return !p.Locked;
+}
+
+// Reading back needs the serial line or a parallel port's reverse channel.
+bool CanReadBack(const Program& p, int) {
+    return !p.Locked && (p.Interface == kInterfaceSerial || p.LPTBidirection);
+}
+
+// Each rule once; items not named here keep what their commands write.
+const MenuRule kMenuRules[] = {
+    {"MnuFileNew", Unlocked, nullptr},
+    {"MnuFileOpen", Unlocked, nullptr},
+    {"MnuFileSaveNew", Unlocked, nullptr},
+    {"MnuFileRead", CanReadBack, nullptr},
+    {"MnuFileVerify", CanReadBack, nullptr},
+    {"MnuFileImport", Unlocked, nullptr},
+    {"MnuFileExport", Unlocked, nullptr},
+    {"MnuFileWrite", Unlocked, nullptr},
+    {"MnuFileFMemClear", Unlocked, nullptr},
+    {"MnuFilePrint", +[](const Program&, int) { return false; }, nullptr},
+    {"MnuSet", Unlocked, nullptr},
+    {"MnuEdit", Unlocked, nullptr},
+    {"MnuView", Unlocked, nullptr},
+    {"MnuHelp", Unlocked, nullptr},
+    // Glyphs are never reinterpreted under another model.
+    {"MnuSetModel", +[](const Program& p, int) { return !p.ModelFixed; }, nullptr},
+    {"MnuSetFont", +[](const Program& p, int) { return p.HasFontB; }, nullptr},
+    {"MnuSetFontFont", nullptr, +[](const Program& p, int font) { return p.CurrentFont == font; }},
+    {"MnuSetRowScan", nullptr, +[](const Program& p, int) { return p.RowScanFlag; }},
+    {"MnuSetOldVer", nullptr,
+     +[](const Program& p, int) { return p.CommandVariant == CommandPair::Old; }},
+    {"MnuSetQuickRead", nullptr, +[](const Program& p, int) { return p.QuickReading; }},
+    {"MnuViewIFSignal", nullptr, +[](const Program& p, int) { return p.SignalMonitorOn; }},
 };
 
 } // namespace
@@ -98,7 +137,6 @@ MainView::MainView() {
     h.Item("MnuHelpVersion", "&Version information ...");
 
     // Design-time states.
-    Menu("MnuFilePrint").enabled = false;
     for (int i = 0; i < 5; ++i)
         Menu("MnuCareer", i).visible = false;
     Menu("MnuCareerSepa").visible = false;
@@ -106,10 +144,39 @@ MainView::MainView() {
     Menu("MnuSetModelEdit").visible = false;
     Menu("MnuSetCareerClr").visible = false;
     Menu("MnuEditPaste").enabled = false;
-    Menu("MnuSetFontFont", 0).checked = true;
-    Menu("MnuViewIFSignal").checked = true;
+
+    for (const MenuItem& item : menu_) {
+        std::pair<const MenuRule*, int> bound{nullptr, -1};
+        const size_t open = item.name.find('(');
+        const std::string name = item.name.substr(0, open);
+        if (open != std::string::npos)
+            bound.second = std::stoi(item.name.substr(open + 1));
+        for (const MenuRule& rule : kMenuRules)
+            if (name == rule.name)
+                bound.first = &rule;
+        rules_.push_back(bound);
+    }
 
     PicFont[kDummySlot].toolTip = "Dummy";
+}
+
+void MainView::Follow(size_t at) const {
+    // The constructor writes the design-time states before the rules are bound.
+    if (at >= rules_.size())
+        return;
+    const auto& [rule, index] = rules_[at];
+    if (!rule || !program_)
+        return;
+    if (rule->enabled)
+        menu_[at].enabled = rule->enabled(*program_, index);
+    if (rule->checked)
+        menu_[at].checked = rule->checked(*program_, index);
+}
+
+const std::vector<MenuItem>& MainView::MenuItems() const {
+    for (size_t at = 0; at < menu_.size(); ++at)
+        Follow(at);
+    return menu_;
 }
 
 MenuItem& MainView::Menu(const std::string& name) {
@@ -117,9 +184,11 @@ MenuItem& MainView::Menu(const std::string& name) {
 }
 
 const MenuItem& MainView::Menu(const std::string& name) const {
-    for (const auto& item : menu_)
-        if (item.name == name)
-            return item;
+    for (size_t at = 0; at < menu_.size(); ++at)
+        if (menu_[at].name == name) {
+            Follow(at);
+            return menu_[at];
+        }
     throw std::out_of_range("no menu item " + name);
 }
 

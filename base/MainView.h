@@ -11,6 +11,8 @@
 
 namespace quillet {
 
+struct Program;
+
 struct Label {
     std::string text;
     bool visible = true;
@@ -39,12 +41,24 @@ struct Cell {
     std::string toolTip;
 };
 
+// An item whose enabled state or tick mark follows from program state; the
+// other side stays as written. An indexed item is named without its index and
+// gets it passed.
+struct MenuRule {
+    const char* name;
+    bool (*enabled)(const Program&, int index);
+    bool (*checked)(const Program&, int index);
+};
+
 class MainView {
 public:
     MainView();
 
+    // The program whose state the rules read.
+    void ShowStateOf(const Program* program) { program_ = program; }
+
     // Menu items in menu order; the Qt window builds its menu bar from this.
-    const std::vector<MenuItem>& MenuItems() const { return menu_; }
+    const std::vector<MenuItem>& MenuItems() const;
     MenuItem& Menu(const std::string& name);
     const MenuItem& Menu(const std::string& name) const;
     static std::string Indexed(const std::string& name, int index);
@@ -74,7 +88,13 @@ public:
     bool hourglass = false;
 
 private:
-    std::vector<MenuItem> menu_;
+    // Brings an item's ruled states up to date with the program.
+    void Follow(size_t at) const;
+
+    mutable std::vector<MenuItem> menu_;
+    // The rule of each item of menu_, and the item's index.
+    std::vector<std::pair<const MenuRule*, int>> rules_;
+    const Program* program_ = nullptr;
 };
 
 } // namespace quillet

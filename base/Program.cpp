@@ -3,12 +3,12 @@
 
 namespace quillet {
 
-char Program::EditMark(int slot, int font) const {
+char ProgramState::EditMark(int slot, int font) const {
     const std::string& row0 = FontData[slot][0];
     return static_cast<size_t>(font) < row0.size() ? row0[font] : '0';
 }
 
-void Program::SetEditMark(int slot, int font, char mark) {
+void ProgramState::SetEditMark(int slot, int font, char mark) {
     std::string& row0 = FontData[slot][0];
     if (row0.size() < 2)
         row0.resize(2, '0');

@@ -47,7 +47,14 @@ enum class DialogMode {
     Clear,    // the write dialog clears the NV memory
 };
 
-struct Program {
+// Which NV command pair the printer understands.
+enum class CommandPair {
+    Current, // FS g 3 (write) and FS g 4 (read)
+    Old,     // FS g 1 and FS g 2
+};
+
+// Every field of the program; Program keeps its main window showing them.
+struct ProgramState {
     // The folder of the program file: the port library is bound only from here.
     std::string ProgramFolder;
     // Where the settings file, the model table, the scratch file and the lock
@@ -63,6 +70,11 @@ struct Program {
     int SelectedIndex = kDummySlot;
     int CurrentFont = 0;
     bool ModifiedFlag = false;
+    // A file was loaded or a glyph changed since New: the glyphs belong to the
+    // model in force and no other model may be chosen for them.
+    bool ModelFixed = false;
+    // Start-up failed: only Exit is left.
+    bool Locked = false;
 
     // Model state in force.
     FontGeometry FontAGeometry, FontBGeometry;
@@ -115,6 +127,10 @@ struct Program {
     bool TimeoutEndsText = false;
     // Set > "&Quick Reading": uploads read at the printer's pace.
     bool QuickReading = false;
+    // Set > "&Old Version"; not kept in the settings file.
+    CommandPair CommandVariant = CommandPair::Current;
+    // View > "Interface &Signal": the signal labels follow the printer.
+    bool SignalMonitorOn = true;
     // Cells a verify found different from the printer, or not read back, by
     // slot and font; cleared by the next edit or load of the cell and by the
     // next verify.
@@ -143,6 +159,21 @@ struct Program {
     }
     char EditMark(int slot, int font) const;
     void SetEditMark(int slot, int font, char mark);
+    // A glyph of the set changed: it needs saving and fixes the model.
+    void GlyphsChanged() {
+        ModifiedFlag = true;
+        ModelFixed = true;
+    }
+};
+
+struct Program : ProgramState {
+    Program() { Main.ShowStateOf(this); }
+    Program(const Program& other) : ProgramState(other) { Main.ShowStateOf(this); }
+    Program& operator=(const Program& other) {
+        ProgramState::operator=(other);
+        Main.ShowStateOf(this);
+        return *this;
+    }
 };
 
 inline constexpr const char* kCrLf = "\r\n";

@@ -117,7 +117,7 @@ public:
         if (!PrepareProgram(p_, *host_, invocation_.programFolder, options_, error))
             return Usage(error);
         NewFontSet(p_, *host_);
-        p_.Main.Menu("MnuSetOldVer").checked = options_.oldCommands;
+        p_.CommandVariant = options_.oldCommands ? CommandPair::Old : CommandPair::Current;
         // Nobody is there to be asked whether to go on, unless --yes answers.
         p_.TimeoutEndsText = !options_.yes;
         result_.port = LinkName(p_);

@@ -86,7 +86,7 @@ void NewFontSet(Program& p, Host& host) {
     p.Main.PicFont[kDummySlot].picture.SetBackground(colors::Yellow);
 
     p.ModifiedFlag = false;
-    p.Main.Menu("MnuSetModel").enabled = true;
+    p.ModelFixed = false;
     ShowStatus(p, host, "End of Initialize");
 }
 
@@ -105,8 +105,6 @@ void SelectFont(Program& p, Host& host, int index) {
     if (index == p.CurrentFont)
         return;
     p.CurrentFont = index;
-    p.Main.Menu("MnuSetFontFont", index).checked = true;
-    p.Main.Menu("MnuSetFontFont", 1 - index).checked = false;
 
     ApplyModel(p, host);
 
@@ -148,21 +146,15 @@ void ApplyModel(Program& p, Host&) {
     const ModelFields f = ParseModelRecord(entry);
     p.RowScanFlag = f.RowScan;
     p.Main.LblRowScan.visible = p.RowScanFlag;
-    p.Main.Menu("MnuSetRowScan").checked = p.RowScanFlag;
     p.MsbFirst = f.MsbFirst;
 
     if (!TakeGeometry(f.FontA, p.FontAGeometry))
         return;
     if (f.FontB.SizeW == 0) {
         p.HasFontB = false;
-        p.Main.Menu("MnuSetFont").enabled = false;
         p.CurrentFont = 0;
-        // Keep the ticks telling the truth about the font in force.
-        p.Main.Menu("MnuSetFontFont", 0).checked = true;
-        p.Main.Menu("MnuSetFontFont", 1).checked = false;
     } else {
         p.HasFontB = true;
-        p.Main.Menu("MnuSetFont").enabled = true;
         if (!TakeGeometry(f.FontB, p.FontBGeometry))
             return;
     }

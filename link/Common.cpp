@@ -92,8 +92,6 @@ void ApplyInterfaceConfig(Program& program, Host& host) {
             detail += "1Stopbit  " + Field("DTR/DSR Xon/Xoff", 8, program.COMComm);
         }
         program.SigDtrBusy = program.DTRSignal;
-        main.Menu("MnuFileRead").enabled = true;
-        main.Menu("MnuFileVerify").enabled = true;
         main.LblSigBusy.visible = false;
         main.LblSigPE.visible = false;
         main.LblSigFault.visible = false;
@@ -116,8 +114,6 @@ void ApplyInterfaceConfig(Program& program, Host& host) {
         program.SigPE = program.PESignal;
         program.SigFault = program.FAULTSignal;
         program.SigNotSelect = program.SELECTSignal;
-        main.Menu("MnuFileRead").enabled = program.LPTBidirection;
-        main.Menu("MnuFileVerify").enabled = program.LPTBidirection;
         main.LblSigBusy.visible = program.SigBusy;
         main.LblSigPE.visible = program.SigPE;
         main.LblSigFault.visible = program.SigFault;

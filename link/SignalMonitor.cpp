@@ -47,9 +47,8 @@ void MnuViewInterval_Click(Program& p, Host& host, int index) {
 }
 
 void MnuViewIFSignal_Click(Program& p, Host& host) {
-    MenuItem& item = p.Main.Menu("MnuViewIFSignal");
-    item.checked = !item.checked;
-    if (item.checked) {
+    p.SignalMonitorOn = !p.SignalMonitorOn;
+    if (p.SignalMonitorOn) {
         ApplyInterfaceConfig(p, host);
         p.Main.TmrIFSignal.Start(host);
         ShowStatus(p, host, "Interface signal was indicated.");
@@ -100,7 +99,7 @@ void TmrIFSignal_Timer(Program& p, Host&) {
 }
 
 void ResumeSignalMonitor(Program& p, Host& host) {
-    if (p.Main.Menu("MnuViewIFSignal").checked)
+    if (p.SignalMonitorOn)
         p.Main.TmrIFSignal.Start(host);
 }
 

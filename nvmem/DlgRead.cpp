@@ -30,7 +30,6 @@ void MnuFileRead_Click(Program& p, Host& host) {
 
 void MnuSetQuickRead_Click(Program& p, Host& host) {
     p.QuickReading = !p.QuickReading;
-    p.Main.Menu("MnuSetQuickRead").checked = p.QuickReading;
     ShowStatus(p, host, p.QuickReading ? "Quick reading was set." : "Quick reading was released.");
 }
 

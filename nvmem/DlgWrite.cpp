@@ -92,10 +92,9 @@ void MnuFileFMemClear_Click(Program& p, Host& host) {
 }
 
 void MnuSetOldVer_Click(Program& p, Host& host) {
-    MenuItem& item = p.Main.Menu("MnuSetOldVer");
-    item.checked = !item.checked;
-    ShowStatus(p, host,
-               item.checked ? "Command was set to 'FS+g1/g2'" : "Command was set to 'FS+g3/g4'");
+    const bool old = p.CommandVariant != CommandPair::Old;
+    p.CommandVariant = old ? CommandPair::Old : CommandPair::Current;
+    ShowStatus(p, host, old ? "Command was set to 'FS+g1/g2'" : "Command was set to 'FS+g3/g4'");
 }
 
 void DlgWrite::Load(Host&) {

@@ -29,7 +29,7 @@ int HexDigitValue(char c) {
 } // namespace
 
 bool OldCommands(const Program& program) {
-    return program.Main.Menu("MnuSetOldVer").checked;
+    return program.CommandVariant == CommandPair::Old;
 }
 
 int GlyphBytes(const Program& program, int font) {

@@ -100,8 +100,8 @@ TEST_F(EditCommandTest, SetAndItsMarkKeepToTheCurrentFont) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.font == 0 ? "Font-A" : "Font-B");
         host.answers.push_back(MsgAnswer::Yes);
-        form.MnuFileNew_Click();
-        form.MnuSetFontFont_Click(c.font);
+        form.MenuClick("MnuFileNew");
+        form.MenuClick(MainView::Indexed("MnuSetFontFont", c.font));
         p.FontData[40][1] = "101010101010"
                             "010101010101";
         form.PicFont_Click(40);
@@ -115,9 +115,9 @@ TEST_F(EditCommandTest, SetAndItsMarkKeepToTheCurrentFont) {
         EXPECT_EQ((std::string{p.EditMark(40, 0), p.EditMark(40, 1)}), c.marks);
         // The other font's cell shows no edit.
         form.PicFont_Click(41);
-        form.MnuSetFontFont_Click(1 - c.font);
+        form.MenuClick(MainView::Indexed("MnuSetFontFont", 1 - c.font));
         EXPECT_EQ(p.Main.PicFont[40].picture.Background(), colors::White);
-        form.MnuSetFontFont_Click(c.font);
+        form.MenuClick(MainView::Indexed("MnuSetFontFont", c.font));
         EXPECT_EQ(p.Main.PicFont[40].picture.Background(), colors::Cyan);
     }
 }

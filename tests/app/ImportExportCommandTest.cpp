@@ -108,7 +108,7 @@ TEST_F(ImportCommandTest, PreviewShowsTheGlyphsInTheirCellsBeforeAnythingChanges
         const Program& after = dlg.Preview();
         EXPECT_EQ(after.FontData[5][3][4], '0');
     });
-    form.MnuFileImport_Click();
+    form.MenuClick("MnuFileImport");
     EXPECT_EQ(resultSeen, "2 characters into codes 84h to 85h.");
     EXPECT_TRUE(okSeen);
     // Cancel: nothing changed.
@@ -130,7 +130,7 @@ TEST_F(ImportCommandTest, OkPutsTheGlyphsIntoTheCellsAsTheCommandLineDoes) {
         << error;
 
     UserImports(kKnownDots, "AZ£", "90h", true);
-    form.MnuFileImport_Click();
+    form.MenuClick("MnuFileImport");
     EXPECT_EQ(resultSeen, "2 characters into codes 90h to 92h (1 left blank).\n"
                           "has no glyph for U+005A \"Z\"; code 91h is left blank");
     EXPECT_TRUE(SameFont(p, cli, 0));
@@ -176,7 +176,7 @@ TEST_F(ImportCommandTest, TheOptionsGiveTheDotsTheCommandLineGetsWithThem) {
         host.onModalIdle = nullptr;
         UserImports(liberation, "gW\u2500", "80", true);
         guiHost.onModalIdle = host.onModalIdle;
-        guiForm.MnuFileImport_Click();
+        guiForm.MenuClick("MnuFileImport");
         EXPECT_TRUE(SameFont(gui, cli, 0)) << c.keep << " " << c.size;
     }
 }
@@ -187,7 +187,7 @@ TEST_F(ImportCommandTest, CodePointsIntoFontBLeaveFontAAlone) {
     const Program before = p;
     codepoints = true;
     UserImports(kKnownDots, "U+0041, U+20AC", "80", true);
-    form.MnuFileImport_Click();
+    form.MenuClick("MnuFileImport");
     EXPECT_EQ(resultSeen, "2 characters into codes 80h to 81h.");
     EXPECT_TRUE(SameFont(p, before, 0));
     EXPECT_FALSE(SameFont(p, before, 1));
@@ -230,7 +230,7 @@ TEST_F(ImportCommandTest, BadInputSaysWhyAndOkDoesNothing) {
         codepoints = c.codepoints;
         pixelSize = c.size;
         UserImports(c.font, c.chars, c.start, true);
-        form.MnuFileImport_Click();
+        form.MenuClick("MnuFileImport");
         EXPECT_EQ(resultSeen, c.result);
         EXPECT_FALSE(okSeen) << c.result;
         EXPECT_FALSE(closedByOk) << c.result;
@@ -252,7 +252,7 @@ TEST_F(ImportCommandTest, TheFirstCodeIsTheSelectedCellsAndTheChooserFillsTheFil
         dlg.CmdOK_Click(host);
         return true;
     };
-    form.MnuFileImport_Click();
+    form.MenuClick("MnuFileImport");
     ASSERT_EQ(host.openRequests.size(), 1u);
     EXPECT_EQ(host.openRequests[0].title, "Import from font");
     EXPECT_TRUE(host.openRequests[0].mustExist);

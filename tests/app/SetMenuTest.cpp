@@ -83,7 +83,7 @@ TEST_F(SetMenuTest, ARegisteredModelSurvivesARestartAndCanBeChosen) {
 TEST_F(SetMenuTest, ModelChoiceIsOffOnceGlyphsAreChanged) {
     Started run(dir, "");
     run.form.PicFont_Click(5);
-    run.form.MnuEditClear_Click(); // a change to the font set
+    run.form.MenuClick("MnuEditClear"); // a change to the font set
     EXPECT_FALSE(run.p.Main.Menu("MnuSetModel").enabled);
     run.form.MenuClick("MnuSetModel");
     EXPECT_EQ(run.host.modalsRun, std::vector<std::string>{"DlgTitle"});

@@ -297,7 +297,7 @@ TEST_P(Transfers, AModelWithoutFontBAndTheOldCommandPair) {
     ApplyRecord(p, host, PatchedStandard({{37, std::string(24, '0')}, {69, "1200"}}));
     ASSERT_FALSE(p.HasFontB);
     DrawPattern();
-    p.Main.Menu("MnuSetOldVer").checked = true;
+    p.CommandVariant = CommandPair::Old;
     front->LoadNv(kFontB, {0xEE});
     MnuFileWrite_Click(p, host);
     EXPECT_EQ(front->Nv(kFontA, 128 * 36), PatternArea(0));
@@ -323,7 +323,7 @@ TEST_P(Transfers, ClearEmptiesNvMemoryOnlyForThePrintersBlock) {
     for (bool old : {false, true}) {
         SCOPED_TRACE(old);
         front->LoadNv(kFontA, glyph);
-        p.Main.Menu("MnuSetOldVer").checked = old;
+        p.CommandVariant = old ? CommandPair::Old : CommandPair::Current;
         MnuFileFMemClear_Click(p, host);
         EXPECT_EQ(writing.loadingTexts.back(), "End of Loading");
         EXPECT_EQ(front->Nv(kFontA, 4), std::vector<uint8_t>(4, 0));
@@ -617,7 +617,7 @@ TEST_P(Transfers, VerifyNamesWhatDiffersAndWhatWasNotReadBack) {
 TEST_P(Transfers, AnUploadWithTheOldCommandPair) {
     front->LoadNv(kFontA, PatternArea(0));
     front->LoadNv(kFontB, PatternArea(1));
-    p.Main.Menu("MnuSetOldVer").checked = true;
+    p.CommandVariant = CommandPair::Old;
     UseReading();
     MnuFileRead_Click(p, host);
     EXPECT_EQ(front->Counts().reads, 256);

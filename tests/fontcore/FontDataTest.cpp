@@ -117,7 +117,7 @@ TEST_F(FontDataTest, NewFontSetAsksWhenModifiedAndKeepsAllOnNo) {
     p.ModifiedFlag = true;
     p.CurrentFilePath = "/x/y.cgh";
     p.Main.LblFileName.text = "y.cgh";
-    p.Main.Menu("MnuSetModel").enabled = false;
+    p.ModelFixed = true;
 
     host.answers = {MsgAnswer::No};
     NewFontSet(p, host);
@@ -224,7 +224,7 @@ TEST_F(FontDataTest, StopsAtEmptyNameAndAtAddressAboveTwo) {
 }
 
 TEST_F(FontDataTest, FontBFieldOutOfRangeFailsAfterEnablingFontMenu) {
-    p.Main.Menu("MnuSetFont").enabled = false;
+    p.HasFontB = false;
     UseModel(PatchedStandard({{1, "BadB      "}, {37, "013"}}));
     EXPECT_TRUE(p.CancelFlag);
     EXPECT_TRUE(p.HasFontB);

@@ -189,7 +189,7 @@ TEST_F(SetInterface, ConfirmedAppliesTheInterfaceAndResumesTheMonitor) {
 }
 
 TEST_F(SetInterface, CancelledLeavesEverySettingAndTheMonitorOffWhenUnticked) {
-    program.Main.Menu("MnuViewIFSignal").checked = false;
+    program.SignalMonitorOn = false;
     const std::vector<int> before = Config(program);
     program.Main.LblInterface.text = "as it was";
     host.onModalIdle = [&](ModalDialog& dialog) {

@@ -114,10 +114,10 @@ TEST_F(SignalMenus, SwitchingTheDisplayOffHidesEveryLabelAndOnAppliesTheInterfac
 }
 
 TEST_F(SignalMenus, ResumeStartsTheTimerOnlyWhenTheDisplayIsTicked) {
-    program.Main.Menu("MnuViewIFSignal").checked = false;
+    program.SignalMonitorOn = false;
     ResumeSignalMonitor(program, host);
     EXPECT_FALSE(program.Main.TmrIFSignal.enabled);
-    program.Main.Menu("MnuViewIFSignal").checked = true;
+    program.SignalMonitorOn = true;
     ResumeSignalMonitor(program, host);
     EXPECT_TRUE(program.Main.TmrIFSignal.enabled);
 }

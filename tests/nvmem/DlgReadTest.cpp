@@ -514,12 +514,12 @@ TEST_F(DlgReadTest, VerifyIsOfferedWhereReadDataIs) {
         p.Interface = kInterfaceParallel;
         p.LPTBidirection = bidirectional;
         ApplyInterfaceConfig(p, host);
-        EXPECT_EQ(verify.enabled, bidirectional);
+        EXPECT_EQ(p.Main.Menu("MnuFileVerify").enabled, bidirectional);
         EXPECT_EQ(p.Main.Menu("MnuFileRead").enabled, bidirectional);
     }
     p.Interface = kInterfaceSerial;
     ApplyInterfaceConfig(p, host);
-    EXPECT_TRUE(verify.enabled);
+    EXPECT_TRUE(p.Main.Menu("MnuFileVerify").enabled);
 
     // Cancel before START: nothing read, nothing marked.
     p.VerifyMark[5][0] = true;

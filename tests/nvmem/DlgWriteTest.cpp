@@ -146,7 +146,7 @@ TEST_F(DlgWriteTest, ClearSendsEscZWithTheBlockInForceWhicheverCommandPair) {
     for (bool old : {false, true}) {
         SCOPED_TRACE(old);
         comm->sent.clear();
-        p.Main.Menu("MnuSetOldVer").checked = old;
+        p.CommandVariant = old ? CommandPair::Old : CommandPair::Current;
         script.steps = {[&](DlgWrite& d, Host& host) {
             EXPECT_EQ(d.Caption, "Clear of the NV memory data");
             EXPECT_EQ(p.Main.LblMessage.text, " NV Memory Clear");
@@ -166,7 +166,7 @@ TEST_F(DlgWriteTest, ClearSendsEscZWithTheBlockInForceWhicheverCommandPair) {
 }
 
 TEST_F(DlgWriteTest, CancelBeforeStartSendsNothing) {
-    p.Main.Menu("MnuViewIFSignal").checked = false;
+    p.SignalMonitorOn = false;
     p.Main.TmrIFSignal.Stop();
     script.steps = {DialogScript<DlgWrite>::Stop()};
     MnuFileWrite_Click(p, host);

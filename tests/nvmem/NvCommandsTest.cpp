@@ -28,7 +28,7 @@ std::string Zeros(size_t digits) {
 
 TEST_F(NvCommands, WriteHeaderCarriesTheModelsAddressAndLengthLowBytesFirst) {
     EXPECT_EQ(WriteHeader(p), "1C67330000600000801F");
-    p.Main.Menu("MnuSetOldVer").checked = true;
+    p.CommandVariant = CommandPair::Old;
     EXPECT_EQ(WriteHeader(p), "1C67310000600000801F");
 
     ApplyRecord(p, host, PatchedStandard({{61, "02345678"}, {69, "0ABC"}}));
@@ -48,7 +48,7 @@ TEST_F(NvCommands, ReadCommandsAndGlyphSizes) {
 TEST_F(NvCommands, ClearCommandIsEscZAndTheBlockInForce) {
     const std::string standard = "1B5A4E56555345522D434C45415200010000A55AC33C";
     EXPECT_EQ(ClearCommand(p), standard);
-    p.Main.Menu("MnuSetOldVer").checked = true;
+    p.CommandVariant = CommandPair::Old;
     EXPECT_EQ(ClearCommand(p), standard);
     p.NvClearParameter = *ParseClearParameter("000102030405060708090a0B0c0D0e0F10111213");
     EXPECT_EQ(ClearCommand(p), "1B5A000102030405060708090A0B0C0D0E0F10111213");
