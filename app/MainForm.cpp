@@ -43,20 +43,6 @@ std::string FolderOf(const std::string& file) {
     return file.substr(0, slash);
 }
 
-// "MnuCareer(2)" -> "MnuCareer", 2; a plain name gives -1.
-std::string SplitIndex(const std::string& name, int& index) {
-    index = -1;
-    const size_t open = name.find('(');
-    if (open == std::string::npos || name.back() != ')')
-        return name;
-    try {
-        index = std::stoi(name.substr(open + 1, name.size() - open - 2));
-    } catch (...) {
-        index = -1;
-    }
-    return name.substr(0, open);
-}
-
 // The main window's commands by control name; an indexed item is named
 // without its index and gets it. When one may run is the menu's state, which
 // follows the program's (MainView's rules).
@@ -442,7 +428,7 @@ void MainForm::MenuClick(const std::string& name) {
     if (!MenuAvailable(name))
         return;
     int index = -1;
-    const std::string base = SplitIndex(name, index);
+    const std::string base = MainView::SplitIndexed(name, index);
     for (const Command& command : kCommands)
         if (base == command.name) {
             command.run(*this, p_, host_, index);

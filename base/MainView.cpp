@@ -75,6 +75,19 @@ std::string MainView::Indexed(const std::string& name, int index) {
     return name + "(" + std::to_string(index) + ")";
 }
 
+std::string MainView::SplitIndexed(const std::string& name, int& index) {
+    index = -1;
+    const size_t open = name.find('(');
+    if (open == std::string::npos || name.back() != ')')
+        return name;
+    try {
+        index = std::stoi(name.substr(open + 1, name.size() - open - 2));
+    } catch (...) {
+        index = -1;
+    }
+    return name.substr(0, open);
+}
+
 MainView::MainView() {
     auto& m = menu_;
     auto top = [&](const std::string& name, const std::string& caption) {
@@ -147,10 +160,7 @@ MainView::MainView() {
 
     for (const MenuItem& item : menu_) {
         std::pair<const MenuRule*, int> bound{nullptr, -1};
-        const size_t open = item.name.find('(');
-        const std::string name = item.name.substr(0, open);
-        if (open != std::string::npos)
-            bound.second = std::stoi(item.name.substr(open + 1));
+        const std::string name = SplitIndexed(item.name, bound.second);
         for (const MenuRule& rule : kMenuRules)
             if (name == rule.name)
                 bound.first = &rule;

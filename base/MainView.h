@@ -62,6 +62,8 @@ public:
     MenuItem& Menu(const std::string& name);
     const MenuItem& Menu(const std::string& name) const;
     static std::string Indexed(const std::string& name, int index);
+    // "MnuCareer(2)" -> "MnuCareer", 2; a plain name gives -1.
+    static std::string SplitIndexed(const std::string& name, int& index);
     MenuItem& Menu(const std::string& name, int index) { return Menu(Indexed(name, index)); }
 
     Label LblFileName{"- - -"};
