@@ -98,7 +98,7 @@ void MainForm::Form_Load(const LaunchInfo& launch) {
         for (const char* item :
              {"MnuFileNew", "MnuFileOpen", "MnuFileSaveNew", "MnuFileRead", "MnuFileVerify",
               "MnuFileWrite", "MnuFilePrint", "MnuFileFMemClear", "MnuFileImport",
-              "MnuFileExport"})
+              "MnuFileImportPicture", "MnuFileExport"})
             p.Main.Menu(item).enabled = false;
         return;
     }
@@ -239,6 +239,9 @@ void MainForm::MnuFileFMemClear_Click() {
 }
 void MainForm::MnuFileImport_Click() {
     quillet::MnuFileImport_Click(p_, host_);
+}
+void MainForm::MnuFileImportPicture_Click() {
+    quillet::MnuFileImportPicture_Click(p_, host_);
 }
 void MainForm::MnuFileExport_Click() {
     quillet::MnuFileExport_Click(p_, host_);
@@ -406,6 +409,8 @@ void MainForm::MenuClick(const std::string& name) {
         MnuFileFMemClear_Click();
     else if (base == "MnuFileImport")
         MnuFileImport_Click();
+    else if (base == "MnuFileImportPicture")
+        MnuFileImportPicture_Click();
     else if (base == "MnuFileExport")
         MnuFileExport_Click();
     else if (base == "MnuCareer")

@@ -27,18 +27,7 @@ using test::PatchedStandard;
 const std::string kRowMsb = PatchedStandard({{1, "RowMsb    "}, {11, "R"}});
 const std::string kRowLsb = PatchedStandard({{1, "RowLsb    "}, {11, "RF"}});
 
-// A grey picture drawn by the test.
-std::string GreyPng(int w, int h, const std::function<int(int x, int y)>& grey) {
-    fontio::GreyImage image;
-    image.width = w;
-    image.height = h;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            image.pixels.push_back(static_cast<uint8_t>(grey(x, y)));
-    std::string png, error;
-    EXPECT_TRUE(fontio::EncodePng(image, png, error)) << error;
-    return png;
-}
+using test::GreyPng;
 
 struct CliRun {
     int status;

@@ -1,10 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Picture files for the import tests.
+#include "fontio/PngSheet.h"
+
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace quillet::test {
+
+// A grey picture drawn by the test as a PNG file's bytes; empty if it cannot be made.
+inline std::string GreyPng(int w, int h, const std::function<int(int x, int y)>& grey) {
+    fontio::GreyImage image;
+    image.width = w;
+    image.height = h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.pixels.push_back(static_cast<uint8_t>(grey(x, y)));
+    std::string png, error;
+    return fontio::EncodePng(image, png, error) ? png : std::string();
+}
 
 // A PNG file that is a header alone claiming the size, its check sum right:
 // what a reader must refuse before it allocates anything for the pixels.
