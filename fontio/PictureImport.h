@@ -31,8 +31,8 @@ bool DecodePicture(std::string_view bytes, Picture& picture, std::string& error)
 struct PictureOptions {
     int firstSlot = 0;        // the top-left cell is code 80h + firstSlot
     int across = 1, down = 1; // cells
-    int thresholdPercent =
-        -1;              // dots darker than this much of white are black; -1: from the histogram
+    // Dots darker than this much of white are black; -1: from the histogram.
+    int thresholdPercent = -1;
     bool dither = false; // error diffusion instead of a threshold
     bool invert = false; // black and white swapped; transparent pixels stay paper
 };
