@@ -187,13 +187,16 @@ void SendHex(Program& program, Host& host, std::string_view hex) {
             queued = comm.OutBufferCount();
         const bool stuck = queued != 0;
         if ((stuck || program.SendError || program.SigDtrBusy) && !program.StopRequested) {
-            std::string text;
+            std::vector<std::string> signals;
             if (program.SigDtrBusy)
-                text += "Busy(DTR) ";
+                signals.push_back("Busy(DTR)");
             if (program.SendError)
-                text += "Offline ";
+                signals.push_back("Offline");
             if (stuck)
-                text += "(Send) ";
+                signals.push_back("(Send)");
+            std::string text;
+            for (const std::string& signal : signals)
+                text += signal + " ";
             text += " Error!!";
             text += kCrLf;
             text += "Continue the print?";
@@ -202,6 +205,7 @@ void SendHex(Program& program, Host& host, std::string_view hex) {
                                   MsgAnswer::Yes};
             if (host.MessageBox(ask) != MsgAnswer::Yes) {
                 program.SendError = true;
+                program.TroubleSignals = std::move(signals);
                 break;
             }
         }

@@ -8,6 +8,7 @@
 //   load FILE ADDRESS         puts FILE into NV memory at ADDRESS
 //   show ADDRESS LENGTH       answers "ok" and that part of NV memory in hex
 //   silent 0|1                whether read commands go unanswered
+//   pause N MS                answers stop MS ms after their first N bytes
 //   clearblock HEX            the 20-byte block ESC Z must carry (40 digits)
 //   answer full|empty|unended how read commands are answered: in full, as
 //                             5Fh 00h only, or without the closing 00h
@@ -203,8 +204,12 @@ private:
         const size_t before = model_.Answer().size();
         model_.Feed(byte);
         const size_t after = model_.Answer().size();
-        if (after > before)
-            pending_.push_back({at + delayNs_, after - before});
+        const size_t count = after - before, pauseAt = model_.answerPauseAfter;
+        const size_t first = pauseAt > 0 && pauseAt < count ? pauseAt : count;
+        if (count > 0)
+            pending_.push_back({at + delayNs_, first});
+        if (first < count)
+            pending_.push_back({at + delayNs_ + model_.answerPauseMs * 1'000'000, count - first});
     }
 
     struct Due {
