@@ -46,11 +46,11 @@ Failure FailureOf(const LinkFault& fault) {
     case Kind::Stopped:
         return {kExitStopped, "stopped"};
     case Kind::Signal: {
-        std::string signals;
-        for (const std::string& signal : fault.signals)
-            signals += signal + " ";
+        std::string named;
+        for (const std::string& signal : fault.signalNames)
+            named += signal + " ";
         return {kExitPrinter,
-                fault.device + ": " + signals + " " + fault.trouble + " (not continued)"};
+                fault.device + ": " + named + " " + fault.trouble + " (not continued)"};
     }
     case Kind::Silent:
         return {kExitPrinter, fault.device + ": no answer to " + std::to_string(kSilentCodes) +

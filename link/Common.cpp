@@ -187,15 +187,15 @@ void SendHex(Program& program, Host& host, std::string_view hex) {
             queued = comm.OutBufferCount();
         const bool stuck = queued != 0;
         if ((stuck || program.SendError || program.SigDtrBusy) && !program.StopRequested) {
-            std::vector<std::string> signals;
+            std::vector<std::string> signalNames;
             if (program.SigDtrBusy)
-                signals.push_back("Busy(DTR)");
+                signalNames.push_back("Busy(DTR)");
             if (program.SendError)
-                signals.push_back("Offline");
+                signalNames.push_back("Offline");
             if (stuck)
-                signals.push_back("(Send)");
+                signalNames.push_back("(Send)");
             std::string text;
-            for (const std::string& signal : signals)
+            for (const std::string& signal : signalNames)
                 text += signal + " ";
             text += " Error!!";
             text += kCrLf;
@@ -205,7 +205,7 @@ void SendHex(Program& program, Host& host, std::string_view hex) {
                                   MsgAnswer::Yes};
             if (host.MessageBox(ask) != MsgAnswer::Yes) {
                 program.SendError = true;
-                program.TroubleSignals = std::move(signals);
+                program.TroubleSignals = std::move(signalNames);
                 break;
             }
         }

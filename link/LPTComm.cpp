@@ -123,17 +123,17 @@ void LptSendHex(Program& program, Host& host, std::string_view hex) {
     for (size_t i = 0; i < n && !program.SendError; ++i) {
         LptReadStatus(program);
         if (program.SigBusy || program.SigPE || program.SigFault || program.SigNotSelect) {
-            std::vector<std::string> signals;
+            std::vector<std::string> signalNames;
             if (program.SigBusy)
-                signals.push_back("Busy");
+                signalNames.push_back("Busy");
             if (program.SigPE)
-                signals.push_back("PE");
+                signalNames.push_back("PE");
             if (program.SigFault)
-                signals.push_back("Fault");
+                signalNames.push_back("Fault");
             if (program.SigNotSelect)
-                signals.push_back("Select");
+                signalNames.push_back("Select");
             std::string text;
-            for (const std::string& signal : signals)
+            for (const std::string& signal : signalNames)
                 text += signal + " ";
             text += " Signal Error!!";
             text += kCrLf;
@@ -144,7 +144,7 @@ void LptSendHex(Program& program, Host& host, std::string_view hex) {
                                   MsgAnswer::Yes};
             if (host.MessageBox(ask) != MsgAnswer::Yes) {
                 program.SendError = true;
-                program.TroubleSignals = std::move(signals);
+                program.TroubleSignals = std::move(signalNames);
                 break;
             }
         }

@@ -32,7 +32,7 @@ struct LinkFault {
     std::string device; // as the user names it: "/dev/ttyUSB0", "tcp:...", "LPT1"
     // Signal: the signals of the question, as it named them ("Busy", "PE",
     // "Busy(DTR)", "Offline", "(Send)").
-    std::vector<std::string> signals;
+    std::vector<std::string> signalNames;
     // Signal: the question's own word for the trouble ("Signal Error!!" on
     // the parallel port, "Error!!" on a serial one).
     std::string trouble;

@@ -138,7 +138,7 @@ LinkFault NvTransfer::Fault() const {
         fault.kind = LinkFault::Kind::Stopped;
     } else if (p_.SendError && !p_.TroubleSignals.empty()) {
         fault.kind = LinkFault::Kind::Signal;
-        fault.signals = p_.TroubleSignals;
+        fault.signalNames = p_.TroubleSignals;
         fault.trouble = link_->TroubleWord();
     } else if (p_.SendError) {
         fault.kind = LinkFault::Kind::Timeout;

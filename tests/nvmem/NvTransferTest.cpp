@@ -205,7 +205,7 @@ TEST_F(NvTransferTest, FaultsSayWhatStoppedTheLink) {
     p.TroubleSignals = {"Busy(DTR)", "Offline"};
     LinkFault signal = transfer->Fault();
     EXPECT_EQ(signal.kind, LinkFault::Kind::Signal);
-    EXPECT_EQ(signal.signals, (std::vector<std::string>{"Busy(DTR)", "Offline"}));
+    EXPECT_EQ(signal.signalNames, (std::vector<std::string>{"Busy(DTR)", "Offline"}));
     EXPECT_EQ(signal.trouble, "Error!!");
     p.StopRequested = true;
     EXPECT_EQ(transfer->Fault().kind, LinkFault::Kind::Stopped);
