@@ -61,6 +61,8 @@ const Command kCommands[] = {
     {"MnuFileWrite", [](MainForm&, Program& p, Host& h, int) { MnuFileWrite_Click(p, h); }},
     {"MnuFileFMemClear", [](MainForm&, Program& p, Host& h, int) { MnuFileFMemClear_Click(p, h); }},
     {"MnuFileImport", [](MainForm&, Program& p, Host& h, int) { MnuFileImport_Click(p, h); }},
+    {"MnuFileImportPicture",
+     [](MainForm&, Program& p, Host& h, int) { MnuFileImportPicture_Click(p, h); }},
     {"MnuFileExport", [](MainForm&, Program& p, Host& h, int) { MnuFileExport_Click(p, h); }},
     {"MnuCareer",
      [](MainForm&, Program& p, Host& h, int index) {
