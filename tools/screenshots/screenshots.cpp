@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // No printer here: the signal display stays off.
-    form.MnuViewIFSignal_Click();
+    form.MenuClick("MnuViewIFSignal");
     MainWindow window(p, form, host);
     host.SetMainWindow(&window);
     window.Render();
@@ -260,6 +260,6 @@ int main(int argc, char** argv) {
                 ++failures;
         });
     }
-    form.MnuFileNew_Click();
+    form.MenuClick("MnuFileNew");
     return failures == 0 ? 0 : 1;
 }
