@@ -20,8 +20,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <sstream>
+#include <thread>
 
 namespace quillet::test {
 namespace {
@@ -514,6 +516,10 @@ TEST_F(CliSerial, WriteKeepsTheOtherFontOnlyWhenItCameBackWhole) {
         EXPECT_EQ(Hex(printer.Nv(kStart, before.size())), Hex(before));
         ASSERT_EQ(printer.Command("answer full"), "ok");
         ASSERT_EQ(printer.Command("pause 0 0"), "ok");
+        // The printer still owes the tails of the answers it paused; were they
+        // to arrive during the next run, they would cut its first answer.
+        if (c.name == std::string("a pause inside each answer"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     }
 
     // Whole answers: the font is kept, and the report says which.
