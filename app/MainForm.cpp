@@ -2,6 +2,7 @@
 #include "app/MainForm.h"
 
 #include "app/Career.h"
+#include "app/CellKeys.h"
 #include "app/Clipboard.h"
 #include "app/DlgTitle.h"
 #include "app/FileCommands.h"
@@ -17,6 +18,8 @@
 #include "fontcore/FontData.h"
 #include "fontcore/HexFontFile.h"
 #include "fontcore/Model.h"
+#include "fontio/Characters.h"
+#include "fontio/Export.h"
 #include "link/Common.h"
 #include "link/DlgIF.h"
 #include "link/SignalMonitor.h"
@@ -24,6 +27,7 @@
 #include "nvmem/DlgVerify.h"
 #include "nvmem/DlgWrite.h"
 
+#include <cstdio>
 #include <filesystem>
 
 namespace quillet {
@@ -64,8 +68,11 @@ void MainForm::Form_Load(const LaunchInfo& launch) {
     p.ProgramFolder = FolderOf(launch.programFile);
     p.DataFolder = ChooseDataFolder(p.ProgramFolder, launch.getEnv);
     p.PrevInstance = instances_.Acquire(p.FilesFolder());
-    recovery_.Open(p.FilesFolder(),
-                   launch.recoveryToken.empty() ? NewRecoveryToken() : launch.recoveryToken);
+    getEnv_ = launch.getEnv;
+    recoveryToken_ = launch.recoveryToken.empty() ? NewRecoveryToken() : launch.recoveryToken;
+    recovery_.Open(p.FilesFolder(), recoveryToken_);
+    // Where the files go when they cannot be written here.
+    recovery_.AlsoSearch(UserDataFolder(getEnv_));
 
     if (IsAdministratorSwitch(launch.commandLine)) {
         p.Main.Menu("MnuSetModelEdit").visible = true;
@@ -98,7 +105,7 @@ void MainForm::Form_Load(const LaunchInfo& launch) {
         for (const char* item :
              {"MnuFileNew", "MnuFileOpen", "MnuFileSaveNew", "MnuFileRead", "MnuFileVerify",
               "MnuFileWrite", "MnuFilePrint", "MnuFileFMemClear", "MnuFileImport",
-              "MnuFileExport"})
+              "MnuFileImportPicture", "MnuFileExport"})
             p.Main.Menu(item).enabled = false;
         return;
     }
@@ -125,22 +132,64 @@ void MainForm::Form_Shown(const LaunchInfo& launch) {
     Program& p = p_;
     if (locked_ || closed_)
         return;
-    bool restored = false;
-    while (!restored && recovery_.ClaimOrphan()) {
-        const MsgAnswer answer =
-            host_.MessageBox({"Restore the font data that was being edited?", "Font data recovery",
-                              MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::Yes});
-        if (answer == MsgAnswer::Yes)
-            restored = recovery_.RestoreClaimed(p, host_);
-        recovery_.DropClaimed();
-    }
-    if (restored || launch.openFile.empty())
+    const bool restored = OfferRecovery();
+    if (launch.openFile.empty())
         return;
     std::error_code ignored;
     const std::string path = std::filesystem::absolute(launch.openFile, ignored).string();
+    if (restored) {
+        // Opening it would overwrite the restored glyphs.
+        ShowStatus(p, host_, FileNameOf(path) + " was not opened");
+        return;
+    }
     // As the open dialog hands it over: a name of four characters or fewer is no file.
     if (Utf8Length(FileNameOf(path)) > 4)
         LoadFontFile(p, host_, path, kFromOpenDialog);
+}
+
+bool MainForm::OfferRecovery() {
+    const std::string question = "Restore the font data that was being edited?";
+    while (recovery_.ClaimOrphan()) {
+        const std::string model = recovery_.ClaimedModel();
+        if (ModelIndexNamed(p_, model) == 0) {
+            host_.MessageBox({"The font data that was being edited is for the model \"" + model +
+                                  "\", which is not in the model table." + kCrLf +
+                                  "It was not restored; its files stay in " +
+                                  recovery_.ClaimedFolder() + ".",
+                              "Model Error!!", MsgIcon::Warning, MsgButtons::Ok, MsgAnswer::Ok});
+            recovery_.KeepClaimed();
+            continue;
+        }
+        const std::string shortfall = recovery_.ClaimedShortfall();
+        const MsgAnswer answer = host_.MessageBox(
+            {shortfall.empty() ? question : shortfall + "." + kCrLf + question,
+             "Font data recovery", MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::Yes});
+        if (answer == MsgAnswer::Yes) {
+            const Recovery::RestoreResult result = recovery_.RestoreClaimed(p_, host_);
+            if (result == Recovery::RestoreResult::Restored) {
+                recovery_.DropClaimed();
+                return true;
+            }
+            if (result == Recovery::RestoreResult::ModelRefused)
+                host_.MessageBox({"The model \"" + model + "\" could not be applied." + kCrLf +
+                                      "The font data was not restored; its files stay in " +
+                                      recovery_.ClaimedFolder() + ".",
+                                  "Model Error!!", MsgIcon::Warning, MsgButtons::Ok,
+                                  MsgAnswer::Ok});
+            recovery_.KeepClaimed();
+            continue;
+        }
+        // Part of a set is all there is of those edits: it goes only when the user says so.
+        if (!shortfall.empty() &&
+            host_.MessageBox({"Delete the files of this font data?", "Font data recovery",
+                              MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No}) !=
+                MsgAnswer::Yes) {
+            recovery_.KeepClaimed();
+            continue;
+        }
+        recovery_.DropClaimed();
+    }
+    return false;
 }
 
 bool MainForm::Form_Unload() {
@@ -160,14 +209,33 @@ void MainForm::Form_Terminate() {
     if (closed_)
         return;
     try {
-        if (p.ModifiedFlag)
-            recovery_.Write(p);
-        else
+        if (!p.ModifiedFlag)
             recovery_.Discard();
+        else if (!recovery_.Write(p))
+            KeepElsewhere();
     } catch (...) {
         // The settings are still written.
     }
     CloseDown();
+}
+
+void MainForm::KeepElsewhere() {
+    std::fprintf(stderr, "quillet: the font data being edited could not be written to %s\n",
+                 recovery_.Folder().c_str());
+    const std::string user = UserDataFolder(getEnv_);
+    if (!user.empty() && user != recovery_.Folder()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(user, ignored);
+        Recovery spare;
+        if (spare.Open(user, recoveryToken_) && spare.Write(p_)) {
+            // The next start finds the whole set there; a part left here would be offered too.
+            recovery_.Discard();
+            std::fprintf(stderr, "quillet: it was written to %s instead\n", user.c_str());
+            return;
+        }
+        std::fprintf(stderr, "quillet: nor to %s\n", user.c_str());
+    }
+    std::fprintf(stderr, "quillet: what could be written is offered at the next start\n");
 }
 
 void MainForm::CloseDown() {
@@ -212,6 +280,38 @@ void MainForm::PicFont_DblClick(int index) {
     MnuEditEdit_Click();
 }
 
+void MainForm::PicFont_KeyDown(NavKey key) {
+    if (locked_)
+        return;
+    if (key == NavKey::Open)
+        PicFont_DblClick(p_.SelectedIndex);
+    else
+        PicFont_Click(CellForKey(p_.SelectedIndex, key));
+}
+
+std::string MainForm::PicFont_Name(int index) {
+    std::string character;
+    if (index >= 0 && index < kDummySlot && !p_.CurrentFilePath.empty()) {
+        const std::string map = fontio::MapPathFor(p_.CurrentFilePath);
+        std::error_code none;
+        const auto time = std::filesystem::last_write_time(map, none);
+        if (map != mapOf_ || time != mapTime_) {
+            mapOf_ = map;
+            mapTime_ = time;
+            fontio::CodeMapBeside beside;
+            std::string error;
+            // A map that cannot be read names no characters.
+            characters_ = fontio::ReadCodeMapBeside(p_.CurrentFilePath, beside, error)
+                              ? beside.codes
+                              : fontio::UnicodeCodes{};
+        }
+        const auto found = characters_.find(index);
+        if (found != characters_.end())
+            character = fontio::EncodeUtf8(found->second);
+    }
+    return CellName(p_, index, character);
+}
+
 void MainForm::MnuFileNew_Click() {
     NewFontSet(p_, host_);
 }
@@ -239,6 +339,9 @@ void MainForm::MnuFileFMemClear_Click() {
 }
 void MainForm::MnuFileImport_Click() {
     quillet::MnuFileImport_Click(p_, host_);
+}
+void MainForm::MnuFileImportPicture_Click() {
+    quillet::MnuFileImportPicture_Click(p_, host_);
 }
 void MainForm::MnuFileExport_Click() {
     quillet::MnuFileExport_Click(p_, host_);
@@ -406,6 +509,8 @@ void MainForm::MenuClick(const std::string& name) {
         MnuFileFMemClear_Click();
     else if (base == "MnuFileImport")
         MnuFileImport_Click();
+    else if (base == "MnuFileImportPicture")
+        MnuFileImportPicture_Click();
     else if (base == "MnuFileExport")
         MnuFileExport_Click();
     else if (base == "MnuCareer")

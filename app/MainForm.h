@@ -6,8 +6,11 @@
 #include "app/InstanceLock.h"
 #include "app/Recovery.h"
 #include "base/Host.h"
+#include "base/NavKeys.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <string>
 
 namespace quillet {
@@ -34,7 +37,8 @@ public:
     void Form_Load(const LaunchInfo& launch);
     // Once the window shows: offers the glyphs a copy that is no longer
     // running left behind, then opens the file of the command line as
-    // File > Open does (not after a restore, which it would overwrite).
+    // File > Open does (after a restore, which it would overwrite, the
+    // status line names it as not opened).
     void Form_Shown(const LaunchInfo& launch);
     // True when the window may close; false when the user kept the glyphs.
     bool Form_Unload();
@@ -50,6 +54,13 @@ public:
 
     void PicFont_Click(int index);
     void PicFont_DblClick(int index);
+    // A key on the grid: a move selects the cell it leads to as a click on
+    // that cell does; Enter opens the editor on the selected cell as a
+    // double click does.
+    void PicFont_KeyDown(NavKey key);
+    // What a screen reader says about a cell ("80h, €, edited"): the
+    // character comes from the code map beside the open file, if any.
+    std::string PicFont_Name(int index);
 
     void MnuFileNew_Click();
     void MnuFileOpen_Click();
@@ -60,6 +71,7 @@ public:
     void MnuFileWrite_Click();
     void MnuFileFMemClear_Click();
     void MnuFileImport_Click();
+    void MnuFileImportPicture_Click();
     void MnuFileExport_Click();
     void MnuCareer_Click(int index);
     void MnuFileExit_Click();
@@ -100,11 +112,23 @@ private:
     Host& host_;
     // The steps of the unload after the question: settings, scratch file, lock.
     void CloseDown();
+    // Offers the sets of copies that are gone; true when one was restored.
+    bool OfferRecovery();
+    // The recovery files could not be written: says so and tries the user's folder.
+    void KeepElsewhere();
 
     InstanceLock instances_;
     Recovery recovery_;
+    std::string recoveryToken_;
+    GetEnv getEnv_;
     bool locked_ = false;
     bool closed_ = false;
+
+    // The code map beside the open file, read again when the file or the
+    // map changes.
+    std::string mapOf_;
+    std::filesystem::file_time_type mapTime_{};
+    std::map<int, char32_t> characters_;
 };
 
 } // namespace quillet

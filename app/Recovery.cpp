@@ -13,8 +13,9 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
-#include <set>
+#include <map>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quillet {
@@ -22,7 +23,11 @@ namespace quillet {
 namespace {
 
 const char* const kLockEnding = ".lock";
+const char* const kSetEnding = ".set";
 const char* const kFontEndings[2] = {"-A.cgh", "-B.cgh"};
+const char* const kFontNames[2] = {"Font-A", "Font-B"};
+// What a write leaves behind while it runs: the name and ".XXXXXX".
+constexpr size_t kTempSuffix = 7;
 
 bool LockExclusive(int fd) {
     for (;;) {
@@ -36,6 +41,93 @@ bool LockExclusive(int fd) {
 void Remove(const std::string& path) {
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
+}
+
+bool EndsWith(const std::string& text, const std::string& ending) {
+    return text.size() > ending.size() &&
+           text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+bool IsFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+// The open file is still the one at `path`: no other copy removed or
+// replaced it before it was locked.
+bool StillAt(int fd, const std::string& path) {
+    struct stat opened {
+    }, named{};
+    return ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// A lock file that appears under its name already locked, so that no other
+// copy can take it in between. A folder that cannot link files gets the
+// file moved into place instead when `mayReplace` (the name is this run's
+// own); otherwise it is made only when absent and then locked.
+int CreateLocked(const std::string& path, bool mayReplace) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::string temp = path + ".XXXXXX";
+        const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        int error = 0;
+        if (!LockExclusive(fd))
+            error = EAGAIN; // another copy took the new file for a leftover
+        else if (::link(temp.c_str(), path.c_str()) != 0)
+            error = errno;
+        if (error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == EMLINK ||
+            error == ENOSYS) {
+            if (mayReplace && ::rename(temp.c_str(), path.c_str()) == 0) {
+                ::fchmod(fd, 0644);
+                return fd;
+            }
+            Remove(temp);
+            ::close(fd);
+            if (mayReplace)
+                return -1;
+            const int made = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (made >= 0 && LockExclusive(made) && StillAt(made, path))
+                return made;
+            if (made >= 0)
+                ::close(made);
+            return -1;
+        }
+        Remove(temp);
+        if (error == 0) {
+            ::fchmod(fd, 0644);
+            return fd;
+        }
+        ::close(fd);
+        if (error == EEXIST)
+            return -1;
+        if (error != EAGAIN && error != ENOENT)
+            return -1;
+    }
+    return -1;
+}
+
+// The lock of a set that is there already, held only when nobody holds it
+// and it is still in its place.
+int LockExisting(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (LockExclusive(fd) && StillAt(fd, path))
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+// A file someone holds a lock on.
+bool HeldByOther(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = !LockExclusive(fd);
+    ::close(fd);
+    return held;
 }
 
 // The current font's geometry and byte layout for `font`, with the scan type kept.
@@ -63,28 +155,18 @@ std::string CommentValue(const std::string& content, const std::string& key) {
     return "";
 }
 
-std::string ModelNameOf(const Program& p) {
-    const std::string& record = p.ModelTable[static_cast<size_t>(p.CurrentModel)];
-    return TrimBlanks(Utf8Substr(record, 0, 10));
-}
-
-// Applies the model of that name, or the first model when it is gone.
-void ApplyModelNamed(Program& p, Host& host, const std::string& name) {
-    int found = 1;
-    for (int i = 1; i <= p.ModelCount && i < static_cast<int>(p.ModelTable.size()); ++i)
-        if (TrimBlanks(Utf8Substr(p.ModelTable[static_cast<size_t>(i)], 0, 10)) == name) {
-            found = i;
-            break;
-        }
-    p.CurrentModel = found;
-    ApplyModel(p, host);
-    if (p.CancelFlag && found != 1) {
-        p.CurrentModel = 1;
-        ApplyModel(p, host);
-    }
+std::string ModelNameAt(const Program& p, int index) {
+    return TrimBlanks(Utf8Substr(p.ModelTable[static_cast<size_t>(index)], 0, 10));
 }
 
 } // namespace
+
+int ModelIndexNamed(const Program& p, const std::string& name) {
+    for (int i = 1; i <= p.ModelCount && i < static_cast<int>(p.ModelTable.size()); ++i)
+        if (ModelNameAt(p, i) == name)
+            return i;
+    return 0;
+}
 
 std::string NewRecoveryToken() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -98,8 +180,7 @@ std::string NewRecoveryToken() {
 Recovery::~Recovery() {
     if (fd_ >= 0)
         ::close(fd_);
-    if (claimedFd_ >= 0)
-        ::close(claimedFd_);
+    ReleaseClaim();
 }
 
 std::string Recovery::PathOf(const std::string& token, const std::string& ending) const {
@@ -109,48 +190,56 @@ std::string Recovery::PathOf(const std::string& token, const std::string& ending
 bool Recovery::Open(const std::string& folder, const std::string& token) {
     folder_ = folder;
     token_ = token;
-    const std::string path = PathOf(token_, kLockEnding);
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0)
-        return false;
-    if (!LockExclusive(fd_)) {
+    if (fd_ >= 0)
         ::close(fd_);
-        fd_ = -1;
-        return false;
-    }
-    return true;
+    fd_ = CreateLocked(PathOf(token_, kLockEnding), true);
+    return fd_ >= 0;
+}
+
+void Recovery::AlsoSearch(const std::string& folder) {
+    if (!folder.empty() && folder != folder_)
+        searched_.push_back(folder);
 }
 
 bool Recovery::Write(const Program& p) {
     if (fd_ < 0)
         return false;
+    // A set being replaced is not whole until its new marker is there.
+    Remove(PathOf(token_, kSetEnding));
     std::string marks[2];
     for (int font = 0; font < 2; ++font)
         for (int slot = 0; slot < kGlyphCount; ++slot)
             marks[font] += p.EditMark(slot, font) == '1' ? '1' : '0';
     bool written = true;
+    std::string fonts;
     for (int font = 0; font < (p.HasFontB ? 2 : 1); ++font) {
         Program q = p;
         UseFontOf(q, font);
         const std::string header =
             std::string("; Font data that was being edited when Quillet was ended") + kCrLf +
-            "; Model = " + ModelNameOf(p) + kCrLf + "; Font = " + (font == 0 ? "A" : "B") + kCrLf +
+            "; Model = " + ModelNameAt(p, p.CurrentModel) + kCrLf +
+            "; Font = " + (font == 0 ? "A" : "B") + kCrLf +
             "; Scan = " + (p.RowScanFlag ? "Row" : "Column") + kCrLf +
             "; Current = " + (p.CurrentFont == 0 ? "A" : "B") + kCrLf + "; Marks = " + marks[font] +
             kCrLf + ";";
         written =
             WriteFileAtomically(PathOf(token_, kFontEndings[font]), FontFileText(q, header)) &&
             written;
+        fonts += font == 0 ? "A" : "B";
     }
     if (!p.HasFontB)
         Remove(PathOf(token_, kFontEndings[1]));
-    return written;
+    if (!written)
+        return false;
+    return WriteFileAtomically(PathOf(token_, kSetEnding),
+                               std::string("; The font files of this set were written whole") +
+                                   kCrLf + "; Fonts = " + fonts + kCrLf);
 }
 
 void Recovery::Discard() {
     if (fd_ < 0)
         return;
-    for (const char* ending : kFontEndings)
+    for (const char* ending : {kSetEnding, kFontEndings[0], kFontEndings[1]})
         Remove(PathOf(token_, ending));
     Remove(PathOf(token_, kLockEnding));
     ::close(fd_);
@@ -158,63 +247,133 @@ void Recovery::Discard() {
 }
 
 bool Recovery::ClaimOrphan() {
-    DropClaimed();
-    std::set<std::string> tokens;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(kRecoveryPrefix, 0) != 0)
-            continue;
-        std::string rest = name.substr(std::string(kRecoveryPrefix).size());
-        for (const std::string ending : {kLockEnding, kFontEndings[0], kFontEndings[1]})
-            if (rest.size() > ending.size() &&
-                rest.compare(rest.size() - ending.size(), ending.size(), ending) == 0) {
-                tokens.insert(rest.substr(0, rest.size() - ending.size()));
-                break;
+    ReleaseClaim();
+    std::vector<std::string> folders{folder_};
+    folders.insert(folders.end(), searched_.begin(), searched_.end());
+    for (const std::string& folder : folders) {
+        const auto path = [&folder](const std::string& token, const std::string& ending) {
+            return JoinPath(folder, kRecoveryPrefix + token + ending);
+        };
+        // Every set in the folder, with the leftovers of its interrupted writes.
+        std::map<std::string, std::vector<std::string>> sets;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(kRecoveryPrefix, 0) != 0)
+                continue;
+            std::string rest = name.substr(std::string(kRecoveryPrefix).size());
+            const bool temp = rest.size() > kTempSuffix && rest[rest.size() - kTempSuffix] == '.';
+            if (temp)
+                rest.resize(rest.size() - kTempSuffix);
+            for (const std::string ending :
+                 {kLockEnding, kSetEnding, kFontEndings[0], kFontEndings[1]})
+                if (EndsWith(rest, ending)) {
+                    auto& leftovers = sets[rest.substr(0, rest.size() - ending.size())];
+                    if (temp)
+                        leftovers.push_back(entry.path().string());
+                    break;
+                }
+        }
+        for (const auto& [token, leftovers] : sets) {
+            if ((folder == folder_ && token == token_) || kept_.count(folder + "/" + token))
+                continue;
+            const std::string lock = path(token, kLockEnding);
+            // A copy that is starting holds the lock it is about to put in place.
+            bool starting = false;
+            for (const std::string& leftover : leftovers)
+                starting = starting || (EndsWith(leftover.substr(0, leftover.size() - kTempSuffix),
+                                                 kLockEnding) &&
+                                        HeldByOther(leftover));
+            if (starting)
+                continue;
+            const bool hasGlyphs =
+                IsFile(path(token, kFontEndings[0])) || IsFile(path(token, kFontEndings[1]));
+            int fd = LockExisting(lock);
+            if (fd < 0 && IsFile(lock))
+                continue; // a copy that still runs holds its lock
+            if (fd < 0 && hasGlyphs) {
+                fd = CreateLocked(lock, false);
+                if (fd < 0)
+                    continue;
             }
-    }
-    for (const std::string& token : tokens) {
-        if (token == token_)
-            continue;
-        const std::string lock = PathOf(token, kLockEnding);
-        const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0)
-            continue;
-        // A copy that still runs holds its lock.
-        if (!LockExclusive(fd)) {
-            ::close(fd);
-            continue;
+            // Nobody writes this set any more: what an interrupted write left goes.
+            for (const std::string& leftover : leftovers)
+                Remove(leftover);
+            if (!hasGlyphs) {
+                Remove(path(token, kSetEnding));
+                if (fd >= 0) {
+                    Remove(lock);
+                    ::close(fd);
+                }
+                continue;
+            }
+            if (claimed_.fd >= 0) {
+                // One set at a time; the walk goes on only to clear away.
+                ::close(fd);
+                continue;
+            }
+            claimed_.folder = folder;
+            claimed_.token = token;
+            claimed_.fd = fd;
+            std::string content;
+            for (int font = 0; font < 2; ++font) {
+                std::string text;
+                claimed_.present[font] = ReadWholeFile(path(token, kFontEndings[font]), text);
+                if (claimed_.present[font] && content.empty())
+                    content = text;
+            }
+            claimed_.model = CommentValue(content, "Model");
+            std::string marker;
+            claimed_.complete = ReadWholeFile(path(token, kSetEnding), marker);
+            const std::string fonts = CommentValue(marker, "Fonts");
+            claimed_.complete = claimed_.complete && !fonts.empty();
+            for (int font = 0; font < 2; ++font)
+                if (fonts.find(font == 0 ? 'A' : 'B') != std::string::npos)
+                    claimed_.complete = claimed_.complete && claimed_.present[font];
         }
-        const bool hasGlyphs = std::filesystem::exists(PathOf(token, kFontEndings[0]), error) ||
-                               std::filesystem::exists(PathOf(token, kFontEndings[1]), error);
-        if (!hasGlyphs) {
-            Remove(lock);
-            ::close(fd);
-            continue;
-        }
-        claimedToken_ = token;
-        claimedFd_ = fd;
-        return true;
     }
-    return false;
+    return claimed_.fd >= 0;
 }
 
-bool Recovery::RestoreClaimed(Program& p, Host& host) {
-    if (claimedFd_ < 0)
-        return false;
+std::string Recovery::ClaimedShortfall() const {
+    if (claimed_.fd < 0 || claimed_.complete)
+        return "";
+    if (claimed_.present[0] && claimed_.present[1])
+        return "Font-A and Font-B were recovered, but their set was not completed";
+    return std::string("Only ") + kFontNames[claimed_.present[0] ? 0 : 1] + " could be recovered";
+}
+
+Recovery::RestoreResult Recovery::RestoreClaimed(Program& p, Host& host) {
+    if (claimed_.fd < 0)
+        return RestoreResult::Unreadable;
+    const auto path = [this](const char* ending) {
+        return JoinPath(claimed_.folder, kRecoveryPrefix + claimed_.token + ending);
+    };
     std::string content[2];
     bool present[2] = {false, false};
     for (int font = 0; font < 2; ++font)
-        present[font] = ReadWholeFile(PathOf(claimedToken_, kFontEndings[font]), content[font]);
+        present[font] = ReadWholeFile(path(kFontEndings[font]), content[font]);
     const int any = present[0] ? 0 : present[1] ? 1 : -1;
     if (any < 0)
-        return false;
+        return RestoreResult::Unreadable;
     const std::string& first = content[any];
     const bool rowScan = CommentValue(first, "Scan") == "Row";
     int current = CommentValue(first, "Current") == "B" ? 1 : 0;
 
+    // Glyph lines read under another model's layout would be garbled.
+    const int model = ModelIndexNamed(p, CommentValue(first, "Model"));
+    if (model == 0)
+        return RestoreResult::ModelRefused;
     host.SetHourglass(true);
-    ApplyModelNamed(p, host, CommentValue(first, "Model"));
+    const int before = p.CurrentModel;
+    p.CurrentModel = model;
+    ApplyModel(p, host);
+    if (p.CancelFlag) {
+        p.CurrentModel = before;
+        ApplyModel(p, host);
+        host.SetHourglass(false);
+        return RestoreResult::ModelRefused;
+    }
     for (int font = 0; font < 2; ++font) {
         if (!present[font] || (font == 1 && !p.HasFontB))
             continue;
@@ -242,18 +401,29 @@ bool Recovery::RestoreClaimed(Program& p, Host& host) {
     RedrawAllCells(p, host);
     host.SetHourglass(false);
     ShowStatus(p, host, "Font data was restored");
-    return true;
+    return RestoreResult::Restored;
 }
 
 void Recovery::DropClaimed() {
-    if (claimedFd_ < 0)
+    if (claimed_.fd < 0)
         return;
-    for (const char* ending : kFontEndings)
-        Remove(PathOf(claimedToken_, ending));
-    Remove(PathOf(claimedToken_, kLockEnding));
-    ::close(claimedFd_);
-    claimedFd_ = -1;
-    claimedToken_.clear();
+    for (const char* ending : {kSetEnding, kFontEndings[0], kFontEndings[1]})
+        Remove(JoinPath(claimed_.folder, kRecoveryPrefix + claimed_.token + ending));
+    Remove(JoinPath(claimed_.folder, kRecoveryPrefix + claimed_.token + kLockEnding));
+    ReleaseClaim();
+}
+
+void Recovery::KeepClaimed() {
+    if (claimed_.fd < 0)
+        return;
+    kept_.insert(claimed_.folder + "/" + claimed_.token);
+    ReleaseClaim();
+}
+
+void Recovery::ReleaseClaim() {
+    if (claimed_.fd >= 0)
+        ::close(claimed_.fd);
+    claimed_ = Claimed{};
 }
 
 } // namespace quillet

@@ -97,8 +97,10 @@ parallel port. Glyphs can be imported from any font FreeType reads and
 exported as PNG sheets or BDF fonts.
 
 The package also holds quillet-cli, which does the same transfers from
-scripts and updates many printers in one run, and quillet-virtual-printer,
-an emulated printer for work without hardware.")
+scripts and updates many printers in one run, quillet-virtual-printer,
+an emulated printer for work without hardware, and the Ansible collection
+quillet.printer, which keeps the glyphs of the printers of many machines
+as declared.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_QUILLET_OBJCOPY ${CMAKE_OBJCOPY})
@@ -106,6 +108,8 @@ set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/packaging/cpack-strip.cmake)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${QUILLET_DEB_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
+# The collection runs on the machine that runs the playbooks.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS ansible-core)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(_deps_binaries "")
 foreach(_target quillet quillet-cli velport virtual-printer)

@@ -53,7 +53,7 @@ DlgEdit::DlgEdit(Program& program) : p_(program) {
     item("MnuEditPaste", "P&aste", "Ctrl+V");
     item("MnuEditClear", "Clea&r", "Ctrl+D");
     sep();
-    item("MnuEditReverse", "&Reverse");
+    item("MnuEditReverse", "R&everse");
     sep();
     item("MnuEditHTurn", "&Horizontal turn");
     item("MnuEditVTurn", "&Vertical turn");
@@ -61,7 +61,7 @@ DlgEdit::DlgEdit(Program& program) : p_(program) {
     sep();
     // Several shortcuts are separated by "; ".
     item("MnuEditUndo", "&Undo", "Ctrl+Z");
-    item("MnuEditRedo", "&Redo", "Ctrl+Y; Ctrl+Shift+Z");
+    item("MnuEditRedo", "Re&do", "Ctrl+Y; Ctrl+Shift+Z");
     ShowHistory();
 }
 
@@ -101,6 +101,9 @@ void DlgEdit::Form_Load() {
     if (h_ != DotGrid::kRows)
         PicDT.FilledBox(0, kDotPitch * h_ + 1, right, bottom, kGridGreen);
 
+    cursorC_ = 1;
+    cursorR_ = 1;
+
     // All 12 x 24 dots are taken, those outside the font's size too.
     grid_.Fill(0);
     const size_t offset = static_cast<size_t>(font_) * DotGrid::kCols;
@@ -138,7 +141,7 @@ void DlgEdit::MouseStep(int buttons, double x, double y) {
     const int dx = DotAt(x), dy = DotAt(y);
     if (dx < 1 || dx > w_ || dy < 1 || dy > h_)
         return;
-    LblPoint.text = "(" + TwoDigits(dx) + "," + TwoDigits(dy) + ")";
+    ShowPoint(dx, dy);
     uint8_t value;
     if (buttons == kLeftButton)
         value = 1;
@@ -146,11 +149,76 @@ void DlgEdit::MouseStep(int buttons, double x, double y) {
         value = 0;
     else
         return;
+    cursorC_ = dx;
+    cursorR_ = dy;
     if (grid_(dx, dy) == value)
         return;
-    grid_(dx, dy) = value;
-    DrawDot(dx, dy, value == 1);
-    PreviewDot(PicDT3, dx, dy, value == 1 ? colors::Red : colors::White);
+    PaintDot(dx, dy, value);
+}
+
+void DlgEdit::PaintDot(int c, int r, uint8_t value) {
+    grid_(c, r) = value;
+    DrawDot(c, r, value == 1);
+    PreviewDot(PicDT3, c, r, value == 1 ? colors::Red : colors::White);
+}
+
+void DlgEdit::ShowPoint(int c, int r) {
+    LblPoint.text = "(" + TwoDigits(c) + "," + TwoDigits(r) + ")";
+}
+
+void DlgEdit::PicDT_KeyDown(NavKey key) {
+    if (w_ < 1 || h_ < 1)
+        return;
+    if (key == NavKey::Toggle) {
+        const int c = cursorC_, r = cursorR_;
+        Step([&] { PaintDot(c, r, grid_(c, r) == 1 ? 0 : 1); });
+        return;
+    }
+    int c = cursorC_, r = cursorR_;
+    switch (key) {
+    case NavKey::Left:
+        --c;
+        break;
+    case NavKey::Right:
+        ++c;
+        break;
+    case NavKey::Up:
+        --r;
+        break;
+    case NavKey::Down:
+        ++r;
+        break;
+    case NavKey::Home:
+        c = 1;
+        break;
+    case NavKey::End:
+        c = w_;
+        break;
+    case NavKey::PageUp:
+        r = 1;
+        break;
+    case NavKey::PageDown:
+        r = h_;
+        break;
+    case NavKey::First:
+        c = r = 1;
+        break;
+    case NavKey::Last:
+        c = w_;
+        r = h_;
+        break;
+    case NavKey::Toggle:
+    case NavKey::Open:
+        return;
+    }
+    cursorC_ = std::clamp(c, 1, w_);
+    cursorR_ = std::clamp(r, 1, h_);
+    ShowPoint(cursorC_, cursorR_);
+}
+
+std::string DlgEdit::CursorName() const {
+    return "row " + std::to_string(cursorR_) + ", column " + std::to_string(cursorC_) + ", " +
+           (grid_(cursorC_, cursorR_) == 1 ? "set" : "clear");
 }
 
 void DlgEdit::PicDT_MouseDown(int buttons, double x, double y) {

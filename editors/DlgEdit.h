@@ -5,6 +5,7 @@
 #include "base/Canvas.h"
 #include "base/Host.h"
 #include "base/MainView.h"
+#include "base/NavKeys.h"
 #include "editors/DotGrid.h"
 
 #include <string>
@@ -47,6 +48,17 @@ public:
     void PicDT_MouseDown(int buttons, double x, double y);
     void PicDT_MouseMove(int buttons, double x, double y);
     void PicDT_MouseUp(int buttons);
+    // The keyboard on the canvas: the arrows, Home and End, Page Up and Page
+    // Down move the dot cursor inside the editable area and show its dot in
+    // LblPoint as the pointer does; Space draws the dot under it when it is
+    // clear and erases it when set, each press one undo step. A mouse step
+    // that draws or erases a dot brings the cursor there; a pointer passing
+    // over the canvas leaves it.
+    void PicDT_KeyDown(NavKey key);
+    int CursorColumn() const { return cursorC_; }
+    int CursorRow() const { return cursorR_; }
+    // The dot under the cursor as a screen reader says it: "row 5, column 3, set".
+    std::string CursorName() const;
 
     void MnuEditSet_Click() { CmdSet_Click(); }
     void CmdSet_Click();
@@ -94,6 +106,9 @@ public:
 
 private:
     void MouseStep(int buttons, double x, double y);
+    // Gives dot (c, r) its value on the canvas and in the live preview.
+    void PaintDot(int c, int r, uint8_t value);
+    void ShowPoint(int c, int r);
     void DrawDot(int c, int r, bool set);
     // Runs a command that may change the grid as one undo step.
     template <class F> void Step(F change);
@@ -110,6 +125,7 @@ private:
     int w_ = 0, h_ = 0;
     DotGrid grid_;
     DotGridHistory history_;
+    int cursorC_ = 1, cursorR_ = 1;
     bool stroking_ = false;
     DotGrid strokeStart_;
     std::vector<MenuItem> menu_;

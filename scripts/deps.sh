@@ -10,6 +10,7 @@ packages=(
   xvfb xauth x11-utils imagemagick fonts-liberation fonts-dejavu-core fonts-noto-core
   dpkg-dev file
   lintian appstream desktop-file-utils bash-completion man-db groff-base
+  ansible-core python3
 )
 missing=()
 for p in "${packages[@]}"; do

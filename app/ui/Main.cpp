@@ -2,6 +2,7 @@
 #include "app/ui/Main.h"
 
 #include "app/MainForm.h"
+#include "app/ui/GlyphGrid.h"
 #include "base/Program.h"
 #include "base/ui/QtHost.h"
 
@@ -134,6 +135,8 @@ MainWindow::MainWindow(Program& program, MainForm& form, QtHost& host)
     Render();
     adjustSize();
     setFixedSize(sizeHint());
+    // The keys reach the glyphs from the start.
+    grid_->setFocus();
 }
 
 MainWindow::~MainWindow() {
@@ -200,13 +203,14 @@ void MainWindow::BuildLabels(QWidget* area) {
 }
 
 void MainWindow::BuildCells(QWidget* area) {
+    grid_ = new GlyphGrid(area, [this](int k) { return form_.PicFont_Name(k); });
+    connect(grid_, &GlyphGrid::keyPressed, this,
+            [this](NavKey key) { Forward([this, key] { form_.PicFont_KeyDown(key); }); });
     for (int k = 0; k < kCellCount; ++k) {
-        auto* cell = new CanvasWidget(p_.Main.PicFont[k].picture, area);
+        const QPoint at =
+            k == kDummySlot ? QPoint(152, 136) : QPoint(224 + 24 * (k % 16), 32 + 32 * (k / 16));
+        CanvasWidget* cell = grid_->AddCell(p_.Main.PicFont[k].picture, k, at);
         cell->setObjectName(QString::fromStdString(MainView::Indexed("PicFont", k)));
-        if (k == kDummySlot)
-            cell->move(152, 136);
-        else
-            cell->move(224 + 24 * (k % 16), 32 + 32 * (k / 16));
         connect(cell, &CanvasWidget::clicked, this,
                 [this, k] { Forward([this, k] { form_.PicFont_Click(k); }); });
         connect(cell, &CanvasWidget::doubleClicked, this,
@@ -280,6 +284,7 @@ void MainWindow::Render() {
             cell->setToolTip(tip);
         cell->Sync();
     }
+    grid_->SetSelected(p_.SelectedIndex);
     const bool bar = v.progressVisible && v.progressWidth > 0;
     if (bar)
         progress_->setGeometry(3, 298, v.progressWidth, 22);

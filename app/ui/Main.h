@@ -24,6 +24,7 @@ class MainForm;
 
 namespace quillet::ui {
 
+class GlyphGrid;
 class QtHost;
 
 class MainWindow : public QMainWindow {
@@ -37,6 +38,8 @@ public:
 
     QAction* Action(const std::string& name) const;
     QMenu* MenuOf(const std::string& name) const;
+    // The control that takes the keys for the cells.
+    GlyphGrid* Grid() const { return grid_; }
 
     // Runs one event of the core: never re-entered, nothing escapes, and the
     // window shows the outcome afterwards.
@@ -61,6 +64,7 @@ private:
     std::map<const Label*, QLabel*> labels_;
     QLabel* detail_ = nullptr; // the interface detail: long lines are broken to fit
     std::vector<CanvasWidget*> cells_;
+    GlyphGrid* grid_ = nullptr;
     QWidget* progress_ = nullptr;
     QTimer* signalTimer_ = nullptr;
     bool busy_ = false;

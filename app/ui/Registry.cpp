@@ -2,8 +2,10 @@
 #include "app/ui/Registry.h"
 
 #include "app/ui/DlgImport.h"
+#include "app/ui/DlgPicture.h"
 #include "app/ui/DlgSave.h"
 #include "app/ui/DlgTitle.h"
+#include "base/ui/Accessibility.h"
 #include "editors/ui/DlgEdit.h"
 #include "editors/ui/DlgMkMdl.h"
 #include "editors/ui/DlgModel.h"
@@ -17,12 +19,14 @@ namespace quillet::ui {
 
 void UseLookOfTheProgram() {
     QFont::insertSubstitutions("Times New Roman", {"Liberation Serif", "Tinos", "DejaVu Serif"});
+    NameControlsWithoutCaption();
 }
 
 void RegisterWindows() {
     DlgTitleWindow::Register();
     DlgSaveWindow::Register();
     DlgImportWindow::Register();
+    DlgPictureWindow::Register();
     DlgWriteWindow::Register();
     DlgReadWindow::Register();
     DlgEditWindow::Register();

@@ -4,7 +4,8 @@
 namespace quillet::ui {
 
 // The windows are laid out for Times New Roman; where it is missing a
-// metric-compatible serif stands in.
+// metric-compatible serif stands in. Controls without a caption give screen
+// readers their control names.
 void UseLookOfTheProgram();
 
 // Gives every dialog logic its window, found by the dialog's name.

@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editors/ui/DlgEdit.h"
 
+#include "base/ui/Accessibility.h"
 #include "base/ui/Controls.h"
 #include "editors/DlgEdit.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -21,6 +24,8 @@ namespace {
 
 constexpr int kClientWidth = 424;
 constexpr int kClientHeight = 449;
+
+constexpr int kCursorWidth = 2;
 
 int Buttons(Qt::MouseButtons held) {
     int buttons = 0;
@@ -56,6 +61,51 @@ void EditCanvas::mouseReleaseEvent(QMouseEvent* event) {
     emit mouseUp(Buttons(event->buttons()));
 }
 
+void EditCanvas::SetCursorDot(QPoint dot) {
+    if (dot == cursor_)
+        return;
+    update(CursorFrame());
+    cursor_ = dot;
+    update(CursorFrame());
+}
+
+QRect EditCanvas::CursorFrame() const {
+    if (cursor_.x() < 1 || cursor_.y() < 1)
+        return {};
+    return {kEditFrame + kDotPitch * (cursor_.x() - 1) + 1,
+            kEditFrame + kDotPitch * (cursor_.y() - 1) + 1, kDotPitch - 1, kDotPitch - 1};
+}
+
+void EditCanvas::keyPressEvent(QKeyEvent* event) {
+    // Enter and Esc go on to the dialog's Set and Cancel.
+    const std::optional<NavKey> key = NavKeyOf(*event);
+    if (focusPolicy() == Qt::NoFocus || !key || *key == NavKey::Open) {
+        CanvasWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    emit keyPressed(*key);
+}
+
+void EditCanvas::focusInEvent(QFocusEvent* event) {
+    CanvasWidget::focusInEvent(event);
+    update(CursorFrame());
+}
+
+void EditCanvas::focusOutEvent(QFocusEvent* event) {
+    CanvasWidget::focusOutEvent(event);
+    update(CursorFrame());
+}
+
+void EditCanvas::paintEvent(QPaintEvent* event) {
+    CanvasWidget::paintEvent(event);
+    const QRect frame = CursorFrame();
+    if (!hasFocus() || frame.isEmpty() || !event->rect().intersects(frame))
+        return;
+    QPainter painter(this);
+    PaintFrame(painter, frame, kCursorWidth, Qt::black);
+}
+
 DlgEditWindow::DlgEditWindow(DlgEdit& logic, QtHost& host, QWidget* parent)
     : ModalWindow(parent), logic_(logic), host_(host) {
     UseDialogFrame(*this, "DlgEdit", QString::fromStdString(logic.Caption));
@@ -87,6 +137,10 @@ DlgEditWindow::DlgEditWindow(DlgEdit& logic, QtHost& host, QWidget* parent)
     addPicture("PicDT2", logic.PicDT2, {24, 56});
     addPicture("PicDT3", logic.PicDT3, {88, 56});
     EditCanvas* canvas = addPicture("PicDT", logic.PicDT, {168, 40});
+    canvas_ = canvas;
+    canvas->setFocusPolicy(Qt::StrongFocus);
+    connect(canvas, &EditCanvas::keyPressed, this,
+            [this](NavKey key) { Forward([&] { logic_.PicDT_KeyDown(key); }); });
     connect(canvas, &EditCanvas::mouseDown, this, [this](int buttons, QPointF at) {
         Forward([&] { logic_.PicDT_MouseDown(buttons, at.x(), at.y()); });
     });
@@ -121,7 +175,8 @@ DlgEditWindow::DlgEditWindow(DlgEdit& logic, QtHost& host, QWidget* parent)
     }
     auto* set = area_->findChild<QPushButton*>("CmdSet");
     set->setDefault(true);
-    set->setFocus();
+    // The keys draw from the start; Enter is still Set, Esc Cancel.
+    canvas->setFocus();
 
     BuildMenu();
     Render();
@@ -189,6 +244,12 @@ void DlgEditWindow::Render() {
     }
     for (CanvasWidget* canvas : canvases_)
         canvas->Sync();
+    canvas_->SetCursorDot({logic_.CursorColumn(), logic_.CursorRow()});
+    const QString dot = QString::fromStdString(logic_.CursorName());
+    if (canvas_->accessibleName() != dot) {
+        canvas_->setAccessibleName(dot);
+        AnnounceNameChange(canvas_);
+    }
     for (const MenuItem& item : logic_.MenuItems()) {
         QAction* action = Action(item.name);
         if (action && action->isEnabled() != item.enabled)

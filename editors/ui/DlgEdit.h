@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The glyph editor's window: renders DlgEdit and forwards its events to it.
+#include "base/NavKeys.h"
 #include "base/ui/CanvasWidget.h"
 #include "base/ui/QtHost.h"
 
@@ -20,16 +21,25 @@ struct Label;
 namespace quillet::ui {
 
 // The editor's canvas: every press, move and release goes to the logic with
-// the buttons held, in canvas pixels.
+// the buttons held, in canvas pixels. One that takes the focus also passes
+// on the grid keys but Enter, and frames the dot cursor while focused.
 class EditCanvas : public CanvasWidget {
     Q_OBJECT
 public:
     EditCanvas(Canvas& canvas, QWidget* parent);
 
+    // The dot (column, row) under the keyboard cursor.
+    void SetCursorDot(QPoint dot);
+    // The cursor's frame in widget pixels: two pixels wide, in the white
+    // between the grid line and the dot's square, so that it shows on a set
+    // dot and on a clear one.
+    QRect CursorFrame() const;
+
 signals:
     void mouseDown(int buttons, QPointF at);
     void mouseMove(int buttons, QPointF at);
     void mouseUp(int buttons);
+    void keyPressed(quillet::NavKey key);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -37,6 +47,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     // A quick second press is a press like any other.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPoint cursor_;
 };
 
 class DlgEditWindow : public ModalWindow {
@@ -68,6 +85,7 @@ private:
     std::map<std::string, QAction*> actions_;
     std::map<const Label*, QLabel*> labels_;
     std::vector<CanvasWidget*> canvases_;
+    EditCanvas* canvas_ = nullptr;
     bool centred_ = false;
 };
 

@@ -11,8 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace quillet;
 using quillet::test::TempDir;
@@ -23,17 +29,22 @@ namespace {
 const char* kModelsHeader = "QL    Model data for Quillet   12-15-2026   09:05:07\r\n";
 const std::string kRowModel = quillet::test::PatchedStandard({{1, "RowMsb    "}, {11, "R"}});
 
+const char* NoEnvironment(const char*) {
+    return nullptr;
+}
+
 // One running copy of the window program in the folder: start-up, the window shown, an end.
 struct Copy {
     Program p;
     TestHost host;
     MainForm form{p, host};
 
-    void Start(const TempDir& dir, const std::string& openFile = "",
-               const std::string& token = "") {
+    void Start(const TempDir& dir, const std::string& openFile = "", const std::string& token = "",
+               GetEnv getEnv = NoEnvironment) {
         LaunchInfo launch{dir.File("quillet"), ""};
         launch.openFile = openFile;
         launch.recoveryToken = token;
+        launch.getEnv = std::move(getEnv);
         form.Form_Load(launch);
         form.Form_Shown(launch);
     }
@@ -148,9 +159,15 @@ TEST_F(RecoveryTest, EndOfSessionKeepsTheEditsAndTheNextStartRestoresThem) {
         first.p.WaitTime = 30;
         EditAndTerminate(first);
         edited = first.p;
-        EXPECT_EQ(RecoveryFiles(dir), (std::vector<std::string>{"Quillet-recover-111-a-A.cgh",
-                                                                "Quillet-recover-111-a-B.cgh",
-                                                                "Quillet-recover-111-a.lock"}));
+        // Both fonts, and then the marker that the set is whole.
+        EXPECT_EQ(RecoveryFiles(dir), (std::vector<std::string>{
+                                          "Quillet-recover-111-a-A.cgh",
+                                          "Quillet-recover-111-a-B.cgh",
+                                          "Quillet-recover-111-a.lock",
+                                          "Quillet-recover-111-a.set",
+                                      }));
+        EXPECT_NE(dir.Read("Quillet-recover-111-a.set").find("; Fonts = AB\r\n"),
+                  std::string::npos);
         EXPECT_NE(dir.Read("Quillet.INI").find("WaitTime =  30"), std::string::npos);
     }
 
@@ -214,7 +231,7 @@ TEST_F(RecoveryTest, ARunningCopyKeepsItsFilesAndAFileArgumentWaitsForNoRestore)
     Copy second;
     second.Start(dir, "", "20-b");
     EXPECT_TRUE(second.host.messages.empty()) << "took a running copy's files";
-    EXPECT_EQ(RecoveryFiles(dir).size(), 4u);
+    EXPECT_EQ(RecoveryFiles(dir).size(), 5u);
     second.form.Form_Terminate();
 
     first.reset(); // its process has ended now
@@ -224,9 +241,10 @@ TEST_F(RecoveryTest, ARunningCopyKeepsItsFilesAndAFileArgumentWaitsForNoRestore)
     third.Start(dir, dir.File("shop.cgh"), "30-c");
     ASSERT_EQ(third.host.messages.size(), 1u);
     EXPECT_TRUE(third.p.ModifiedFlag);
-    // The restored glyphs are not overwritten by the file.
+    // The restored glyphs are not overwritten by the file, and the user is told.
     EXPECT_EQ(third.p.CurrentFilePath, "");
     EXPECT_EQ(third.p.FontData[0][1][0], '1');
+    EXPECT_EQ(third.p.Main.LblMessage.text, " shop.cgh was not opened");
 }
 
 TEST_F(RecoveryTest, SetsWithoutGlyphsAreClearedAwayWithoutAQuestion) {
@@ -236,6 +254,234 @@ TEST_F(RecoveryTest, SetsWithoutGlyphsAreClearedAwayWithoutAQuestion) {
     run.Start(dir, "", "5-e");
     EXPECT_TRUE(run.host.messages.empty());
     EXPECT_EQ(RecoveryFiles(dir), std::vector<std::string>{"Quillet-recover-5-e.lock"});
+}
+
+const std::string kQuestion = "Restore the font data that was being edited?";
+
+TEST_F(RecoveryTest, OnlyAWholeSetIsOfferedAsWholeAndPartOfOneIsNeverDroppedUnasked) {
+    struct Case {
+        std::vector<std::string> gone; // what the interrupted write never wrote
+        std::string text;              // what the next start says
+    } cases[] = {
+        {{}, kQuestion},
+        {{"-B.cgh", ".set"}, "Only Font-A could be recovered.\r\n" + kQuestion},
+        {{"-A.cgh", ".set"}, "Only Font-B could be recovered.\r\n" + kQuestion},
+        {{"-B.cgh"}, "Only Font-A could be recovered.\r\n" + kQuestion},
+        {{".set"},
+         "Font-A and Font-B were recovered, but their set was not completed.\r\n" + kQuestion},
+    };
+    for (const Case& c : cases) {
+        TempDir folder;
+        folder.Write("Models.Dat", std::string(kModelsHeader) + kRowModel + "\r\n");
+        {
+            Copy first;
+            first.Start(folder, "", "1-a");
+            EditAndTerminate(first);
+        }
+        for (const std::string& ending : c.gone)
+            std::filesystem::remove(folder.File("Quillet-recover-1-a" + ending));
+        const bool whole = c.gone.empty();
+        const bool hasA = folder.Exists("Quillet-recover-1-a-A.cgh");
+        const bool hasB = folder.Exists("Quillet-recover-1-a-B.cgh");
+
+        // Declined: a whole set goes; a part is asked about, and kept on No.
+        Copy declined;
+        declined.host.answers = {MsgAnswer::No, MsgAnswer::No};
+        declined.Start(folder, "", "2-b");
+        ASSERT_EQ(declined.host.messages.size(), whole ? 1u : 2u) << c.text;
+        EXPECT_EQ(declined.host.messages[0].text, c.text);
+        EXPECT_EQ(declined.host.messages[0].buttons, MsgButtons::YesNo);
+        if (!whole) {
+            EXPECT_EQ(declined.host.messages[1].text, "Delete the files of this font data?");
+            EXPECT_EQ(declined.host.messages[1].defaultButton, MsgAnswer::No);
+        }
+        EXPECT_FALSE(declined.p.ModifiedFlag);
+        EXPECT_EQ(folder.Exists("Quillet-recover-1-a.lock"), !whole) << c.text;
+        if (whole)
+            continue;
+        declined.form.Form_Terminate();
+
+        // Still there at the next start, and restored as far as it goes.
+        Copy next;
+        next.host.answers = {MsgAnswer::Yes};
+        next.Start(folder, "", "3-c");
+        ASSERT_EQ(next.host.messages.size(), 1u) << c.text;
+        EXPECT_EQ(next.host.messages[0].text, c.text);
+        EXPECT_TRUE(next.p.ModifiedFlag) << c.text;
+        EXPECT_EQ(next.p.FontData[0][1][0], hasA ? '1' : '0') << c.text;
+        EXPECT_EQ(next.p.FontData[3][5][12 + 8], hasB ? '1' : '0') << c.text;
+        EXPECT_EQ(RecoveryFiles(folder), std::vector<std::string>{"Quillet-recover-3-c.lock"});
+        next.p.ModifiedFlag = false;
+        next.form.Form_Terminate();
+
+        // Asked, the user may drop a part.
+        {
+            Copy first;
+            first.Start(folder, "", "4-d");
+            EditAndTerminate(first);
+        }
+        for (const std::string& ending : c.gone)
+            std::filesystem::remove(folder.File("Quillet-recover-4-d" + ending));
+        Copy dropping;
+        dropping.host.answers = {MsgAnswer::No, MsgAnswer::Yes};
+        dropping.Start(folder, "", "5-e");
+        EXPECT_EQ(dropping.host.messages.size(), 2u);
+        EXPECT_EQ(RecoveryFiles(folder), std::vector<std::string>{"Quillet-recover-5-e.lock"});
+    }
+}
+
+TEST_F(RecoveryTest, LeftoversOfInterruptedWritesGoWhenTheirCopyHasEnded) {
+    Copy running;
+    running.Start(dir, "", "3-c");
+    {
+        Copy gone;
+        gone.Start(dir, "", "1-a");
+        EditAndTerminate(gone);
+    }
+    for (const char* name : {"Quillet-recover-1-a-A.cgh.q1W2e3", "Quillet-recover-1-a.set.Zz9Yy8",
+                             "Quillet-recover-7-g-B.cgh.aaaaaa", "Quillet-recover-8-h.lock.bbbbbb",
+                             "Quillet-recover-3-c-A.cgh.cccccc", "Quillet-recover-4-d.lock.dddddd"})
+        dir.Write(name, "partial");
+    // A copy that is starting holds the lock file it is about to put in place.
+    const int starting = ::open(dir.File("Quillet-recover-4-d.lock.dddddd").c_str(), O_RDWR);
+    ASSERT_GE(starting, 0);
+    ASSERT_EQ(::flock(starting, LOCK_EX | LOCK_NB), 0);
+
+    Copy next;
+    next.host.answers = {MsgAnswer::Yes};
+    next.Start(dir, "", "9-z");
+    ::close(starting);
+    EXPECT_EQ(next.host.messages.size(), 1u);
+    EXPECT_TRUE(next.p.ModifiedFlag);
+    EXPECT_EQ(RecoveryFiles(dir), (std::vector<std::string>{
+                                      "Quillet-recover-3-c-A.cgh.cccccc",
+                                      "Quillet-recover-3-c.lock",
+                                      "Quillet-recover-4-d.lock.dddddd",
+                                      "Quillet-recover-9-z.lock",
+                                  }));
+}
+
+TEST_F(RecoveryTest, AnUnknownModelRefusesTheRestoreAndKeepsTheFiles) {
+    {
+        Copy first;
+        first.Start(dir, "", "1-a");
+        first.p.CurrentModel = 2;
+        ApplyModel(first.p, first.host);
+        ASSERT_EQ(first.p.Main.LblModelName.text, "RowMsb");
+        EditAndTerminate(first);
+    }
+    // The model was taken out of the table since.
+    dir.Write("Models.Dat", kModelsHeader);
+    for (int round = 0; round < 2; ++round) {
+        Copy next;
+        next.host.answers = {MsgAnswer::Yes};
+        next.Start(dir, "", "2-b");
+        ASSERT_EQ(next.host.messages.size(), 1u);
+        const MessageBoxRequest& message = next.host.messages[0];
+        EXPECT_EQ(message.title, "Model Error!!");
+        EXPECT_EQ(message.buttons, MsgButtons::Ok);
+        EXPECT_NE(message.text.find("\"RowMsb\""), std::string::npos) << message.text;
+        EXPECT_NE(message.text.find(dir.path()), std::string::npos) << message.text;
+        EXPECT_FALSE(next.p.ModifiedFlag);
+        EXPECT_EQ(next.p.FontData[0][1], kEmptyDotRow);
+        EXPECT_EQ(next.p.Main.LblModelName.text, "Standard");
+        EXPECT_EQ(RecoveryFiles(dir), (std::vector<std::string>{
+                                          "Quillet-recover-1-a-A.cgh",
+                                          "Quillet-recover-1-a-B.cgh",
+                                          "Quillet-recover-1-a.lock",
+                                          "Quillet-recover-1-a.set",
+                                          "Quillet-recover-2-b.lock",
+                                      }));
+        next.form.Form_Terminate();
+    }
+}
+
+// Another copy clears away lock files it can lock while this one takes its
+// own: the lock must already be held when its file appears.
+TEST_F(RecoveryTest, NoOtherCopyCanTakeALockFileBeingMade) {
+    std::atomic<bool> stop{false};
+    std::thread cleaner([&] {
+        Recovery other;
+        other.Open(dir.path(), "cleaner");
+        while (!stop)
+            if (other.ClaimOrphan())
+                other.KeepClaimed();
+    });
+    int lost = 0;
+    for (int run = 0; run < 3000 && lost == 0; ++run) {
+        Recovery mine;
+        const std::string token = "run-" + std::to_string(run);
+        ASSERT_TRUE(mine.Open(dir.path(), token));
+        struct stat held {};
+        if (::stat(mine.PathOf(token, ".lock").c_str(), &held) != 0)
+            ++lost;
+        mine.Discard();
+    }
+    stop = true;
+    cleaner.join();
+    EXPECT_EQ(lost, 0) << "another copy removed the lock file of a copy that runs";
+}
+
+TEST_F(RecoveryTest, AFailedWriteIsReportedAndTriedInTheUsersFolder) {
+    TempDir config;
+    const GetEnv env = [&config](const char* name) -> const char* {
+        return std::string(name) == "XDG_CONFIG_HOME" ? config.path().c_str() : nullptr;
+    };
+    const std::string user = config.File("quillet");
+    {
+        Copy first;
+        first.Start(dir, "", "40-f", env);
+        // Where the Font-B file should go, nothing can be written.
+        std::filesystem::create_directory(dir.File("Quillet-recover-40-f-B.cgh"));
+        dir.Write("Quillet-recover-40-f-B.cgh/x", "");
+        ::testing::internal::CaptureStderr();
+        EditAndTerminate(first);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("could not be written to " + dir.path()), std::string::npos) << said;
+        EXPECT_NE(said.find("written to " + user + " instead"), std::string::npos) << said;
+    }
+    std::filesystem::remove_all(dir.File("Quillet-recover-40-f-B.cgh"));
+    EXPECT_TRUE(RecoveryFiles(dir).empty());
+    std::vector<std::string> there;
+    for (const auto& e : std::filesystem::directory_iterator(user))
+        if (e.path().filename().string().rfind(kRecoveryPrefix, 0) == 0)
+            there.push_back(e.path().filename().string());
+    std::sort(there.begin(), there.end());
+    EXPECT_EQ(there, (std::vector<std::string>{
+                         "Quillet-recover-40-f-A.cgh",
+                         "Quillet-recover-40-f-B.cgh",
+                         "Quillet-recover-40-f.lock",
+                         "Quillet-recover-40-f.set",
+                     }));
+
+    // The next start finds the whole set there.
+    Copy next;
+    next.host.answers = {MsgAnswer::Yes};
+    next.Start(dir, "", "41-g", env);
+    ASSERT_EQ(next.host.messages.size(), 1u);
+    EXPECT_EQ(next.host.messages[0].text, kQuestion);
+    EXPECT_EQ(next.p.FontData[3][5][12 + 8], '1');
+    EXPECT_FALSE(std::filesystem::exists(user + "/Quillet-recover-40-f.set"));
+}
+
+TEST_F(RecoveryTest, AWriteThatFailsEverywhereIsReportedAndPartOfItOffered) {
+    {
+        Copy first;
+        first.Start(dir, "", "50-h");
+        std::filesystem::create_directory(dir.File("Quillet-recover-50-h-B.cgh"));
+        dir.Write("Quillet-recover-50-h-B.cgh/x", "");
+        ::testing::internal::CaptureStderr();
+        EditAndTerminate(first); // no user's folder to go to
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("could not be written to " + dir.path()), std::string::npos) << said;
+    }
+    std::filesystem::remove_all(dir.File("Quillet-recover-50-h-B.cgh"));
+
+    Copy next;
+    next.host.answers = {MsgAnswer::No, MsgAnswer::No};
+    next.Start(dir, "", "51-i");
+    ASSERT_FALSE(next.host.messages.empty());
+    EXPECT_EQ(next.host.messages[0].text, "Only Font-A could be recovered.\r\n" + kQuestion);
 }
 
 TEST(RecoveryTokenTest, EachRunHasItsOwnName) {

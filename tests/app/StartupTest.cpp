@@ -101,7 +101,12 @@ TEST_F(StartupTest, WithoutModelTableTheProgramLocksItself) {
           "MnuFileRead", "MnuFileWrite", "MnuFilePrint", "MnuFileFMemClear"})
         EXPECT_FALSE(p.Main.Menu(name).enabled) << name;
     EXPECT_TRUE(p.Main.Menu("MnuFileExit").enabled);
-    EXPECT_TRUE(form.MenuAvailable("MnuFileExit"));
+    // Only Exit is left: every other command of every menu, however it came
+    // to be there, is out of reach.
+    for (const MenuItem& item : p.Main.MenuItems())
+        if (item.kind == MenuKind::Item) {
+            EXPECT_EQ(form.MenuAvailable(item.name), item.name == "MnuFileExit") << item.name;
+        }
     EXPECT_FALSE(form.MenuAvailable("MnuViewReview")); // its menu is off
     EXPECT_FALSE(p.Main.TmrIFSignal.enabled);
     EXPECT_FALSE(p.Main.Menu("MnuCareerSepa").visible);
@@ -130,6 +135,7 @@ TEST_F(StartupTest, SettingsDecideTicksCareerItemsAndInterface) {
         int waitItem;     // the ticked MnuSetWaitTime item
         int careers;
         const char* interfaceCaption = "Serial I/F";
+        bool quickReading = false;
     } cases[] = {
         {"", 300, 1, 1, 0},
         {"TIMERINTERVAL = 250\r\n", 300, 1, 1, 0},
@@ -139,6 +145,7 @@ TEST_F(StartupTest, SettingsDecideTicksCareerItemsAndInterface) {
          700, 3, 0, 2},
         // The settings are read before the interface is configured.
         {"Interface = Parallel\r\nLPTPort = 2\r\n", 300, 1, 1, 0, "Parallel I/F"},
+        {"QuickReading = TRUE\r\n", 300, 1, 1, 0, "Serial I/F", true},
     };
     for (const Case& c : cases) {
         TempDir folder;
@@ -160,6 +167,8 @@ TEST_F(StartupTest, SettingsDecideTicksCareerItemsAndInterface) {
             EXPECT_EQ(program.Main.Menu("MnuCareer", i).visible, i < c.careers) << c.settings;
         EXPECT_EQ(program.Main.Menu("MnuCareerSepa").visible, c.careers > 0);
         EXPECT_EQ(program.Main.LblInterface.text, c.interfaceCaption) << c.settings;
+        EXPECT_EQ(program.QuickReading, c.quickReading) << c.settings;
+        EXPECT_EQ(program.Main.Menu("MnuSetQuickRead").checked, c.quickReading) << c.settings;
         if (c.careers > 0) {
             EXPECT_EQ(program.Main.Menu("MnuCareer", 1).caption, "&2) /tmp/b.cgh");
         }

@@ -533,3 +533,94 @@ TEST_F(DlgEditTest, DisabledMenuItemsDoNothing) {
     e.MenuClick("MnuEditSet");
     EXPECT_TRUE(e.CloseRequested());
 }
+
+// The dot cursor stays inside the editable area (W = 10, H = 21 here), shows
+// its dot in the point label and tells a screen reader what is under it.
+TEST_F(DlgEditTest, TheDotCursorMovesInsideTheEditableArea) {
+    UseModel(kSmallModel);
+    SetDots(3, 2, "010000000000");
+    DlgEdit& e = Open(3);
+    EXPECT_EQ(e.CursorColumn(), 1);
+    EXPECT_EQ(e.CursorRow(), 1);
+    EXPECT_EQ(e.LblPoint.text, "(dx , dy)") << "the label waits for the cursor to move";
+    EXPECT_EQ(e.CursorName(), "row 1, column 1, clear");
+    struct Case {
+        NavKey key;
+        int c, r;
+        const char* point;
+    } cases[] = {
+        {NavKey::Left, 1, 1, "(01,01)"},       {NavKey::Up, 1, 1, "(01,01)"},
+        {NavKey::Right, 2, 1, "(02,01)"},      {NavKey::Down, 2, 2, "(02,02)"},
+        {NavKey::End, 10, 2, "(10,02)"},       {NavKey::Right, 10, 2, "(10,02)"},
+        {NavKey::PageDown, 10, 21, "(10,21)"}, {NavKey::Down, 10, 21, "(10,21)"},
+        {NavKey::Home, 1, 21, "(01,21)"},      {NavKey::PageUp, 1, 1, "(01,01)"},
+        {NavKey::Last, 10, 21, "(10,21)"},     {NavKey::First, 1, 1, "(01,01)"},
+        {NavKey::Open, 1, 1, "(01,01)"},
+    };
+    for (const Case& t : cases) {
+        e.PicDT_KeyDown(t.key);
+        EXPECT_EQ(e.CursorColumn(), t.c) << static_cast<int>(t.key);
+        EXPECT_EQ(e.CursorRow(), t.r) << static_cast<int>(t.key);
+        EXPECT_EQ(e.LblPoint.text, t.point);
+    }
+    e.PicDT_KeyDown(NavKey::Right);
+    e.PicDT_KeyDown(NavKey::Down);
+    EXPECT_EQ(e.CursorName(), "row 2, column 2, set");
+
+    // Drawing or erasing with the mouse brings the cursor to the dot; a
+    // pointer passing over the canvas and a dot outside the area do not.
+    Move(0, 5, 7);
+    EXPECT_EQ(e.CursorName(), "row 2, column 2, set");
+    Press(kRightButton, 2, 2);
+    EXPECT_EQ(e.CursorName(), "row 2, column 2, clear");
+    Move(kRightButton, 5, 7);
+    e.PicDT_MouseUp(0);
+    EXPECT_EQ(e.CursorName(), "row 7, column 5, clear");
+    Press(kLeftButton, 11, 3);
+    EXPECT_EQ(e.CursorColumn(), 5);
+    EXPECT_EQ(e.CursorRow(), 7);
+}
+
+// Space draws a clear dot and erases a set one, on the canvas and in the live
+// preview as the mouse would, each press one step of undo.
+TEST_F(DlgEditTest, SpaceTogglesTheDotUnderTheCursorWithUndo) {
+    SetDots(4, 1, "010000000000");
+    DlgEdit& e = Open(4);
+    e.PicDT_KeyDown(NavKey::Toggle);
+    EXPECT_EQ(GridRow(1), "110000000000");
+    EXPECT_EQ(CanvasDot(1, 1), colors::Blue);
+    EXPECT_TRUE(PreviewSet(e.PicDT3, 1, 1));
+    EXPECT_FALSE(PreviewSet(e.PicDT2, 1, 1));
+    EXPECT_EQ(e.CursorName(), "row 1, column 1, set");
+    EXPECT_TRUE(e.Menu("MnuEditUndo").enabled);
+
+    e.PicDT_KeyDown(NavKey::Right);
+    e.PicDT_KeyDown(NavKey::Toggle);
+    EXPECT_EQ(GridRow(1), "100000000000");
+    EXPECT_EQ(CanvasDot(2, 1), colors::White);
+    EXPECT_FALSE(PreviewSet(e.PicDT3, 2, 1));
+
+    e.MnuEditUndo_Click();
+    EXPECT_EQ(GridRow(1), "110000000000") << "one press undone";
+    e.MnuEditUndo_Click();
+    EXPECT_EQ(GridRow(1), "010000000000");
+    EXPECT_EQ(CanvasDot(1, 1), colors::White);
+    EXPECT_FALSE(e.Menu("MnuEditUndo").enabled);
+    e.MnuEditRedo_Click();
+    e.MnuEditRedo_Click();
+    EXPECT_EQ(GridRow(1), "100000000000");
+
+    // A toggle during a drag ends the stroke first: both undo on their own.
+    Press(kLeftButton, 5, 5);
+    e.PicDT_KeyDown(NavKey::Toggle);
+    EXPECT_EQ(e.CursorName(), "row 5, column 5, clear");
+    e.MnuEditUndo_Click();
+    EXPECT_EQ(e.CursorName(), "row 5, column 5, set");
+    e.MnuEditUndo_Click();
+    EXPECT_EQ(e.CursorName(), "row 5, column 5, clear");
+
+    e.PicDT_KeyDown(NavKey::Toggle);
+    e.CmdSet_Click();
+    EXPECT_EQ(Dots(4, 1), "100000000000");
+    EXPECT_EQ(Dots(4, 5), "000010000000");
+}

@@ -36,6 +36,12 @@ completion="$prefix/share/bash-completion/completions/quillet-cli"
 bash -c 'source "$1" && complete -p quillet-cli' sh "$completion" >/dev/null ||
   fail "the completion does not register itself for quillet-cli"
 [ -f "$prefix/share/doc/quillet/copyright" ] || fail "no copyright file"
+collection="$prefix/share/ansible/collections/ansible_collections/quillet/printer"
+for f in galaxy.yml meta/runtime.yml plugins/modules/nv_glyphs.py plugins/action/nv_glyphs.py \
+  plugins/modules/nv_glyphs_fetch.py plugins/module_utils/quillet_cli.py; do
+  [ -f "$collection/$f" ] || fail "the Ansible collection has no $f"
+done
+[ ! -e "$collection/tests" ] || fail "the Ansible collection carries its tests"
 gzip -dc "$prefix/share/doc/quillet/changelog.Debian.gz" | head -1 | grep -q '^quillet (' ||
   fail "no changelog.Debian.gz"
 chmod -R a-w "$folder"

@@ -42,7 +42,10 @@ for path in usr/bin/quillet usr/bin/quillet-cli usr/bin/quillet-virtual-printer 
     usr/share/bash-completion/completions/quillet-cli \
     usr/share/applications/quillet.desktop \
     usr/share/metainfo/example.quillet.Quillet.metainfo.xml \
-    usr/share/doc/quillet/copyright usr/share/doc/quillet/changelog.Debian.gz; do
+    usr/share/doc/quillet/copyright usr/share/doc/quillet/changelog.Debian.gz \
+    usr/share/ansible/collections/ansible_collections/quillet/printer/galaxy.yml \
+    usr/share/ansible/collections/ansible_collections/quillet/printer/plugins/modules/nv_glyphs.py \
+    usr/share/ansible/collections/ansible_collections/quillet/printer/plugins/action/nv_glyphs.py; do
     grep -qx "\./$path" <<<"$contents" || fail "the package has no /$path"
 done
 control=$(dpkg-deb -f "$deb")
@@ -78,6 +81,23 @@ for binary in quillet quillet-cli virtual-printer libvelport.so; do
         hardening-check --nocfprotection "${extra[@]}" "$file" || fail "hardening-check: $binary"
     fi
 done
+
+echo "--- Ansible collection"
+# /usr/share/ansible/collections is one of ansible-core's own collection
+# paths: the package's copy is found with no configuration.
+if command -v ansible-doc >/dev/null && command -v ansible-config >/dev/null; then
+    paths=$(cd "$work" && env -u ANSIBLE_CONFIG -u ANSIBLE_COLLECTIONS_PATH -u ANSIBLE_COLLECTIONS_PATHS \
+        ansible-config dump 2>/dev/null | grep '^COLLECTIONS_PATHS' || true)
+    grep -q '/usr/share/ansible/collections' <<<"$paths" ||
+        fail "ansible-core does not look in /usr/share/ansible/collections: $paths"
+    for module in nv_glyphs nv_glyphs_fetch; do
+        ANSIBLE_COLLECTIONS_PATH=$root/usr/share/ansible/collections ANSIBLE_HOME=$work/ansible-home \
+            ANSIBLE_COLLECTIONS_SCAN_SYS_PATH=false ansible-doc "quillet.printer.$module" >/dev/null ||
+            fail "ansible-doc does not find quillet.printer.$module in the package"
+    done
+else
+    echo "ansible-core is not installed: the collection is not opened"
+fi
 
 echo "--- install and remove"
 admin=$work/dpkg

@@ -160,14 +160,14 @@ private slots:
             {"MnuEditPaste", "P&aste", "Ctrl+V", false},
             {"MnuEditClear", "Clea&r", "Ctrl+D", true},
             {"MnuEditSepa3", nullptr, "", true},
-            {"MnuEditReverse", "&Reverse", "", true},
+            {"MnuEditReverse", "R&everse", "", true},
             {"MnuEditSepa4", nullptr, "", true},
             {"MnuEditHTurn", "&Horizontal turn", "", true},
             {"MnuEditVTurn", "&Vertical turn", "", true},
             {"MnuEdit180Turn", "&180 degree turn", "", true},
             {"MnuEditSepa5", nullptr, "", true},
             {"MnuEditUndo", "&Undo", "Ctrl+Z", false},
-            {"MnuEditRedo", "&Redo", "Ctrl+Y; Ctrl+Shift+Z", false},
+            {"MnuEditRedo", "Re&do", "Ctrl+Y; Ctrl+Shift+Z", false},
         };
         QStringList top;
         for (QAction* a : f.Find<QMenuBar>("DlgEditMenuBar")->actions())

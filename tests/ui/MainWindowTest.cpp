@@ -147,7 +147,8 @@ private slots:
             {"MnuFileOpen", "&Open ...", "Ctrl+O", true, true, false},
             {"MnuFileSave", "&Save", "Ctrl+S", false, true, false},
             {"MnuFileImport", "&Import from font ...", "", true, true, false},
-            {"MnuFileExport", "E&xport ...", "", true, true, false},
+            {"MnuFileImportPicture", "Import from pi&cture ...", "", true, true, false},
+            {"MnuFileExport", "&Export ...", "", true, true, false},
             {"MnuFilePrint", "&Print font ...", "Ctrl+P", false, true, false},
             {"MnuFileVerify", "&Verify data ...", "", true, true, false},
             {"MnuSetQuickRead", "&Quick Reading", "", true, true, false},
@@ -267,8 +268,36 @@ private slots:
                  QString(" There is an Error in this program."));
         for (const char* name : {"MnuSet", "MnuEdit", "MnuView", "MnuHelp", "MnuFileNew"})
             QVERIFY2(!window.Action(name)->isEnabled(), name);
+        // Only Exit is left in the File menu.
+        for (QAction* a : window.MenuOf("MnuFile")->actions())
+            if (!a->isSeparator() && a->isEnabled())
+                QCOMPARE(a->objectName(), QString("MnuFileExit"));
         QVERIFY(window.Action("MnuFileExit")->isEnabled());
         host.SetHourglass(false);
+    }
+
+    // The settings' ticks show in the window as it comes up.
+    void startUpShowsTheTicksOfTheSettings() {
+        QTemporaryDir dir;
+        QFile models(dir.filePath("Models.Dat"));
+        QVERIFY(models.open(QIODevice::WriteOnly));
+        models.write("QL    Model data for Quillet   12-15-2026   09:05:07\r\n");
+        models.close();
+        QFile ini(dir.filePath("Quillet.INI"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("; c\r\n;\r\n\r\nQuickReading = TRUE\r\nWaitTime =  30\r\n");
+        ini.close();
+        Program p;
+        RunningClockHost host;
+        MainForm form(p, host);
+        MainWindow window(p, form, host);
+        form.Form_Load({dir.filePath("quillet").toStdString(), ""});
+        window.Render();
+        QVERIFY(!form.Locked());
+        QVERIFY(window.Action("MnuSetQuickRead")->isChecked());
+        QVERIFY(window.Action("MnuSetWaitTime(5)")->isChecked());
+        QVERIFY(!window.Action("MnuSetWaitTime(1)")->isChecked());
+        QVERIFY(window.Action("MnuFileVerify")->isEnabled());
     }
 
     void fileFilterAndMessageText() {

@@ -1,0 +1,112 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs quillet-cli on the managed host and reads its --json report.
+from __future__ import absolute_import, division, print_function
+
+__metaclass__ = type
+
+import json
+import os
+
+# The options every module of the collection passes on to quillet-cli.
+PRINTER_ARGS = dict(
+    port=dict(type="str"),
+    lpt=dict(type="str"),
+    model=dict(type="str"),
+    wait_time=dict(type="int", choices=[3, 5, 10, 15, 20, 30, 45, 60]),
+    executable=dict(type="path", default="quillet-cli"),
+)
+PRINTER_EXCLUSIVE = [("port", "lpt")]
+
+# quillet-cli's exit statuses.
+DONE, DIFFERENCES, USAGE, FAILED, STOPPED = 0, 1, 2, 3, 4
+
+
+class QuilletCli:
+    def __init__(self, module):
+        self.module = module
+        self.reports = []
+        executable = module.params["executable"]
+        if os.sep in executable:
+            if not os.access(executable, os.X_OK):
+                module.fail_json(msg="%s is not an executable program" % executable)
+            self.path = executable
+        else:
+            self.path = module.get_bin_path(executable, required=True)
+
+    def printer_options(self):
+        p = self.module.params
+        options = []
+        if p.get("port") is not None:
+            options += ["--port", p["port"]]
+        if p.get("lpt") is not None:
+            options += ["--lpt", p["lpt"]]
+        if p.get("model") is not None:
+            options += ["--model", p["model"]]
+        if p.get("wait_time") is not None:
+            options += ["--wait-time", str(p["wait_time"])]
+        return options
+
+    def run(self, command, *options):
+        """One command on the printer; its report, also kept in `reports`."""
+        argv = [self.path, command, "--json"] + self.printer_options() + list(options)
+        rc, out, err = self.module.run_command(argv)
+        report = _report_of(out)
+        if report is None:
+            # No report: the program did not start as expected; its last words say why.
+            lines = [line for line in (err or "").splitlines() if line.strip()]
+            report = dict(
+                command=command,
+                status=rc,
+                outcome="failed",
+                message=lines[-1] if lines else "quillet-cli ended with status %d" % rc,
+            )
+        report.setdefault("status", rc)
+        self.reports.append(report)
+        return report
+
+    def fail(self, report, **extra):
+        """Fails the host with the command line's own message."""
+        message = report.get("message") or "quillet-cli %s: %s" % (
+            report.get("command", ""),
+            report.get("outcome", "failed"),
+        )
+        extra.setdefault("changed", False)
+        self.module.fail_json(msg=message, report=report, reports=self.reports, **extra)
+
+
+def _report_of(out):
+    try:
+        report = json.loads(out)
+    except ValueError:
+        return None
+    if not isinstance(report, dict):
+        return None
+    # Several printers come wrapped; a module serves one.
+    printers = report.get("printers")
+    if isinstance(printers, list) and len(printers) == 1 and isinstance(printers[0], dict):
+        return printers[0]
+    return report
+
+
+def glyph_lines(text):
+    """The digits of each glyph line of a hex font file, in order."""
+    glyphs = []
+    for line in text.splitlines():
+        line = line.split(";", 1)[0].strip().upper()
+        if line.startswith("HD ") and len(line) > 4:
+            glyphs.append(line[3:].strip())
+    return glyphs
+
+
+def code_name(font, index):
+    return "Font-%s %02Xh" % ("AB"[font], 0x80 + index)
+
+
+def diff_of(port, codes, before_word, after_word, after_header):
+    """Ansible's diff of one printer: a line per code that changes."""
+    return dict(
+        before_header=port,
+        after_header=after_header,
+        before="".join("%s: %s\n" % (code, before_word(code)) for code in codes),
+        after="".join("%s: %s\n" % (code, after_word) for code in codes),
+    )

@@ -1,0 +1,275 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+from __future__ import absolute_import, division, print_function
+
+__metaclass__ = type
+
+DOCUMENTATION = r"""
+module: nv_glyphs
+short_description: Keeps a receipt printer's download characters as declared
+description:
+  - Makes the NV user memory of a receipt printer on the managed host hold exactly the glyphs
+    of the hex font files given, or be erased, by running C(quillet-cli --json) there.
+  - It reads the glyphs back first (quick reading) and writes only when a glyph differs or did
+    not come back whole, then reads everything back again. Nothing is written when the printer
+    already holds the glyphs, and the task then reports no change.
+  - The NV memory takes both fonts in one write. With only one of C(font_a) and C(font_b), the
+    printer's other font is read back and written again unchanged; when it cannot be read back
+    whole, nothing is written and the task fails.
+  - The hex font files are named on the controller and sent to the host for the run, as the
+    C(copy) module sends its source; a relative name is looked up as C(copy) does (the role's
+    C(files/) folder, then the playbook's folder).
+  - A printer that fails, fails its host alone, with the message of C(quillet-cli).
+version_added: 1.0.0
+author: Quillet Works
+extends_documentation_fragment:
+  - quillet.printer.printer
+options:
+  font_a:
+    description:
+      - Hex font file (C(*.cgh)) on the controller with the 128 Font-A glyphs the printer is
+        to hold.
+    type: path
+  font_b:
+    description:
+      - Hex font file on the controller with the 128 Font-B glyphs the printer is to hold.
+    type: path
+  state:
+    description:
+      - C(present) makes the printer hold exactly the glyphs of C(font_a) and C(font_b) (at
+        least one of them is needed).
+      - C(cleared) erases the printer's whole NV user memory, glyphs and everything else in it;
+        it needs C(force). A memory counts as cleared when every glyph of every font reads back
+        blank.
+    type: str
+    choices: [present, cleared]
+    default: present
+  force:
+    description:
+      - Must be C(true) for C(state=cleared), since that erases everything the NV user memory
+        holds.
+    type: bool
+    default: false
+attributes:
+  check_mode:
+    support: full
+    description: Reads the glyphs back and reports what would change; nothing is written.
+  diff_mode:
+    support: full
+    description: Lists the codes that differ or did not come back whole.
+notes:
+  - The printer's answers are read without flow control, as C(quillet-cli verify) reads them.
+  - A run against a printer that holds the glyphs sends read commands only.
+seealso:
+  - module: quillet.printer.nv_glyphs_fetch
+"""
+
+EXAMPLES = r"""
+- name: Every shop's till printer holds the chain's characters
+  quillet.printer.nv_glyphs:
+    port: /dev/ttyUSB0
+    font_a: glyphs/chain-a.cgh
+    font_b: glyphs/chain-b.cgh
+
+- name: A network printer of another model, Font-A only (its Font-B is kept)
+  quillet.printer.nv_glyphs:
+    port: tcp:192.168.1.50
+    model: Wide
+    wait_time: 10
+    font_a: glyphs/wide-a.cgh
+
+- name: Erase the NV user memory of a printer leaving the shop
+  quillet.printer.nv_glyphs:
+    lpt: /dev/parport0
+    state: cleared
+    force: true
+"""
+
+RETURN = r"""
+differ:
+  description: The codes that differed before the run (written, or to be written in check mode).
+  returned: always
+  type: list
+  elements: str
+  sample: ["Font-A 80h", "Font-B 9Fh"]
+unread:
+  description: The codes that did not come back whole before the run.
+  returned: always
+  type: list
+  elements: str
+  sample: ["Font-A 81h"]
+report:
+  description:
+    - The JSON report of the last C(quillet-cli) command run.
+    - Its keys are command, port, model, outcome, status, message, written, read, compared,
+      kept, differ, unread and files.
+  returned: always
+  type: dict
+  sample:
+    command: write
+    port: /dev/ttyUSB0
+    model: Standard
+    outcome: done
+    status: 0
+    message: ""
+    written: 256
+    read: 0
+    compared: 256
+    kept: null
+    differ: []
+    unread: []
+    files: []
+reports:
+  description: The JSON report of every C(quillet-cli) command run, in order (the reading before,
+    then the write and its reading back when it wrote, or the NV clear and the reading after it).
+  returned: always
+  type: list
+  elements: dict
+"""
+
+import os
+
+from ansible.module_utils.basic import AnsibleModule
+from ansible_collections.quillet.printer.plugins.module_utils.quillet_cli import (
+    DIFFERENCES,
+    DONE,
+    FAILED,
+    PRINTER_ARGS,
+    PRINTER_EXCLUSIVE,
+    USAGE,
+    QuilletCli,
+    code_name,
+    diff_of,
+    glyph_lines,
+)
+
+
+def font_options(params):
+    options = []
+    if params["font_a"] is not None:
+        options += ["--font-a", params["font_a"]]
+    if params["font_b"] is not None:
+        options += ["--font-b", params["font_b"]]
+    return options
+
+
+def settle(module, cli, before, differ, unread, words, change):
+    """Ends the run: no change when no code differs or is unread; otherwise, but
+    in check mode, `change()` and what it leaves differing fails the host."""
+    result = dict(differ=differ, unread=unread, report=before, reports=cli.reports)
+    if not differ and not unread:
+        module.exit_json(changed=False, **result)
+    if module._diff:
+        result["diff"] = diff_of(
+            before.get("port", ""),
+            differ + unread,
+            lambda code: words["before"] if code in differ else "not read back",
+            words["after"],
+            words["header"],
+        )
+    if module.check_mode:
+        module.exit_json(changed=True, **result)
+    after, left = change()
+    result["report"] = after
+    if left:
+        message = "%s: %s, but %d glyphs do not read back %s: %s" % (
+            after.get("port", ""),
+            words["done"],
+            len(left),
+            words["after"],
+            ", ".join(left),
+        )
+        cli.fail(dict(after, message=message), changed=True, differ=differ, unread=unread)
+    module.exit_json(changed=True, **result)
+
+
+def present(module, cli):
+    fonts = font_options(module.params)
+    before = cli.run("verify", *fonts)
+    if before["status"] not in (DONE, DIFFERENCES):
+        cli.fail(before)
+    differ, unread = before.get("differ", []), before.get("unread", [])
+
+    def write():
+        after = cli.run("write", "--verify", *fonts)
+        if after["status"] == DIFFERENCES:
+            return after, after.get("differ", []) + after.get("unread", [])
+        if after["status"] != DONE:
+            cli.fail(after, changed=after.get("written", 0) > 0, differ=differ, unread=unread)
+        return after, []
+
+    words = dict(before="differs", after="as declared", header="declared glyphs", done="written")
+    settle(module, cli, before, differ, unread, words, write)
+
+
+def glyphs_held(module, cli):
+    """Reads every glyph back: the codes that hold dots and the codes not read back."""
+    folder = module.tmpdir
+    paths = [os.path.join(folder, "nv-a.cgh"), os.path.join(folder, "nv-b.cgh")]
+    report = cli.run("read", "--font-a", paths[0], "--font-b", paths[1])
+    fonts = 2
+    if report["status"] == USAGE:
+        # The same run less Font-B: only a model without Font-B tells them apart.
+        report = cli.run("read", "--font-a", paths[0])
+        fonts = 1
+    unread = report.get("unread", [])
+    if report["status"] == FAILED and unread:
+        # Nothing was saved: what came back whole is unknown, and clearing settles it.
+        return report, [], unread
+    if report["status"] != DONE:
+        cli.fail(report)
+    dots = []
+    for font in range(fonts):
+        with open(paths[font]) as f:
+            lines = glyph_lines(f.read())
+        dots += [code_name(font, i) for i, digits in enumerate(lines) if digits.strip("0")]
+    return report, dots, unread
+
+
+def cleared(module, cli):
+    before, dots, unread = glyphs_held(module, cli)
+
+    def clear():
+        done = cli.run("clear", "--yes")
+        if done["status"] != DONE:
+            cli.fail(done, differ=dots, unread=unread)
+        after, still, missing = glyphs_held(module, cli)
+        return after, still + missing
+
+    words = dict(before="holds dots", after="blank", header="cleared", done="NV user memory cleared")
+    settle(module, cli, before, dots, unread, words, clear)
+
+
+ARGUMENT_SPEC = dict(
+    PRINTER_ARGS,
+    font_a=dict(type="path"),
+    font_b=dict(type="path"),
+    state=dict(type="str", choices=["present", "cleared"], default="present"),
+    force=dict(type="bool", default=False),
+)
+
+
+def main():
+    module = AnsibleModule(
+        argument_spec=ARGUMENT_SPEC,
+        mutually_exclusive=PRINTER_EXCLUSIVE,
+        required_if=[("state", "present", ("font_a", "font_b"), True)],
+        supports_check_mode=True,
+    )
+    if module.params["state"] == "cleared":
+        # Refused before the printer is touched.
+        if not module.params["force"]:
+            module.fail_json(
+                msg="state=cleared erases the whole NV user memory of the printer; "
+                "it needs force: true"
+            )
+        if module.params["font_a"] is not None or module.params["font_b"] is not None:
+            module.fail_json(msg="state=cleared takes no font_a or font_b")
+    cli = QuilletCli(module)
+    if module.params["state"] == "cleared":
+        cleared(module, cli)
+    else:
+        present(module, cli)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/ui/GlyphGrid.h"
+
+#include "base/ui/Accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace quillet::ui {
+
+namespace {
+
+// Behind the cells: from left of the Dummy cell to the right of the last
+// column, from under the column labels to below the last row, so that the
+// focus frame fits in the gaps between cells.
+const QRect kGridPlace(146, 26, 462, 266);
+constexpr int kFrame = 2;
+
+class CellAccessible : public QAccessibleWidget {
+public:
+    explicit CellAccessible(GlyphCell* cell) : QAccessibleWidget(cell, QAccessible::ListItem) {
+        addControllingSignal(QStringLiteral("clicked()"));
+    }
+    GlyphCell* Cell() const { return static_cast<GlyphCell*>(widget()); }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return QString::fromStdString(Cell()->Grid().NameOf(Cell()->Slot()));
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        const GlyphGrid& grid = Cell()->Grid();
+        const bool selected = grid.Selected() == Cell()->Slot();
+        s.selectable = true;
+        s.selected = selected;
+        s.focusable = true;
+        s.focused = selected && grid.hasFocus();
+        return s;
+    }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(&Cell()->Grid());
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            Cell()->Press();
+    }
+};
+
+class GridAccessible : public QAccessibleWidget {
+public:
+    explicit GridAccessible(GlyphGrid* grid) : QAccessibleWidget(grid, QAccessible::List) {}
+    GlyphGrid* Grid() const { return static_cast<GlyphGrid*>(widget()); }
+
+    QString text(QAccessible::Text t) const override {
+        // The grid is the cells' control, PicFont.
+        if (t == QAccessible::Name)
+            return QStringLiteral("PicFont");
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return static_cast<int>(Grid()->Cells().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const auto& cells = Grid()->Cells();
+        if (index < 0 || index >= static_cast<int>(cells.size()))
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(cells[static_cast<size_t>(index)]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const auto& cells = Grid()->Cells();
+        for (size_t i = 0; i < cells.size(); ++i)
+            if (child && child->object() == cells[i])
+                return static_cast<int>(i);
+        return -1;
+    }
+    QAccessibleInterface* focusChild() const override {
+        return Grid()->hasFocus() ? child(Grid()->Selected()) : nullptr;
+    }
+};
+
+QAccessibleInterface* GridInterfaces(const QString&, QObject* object) {
+    if (auto* cell = qobject_cast<GlyphCell*>(object))
+        return new CellAccessible(cell);
+    if (auto* grid = qobject_cast<GlyphGrid*>(object))
+        return new GridAccessible(grid);
+    return nullptr;
+}
+
+} // namespace
+
+GlyphCell::GlyphCell(Canvas& canvas, QWidget* parent, int slot, GlyphGrid& grid)
+    : CanvasWidget(canvas, parent), slot_(slot), grid_(grid) {
+    setFocusPolicy(Qt::ClickFocus);
+    setFocusProxy(&grid);
+}
+
+GlyphGrid::GlyphGrid(QWidget* parent, std::function<std::string(int)> nameOf)
+    : QWidget(parent), nameOf_(std::move(nameOf)) {
+    static const bool installed = [] {
+        QAccessible::installFactory(GridInterfaces);
+        return true;
+    }();
+    (void)installed;
+    setObjectName("GlyphGrid");
+    setFocusPolicy(Qt::StrongFocus);
+    setGeometry(kGridPlace);
+    lower();
+}
+
+GlyphCell* GlyphGrid::AddCell(Canvas& canvas, int slot, QPoint at) {
+    auto* cell = new GlyphCell(canvas, parentWidget(), slot, *this);
+    cell->move(at);
+    cells_.push_back(cell);
+    return cell;
+}
+
+QRect GlyphGrid::FocusFrame() const {
+    if (selected_ < 0 || selected_ >= static_cast<int>(cells_.size()))
+        return {};
+    const QRect cell = cells_[static_cast<size_t>(selected_)]->geometry();
+    return cell.translated(-pos()).adjusted(-kFrame, -kFrame, kFrame, kFrame);
+}
+
+void GlyphGrid::SetSelected(int slot) {
+    if (slot == selected_)
+        return;
+    const QRect before = FocusFrame();
+    selected_ = slot;
+    update(before);
+    update(FocusFrame());
+    AnnounceSelection();
+}
+
+void GlyphGrid::AnnounceSelection() {
+    if (!hasFocus() || selected_ < 0 || !QAccessible::isActive())
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(selected_);
+    QAccessible::updateAccessibility(&focus);
+    QAccessibleEvent selection(this, QAccessible::Selection);
+    selection.setChild(selected_);
+    QAccessible::updateAccessibility(&selection);
+}
+
+void GlyphGrid::keyPressEvent(QKeyEvent* event) {
+    const std::optional<NavKey> key = NavKeyOf(*event);
+    if (!key || *key == NavKey::Toggle) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    emit keyPressed(*key);
+}
+
+void GlyphGrid::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update(FocusFrame());
+    AnnounceSelection();
+}
+
+void GlyphGrid::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update(FocusFrame());
+}
+
+void GlyphGrid::paintEvent(QPaintEvent*) {
+    if (!hasFocus())
+        return;
+    const QRect frame = FocusFrame();
+    if (frame.isEmpty())
+        return;
+    // Dark on the window's grey and beside the yellow of the selection.
+    QPainter painter(this);
+    PaintFrame(painter, frame, kFrame, QColor(0, 0, 128));
+}
+
+} // namespace quillet::ui
