@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace quillet {
 
@@ -18,21 +19,54 @@ std::string TimeText(const LocalDateTime& t) {
     return buf;
 }
 
-int64_t PauseSkippingClock::RealMs() {
+int64_t SteadyClock::Ms() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void PauseSkippingClock::SkipTo(int64_t deadlineMs) {
-    const int64_t now = NowMs();
-    if (deadlineMs > now)
-        skippedMs_ += deadlineMs - now;
+void SteadyClock::SleepUntil(int64_t deadlineMs) {
+    for (int64_t now = Ms(); now < deadlineMs; now = Ms())
+        std::this_thread::sleep_for(std::chrono::milliseconds(deadlineMs - now));
 }
 
-void Timer::Start(Host& host, int interval) {
+void Timer::Start(Clock& clock, int interval) {
     intervalMs = interval;
     enabled = true;
-    dueMs = host.NowMs() + interval;
+    dueMs = clock.NowMs() + interval;
+}
+
+Timer* NextTimer(ModalDialog& dialog) {
+    Timer* next = nullptr;
+    for (Timer* t : dialog.Timers())
+        if (t->enabled && (!next || t->dueMs < next->dueMs))
+            next = t;
+    return next;
+}
+
+void FireTimer(Host& host, ModalDialog& dialog, Timer& timer) {
+    timer.dueMs = host.NowMs() + timer.intervalMs;
+    dialog.OnTimer(host, timer);
+}
+
+void FireDueTimers(Host& host, ModalDialog& dialog) {
+    for (Timer* t : dialog.Timers())
+        if (!dialog.CloseRequested() && t->enabled && host.NowMs() >= t->dueMs)
+            FireTimer(host, dialog, *t);
+}
+
+bool RunModalLoop(Host& host, ModalDialog& dialog, const ModalUser& user) {
+    dialog.ResetClose();
+    dialog.Load(host);
+    while (!dialog.CloseRequested()) {
+        if (user && user(dialog))
+            continue;
+        Timer* next = NextTimer(dialog);
+        if (!next)
+            return false;
+        host.WaitUntil(next->dueMs);
+        FireTimer(host, dialog, *next);
+    }
+    return true;
 }
 
 } // namespace quillet

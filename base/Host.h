@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Everything the procedures need from the windowing system. The Qt program
-// implements it with real widgets; tests implement it with a script and a
-// virtual clock, so no test ever waits in real time.
+// Everything the procedures need from the windowing system: a clock, and on
+// top of it the services a person sees (message boxes, file dialogs, modal
+// windows, the hourglass). The Qt program implements it with real widgets;
+// tests implement it with a script and a clock of their own.
+#include "base/Clock.h"
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,21 +49,11 @@ std::string TimeText(const LocalDateTime& when);
 
 class ModalDialog;
 
-class Host {
+class Host : public Clock {
 public:
-    virtual ~Host() = default;
-
     virtual MsgAnswer MessageBox(const MessageBoxRequest& request) = 0;
     virtual FileDialogResult OpenFileDialog(const FileDialogRequest& request) = 0;
     virtual FileDialogResult SaveFileDialog(const FileDialogRequest& request) = 0;
-
-    // Lets pending UI events run once (and the windows repaint).
-    virtual void DoEvents() = 0;
-
-    // Monotonic milliseconds.
-    virtual int64_t NowMs() = 0;
-    // Blocks until NowMs() >= deadline without processing UI events.
-    virtual void WaitUntil(int64_t deadlineMs) = 0;
 
     virtual LocalDateTime LocalTime() = 0;
 
@@ -69,30 +63,14 @@ public:
     virtual void RunModal(ModalDialog& dialog) = 0;
 };
 
-// Real time in which the program's fixed pauses pass at once: a wait time
-// still runs out only after that much real time, while a pause only moves
-// the clock on. For hosts that stand in for the user while the program talks
-// to another process, which keeps its own time.
-class PauseSkippingClock {
-public:
-    int64_t NowMs() const { return RealMs() + skippedMs_; }
-    // Moves the clock on to the deadline without waiting.
-    void SkipTo(int64_t deadlineMs);
-    int64_t SkippedMs() const { return skippedMs_; }
-    static int64_t RealMs();
-
-private:
-    int64_t skippedMs_ = 0;
-};
-
 // A window timer as data: the host fires it when it is due.
 struct Timer {
     bool enabled = false;
     int intervalMs = 0;
     int64_t dueMs = 0; // next firing on the host's clock
 
-    void Start(Host& host, int interval);
-    void Start(Host& host) { Start(host, intervalMs); }
+    void Start(Clock& clock, int interval);
+    void Start(Clock& clock) { Start(clock, intervalMs); }
     void Stop() { enabled = false; }
 };
 
@@ -113,5 +91,22 @@ public:
 private:
     bool closeRequested_ = false;
 };
+
+// The dialog's enabled timer that falls due first, or null.
+Timer* NextTimer(ModalDialog& dialog);
+// Re-arms the timer for its next interval, then runs its tick.
+void FireTimer(Host& host, ModalDialog& dialog, Timer& timer);
+// Fires each of the dialog's timers that has fallen due on the host's clock;
+// none once the dialog asks to close.
+void FireDueTimers(Host& host, ModalDialog& dialog);
+
+// Acts for the person at a modal dialog; true when it did something.
+using ModalUser = std::function<bool(ModalDialog&)>;
+
+// A modal dialog with no window to wait in: loads it, then until it asks to
+// close lets `user` act and, when the user does nothing, waits on the host's
+// clock for the earliest timer and fires it. False when the dialog is left
+// open with neither a user action nor a timer that could close it.
+bool RunModalLoop(Host& host, ModalDialog& dialog, const ModalUser& user);
 
 } // namespace quillet

@@ -7,16 +7,16 @@
 
 namespace quillet {
 
-void ShowStatus(Program& program, Host& host, std::string_view text) {
+void ShowStatus(Program& program, Clock& clock, std::string_view text) {
     program.Main.LblMessage.text = " " + std::string(text);
-    host.DoEvents();
+    clock.DoEvents();
 }
 
-void WaitMs(Host& host, int ms) {
+void WaitMs(Clock& clock, int ms) {
     const auto count = static_cast<int16_t>(static_cast<uint16_t>(ms));
-    host.DoEvents();
-    const int64_t deadline = host.NowMs() + count;
-    host.WaitUntil(deadline);
+    clock.DoEvents();
+    const int64_t deadline = clock.NowMs() + count;
+    clock.WaitUntil(deadline);
 }
 
 } // namespace quillet

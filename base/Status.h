@@ -9,10 +9,10 @@ namespace quillet {
 struct Program;
 
 // The status line shows one blank before the text; the window repaints once.
-void ShowStatus(Program& program, Host& host, std::string_view text);
+void ShowStatus(Program& program, Clock& clock, std::string_view text);
 
 // ms is a signed 16-bit count: lets events run once, then blocks until the
 // deadline without processing further events.
-void WaitMs(Host& host, int ms);
+void WaitMs(Clock& clock, int ms);
 
 } // namespace quillet

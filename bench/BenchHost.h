@@ -4,6 +4,7 @@
 // and the program's fixed pauses passed at once yet counted on the clock,
 // so that a figure can tell the link's own time from the pauses.
 #include "base/Host.h"
+#include "support/Clocks.h"
 
 #include <functional>
 
@@ -30,7 +31,7 @@ public:
         }
         if (deadlineMs > now) {
             pausedMs += deadlineMs - now;
-            clock_.SkipTo(NowMs() + (deadlineMs - now));
+            clock_.WaitUntil(NowMs() + (deadlineMs - now));
         }
     }
     LocalDateTime LocalTime() override { return {}; }
@@ -42,7 +43,7 @@ public:
             user(dialog);
     }
 
-    static int64_t RealMs() { return PauseSkippingClock::RealMs(); }
+    static int64_t RealMs() { return test::PauseSkippingClock::RealMs(); }
 
     int questions = 0;
     int64_t pausedMs = 0;
@@ -51,7 +52,7 @@ public:
     std::function<void(ModalDialog&)> user;
 
 private:
-    PauseSkippingClock clock_;
+    test::PauseSkippingClock clock_;
 };
 
 } // namespace quillet::bench

@@ -35,14 +35,19 @@ struct Invocation {
     // Standard input, and whether it is a terminal a question may be put to.
     std::istream* input = nullptr;
     bool inputIsTerminal = false;
+    // Whether standard error is a terminal: progress is then a bar redrawn in place.
+    bool errorIsTerminal = false;
+    // Whether Ctrl+C and SIGTERM stop the printers instead of ending the
+    // process; a caller with signal handling of its own leaves it off.
+    bool catchInterrupts = false;
 
-    // For tests: a clock of their own (ConsoleHost.h), a hook that binds
-    // their own port library or serial service once the program state is set
-    // up, and one that sees each message or question before it is answered.
-    // With several printers `attach` runs for each printer's program state,
-    // and `onMessage` may be called from the thread serving a printer (never
-    // from two at once).
-    Clock clock = Clock::Real;
+    // Makes each printer's clock (ConsoleHost.h); the steady clock when empty.
+    MakeClock clock;
+    // Binds a printer's program state to links of the caller's own (a port
+    // library, a serial service) once it is set up, and sees each message or
+    // question before it is answered. With several printers `attach` runs
+    // for each printer's program state, and `onMessage` may be called from
+    // the thread serving a printer (never from two at once).
     std::function<void(Program&)> attach;
     std::function<void(const MessageBoxRequest&)> onMessage;
 };

@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ConsoleHost.h"
 
-#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <ctime>
 #include <ostream>
-#include <thread>
 
 namespace quillet::cli {
 
@@ -32,8 +29,8 @@ std::string ConsoleText(const std::string& text) {
 
 } // namespace
 
-ConsoleHost::ConsoleHost(std::ostream& err, bool yes, Clock clock)
-    : err_(err), yes_(yes), clock_(clock) {}
+ConsoleHost::ConsoleHost(std::ostream& err, bool yes, const MakeClock& clock)
+    : err_(err), yes_(yes), clock_(clock ? clock() : std::make_unique<SteadyClock>()) {}
 
 void ConsoleHost::ResetInterrupt() {
     interrupted.store(false);
@@ -65,8 +62,7 @@ MsgAnswer ConsoleHost::MessageBox(const MessageBoxRequest& request) {
 }
 
 void ConsoleHost::DoEvents() {
-    if (clock_ == Clock::Virtual)
-        ++virtualNow_;
+    clock_->DoEvents();
     if (interrupted && !reported_) {
         reported_ = true;
         err_ << "Interrupted: stopping\n";
@@ -76,26 +72,11 @@ void ConsoleHost::DoEvents() {
 }
 
 int64_t ConsoleHost::NowMs() {
-    if (clock_ == Clock::Virtual)
-        return virtualNow_;
-    if (clock_ == Clock::PausesSkipped)
-        return skipping_.NowMs();
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return clock_->NowMs();
 }
 
 void ConsoleHost::WaitUntil(int64_t deadlineMs) {
-    if (clock_ == Clock::Virtual) {
-        virtualNow_ = std::max(virtualNow_, deadlineMs);
-        return;
-    }
-    if (clock_ == Clock::PausesSkipped) {
-        skipping_.SkipTo(deadlineMs);
-        return;
-    }
-    const int64_t left = deadlineMs - NowMs();
-    if (left > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(left));
+    clock_->WaitUntil(deadlineMs);
 }
 
 LocalDateTime ConsoleHost::LocalTime() {
@@ -107,22 +88,11 @@ LocalDateTime ConsoleHost::LocalTime() {
 }
 
 void ConsoleHost::RunModal(ModalDialog& dialog) {
-    dialog.ResetClose();
-    dialog.Load(*this);
-    while (!dialog.CloseRequested()) {
+    // Nobody clicks here: the dialog runs on its timers, Ctrl+C standing for STOP.
+    RunModalLoop(*this, dialog, [this](ModalDialog&) {
         DoEvents();
-        if (onModalIdle && onModalIdle(dialog))
-            continue;
-        Timer* next = nullptr;
-        for (Timer* t : dialog.Timers())
-            if (t->enabled && (!next || t->dueMs < next->dueMs))
-                next = t;
-        if (!next)
-            return; // nobody left to close it
-        WaitUntil(next->dueMs);
-        next->dueMs = NowMs() + next->intervalMs;
-        dialog.OnTimer(*this, *next);
-    }
+        return false;
+    });
 }
 
 void ProgressReport::Show(const std::string& what, int done, int total) {

@@ -6,21 +6,18 @@
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
 
 namespace quillet::cli {
 
-// The clock a console host keeps. Real for the program; the other two for
-// tests: a virtual clock moves only when the program waits, and by 1 ms each
-// time it lets events run (nothing outside the process can fall behind it);
-// real time with the pauses skipped keeps every wait time in real time for
-// a printer in another process, while the program's fixed pauses pass at once.
-enum class Clock { Real, Virtual, PausesSkipped };
+// Makes the clock a console host keeps; none makes the machine's steady clock.
+using MakeClock = std::function<std::unique_ptr<Clock>()>;
 
 class ConsoleHost : public Host {
 public:
     // `yes` answers every question Yes; otherwise a question is answered No,
     // which ends a transfer as the window program's No does.
-    ConsoleHost(std::ostream& err, bool yes, Clock clock = Clock::Real);
+    ConsoleHost(std::ostream& err, bool yes, const MakeClock& clock = {});
 
     MsgAnswer MessageBox(const MessageBoxRequest& request) override;
     FileDialogResult OpenFileDialog(const FileDialogRequest&) override { return {}; }
@@ -31,14 +28,12 @@ public:
     void WaitUntil(int64_t deadlineMs) override;
     LocalDateTime LocalTime() override;
     void SetHourglass(bool) override {}
-    // Runs the dialog's timers in real time until it closes; `onModalIdle`
-    // acts for the user, as a window's buttons would.
+    // Runs the dialog's timers until it closes.
     void RunModal(ModalDialog& dialog) override;
 
     std::function<void()> onInterrupt;
     // Sees each message or question before it is answered.
     std::function<void(const MessageBoxRequest&)> onMessage;
-    std::function<bool(ModalDialog&)> onModalIdle;
 
     // The last question or message shown, for the closing report.
     const MessageBoxRequest& LastMessage() const { return last_; }
@@ -56,9 +51,7 @@ private:
     bool yes_;
     MessageBoxRequest last_;
     bool reported_ = false;
-    Clock clock_;
-    int64_t virtualNow_ = 1'000'000;
-    PauseSkippingClock skipping_;
+    std::unique_ptr<Clock> clock_;
 };
 
 // Progress on standard error: a bar redrawn in place on a terminal, a plain

@@ -13,7 +13,6 @@
 #include <ostream>
 #include <sstream>
 #include <thread>
-#include <unistd.h>
 
 namespace quillet::cli {
 
@@ -105,14 +104,13 @@ int RunPrinterCommand(const Invocation& invocation, std::ostream& out, std::ostr
         };
     }
     ConsoleHost::ResetInterrupt();
-    if (invocation.clock == Clock::Real)
+    if (invocation.catchInterrupts)
         ConsoleHost::CatchInterrupts();
 
     using Progress = PrinterJob::Progress;
-    const Progress progress = several                           ? Progress::None
-                              : invocation.clock != Clock::Real ? Progress::Lines
-                              : isatty(STDERR_FILENO) == 1      ? Progress::Bar
-                                                                : Progress::Lines;
+    const Progress progress = several                      ? Progress::None
+                              : invocation.errorIsTerminal ? Progress::Bar
+                                                           : Progress::Lines;
     std::vector<std::ostringstream> messages(each.size());
     std::vector<std::unique_ptr<PrinterJob>> jobs;
     for (size_t i = 0; i < each.size(); ++i)

@@ -10,6 +10,8 @@ int main(int argc, char** argv) {
     quillet::cli::Invocation invocation;
     invocation.input = &std::cin;
     invocation.inputIsTerminal = isatty(STDIN_FILENO) == 1;
+    invocation.errorIsTerminal = isatty(STDERR_FILENO) == 1;
+    invocation.catchInterrupts = true;
     for (int i = 1; i < argc; ++i)
         invocation.args.emplace_back(argv[i]);
     std::error_code error;

@@ -18,7 +18,6 @@ namespace {
 constexpr int kSlice = 10;
 // A short answer is over once the line has been quiet this long.
 constexpr int kQuietMs = 100;
-constexpr int kQuietSlice = 1;
 
 // Takes waiting bytes until the answer holds `limit` of them.
 void Take(SerialService& comm, std::string& answer, size_t& taken, size_t limit) {
@@ -56,25 +55,25 @@ void ComDiscardInput(Program& program) {
     Comm(program).SetInBufferCount(0);
 }
 
-std::string ComReceiveAnswer(Program& p, Host& host, size_t frameBytes, AnswerPace pace) {
+std::string ComReceiveAnswer(Program& p, Clock& clock, size_t frameBytes, AnswerPace pace) {
     SerialService& comm = Comm(p);
     const size_t limit = frameBytes + 1;
     std::string answer;
     size_t taken = 0;
     if (pace == AnswerPace::Documented) {
-        WaitMs(host, 400);
+        WaitMs(clock, 400);
         Take(comm, answer, taken, limit);
         if (taken == limit)
             comm.SetInBufferCount(0);
-        WaitMs(host, 100);
+        WaitMs(clock, 100);
         return answer;
     }
-    const int64_t deadline = host.NowMs() + int64_t{p.WaitTime} * 1000;
+    const int64_t deadline = clock.NowMs() + int64_t{p.WaitTime} * 1000;
     int64_t quietFrom = 0;
     for (;;) {
         const size_t before = taken;
         Take(comm, answer, taken, limit);
-        const int64_t now = host.NowMs();
+        const int64_t now = clock.NowMs();
         if (taken != before)
             quietFrom = now;
         if (taken >= frameBytes || p.StopRequested)
@@ -82,11 +81,8 @@ std::string ComReceiveAnswer(Program& p, Host& host, size_t frameBytes, AnswerPa
         const int64_t end = taken == 0 ? deadline : std::min(deadline, quietFrom + kQuietMs);
         if (now >= end)
             break;
-        // Quiet is counted in short slices, so that a clock that moves only
-        // as events run still sees about 100 ms of it.
-        const int slice = taken == 0 ? kSlice : kQuietSlice;
-        comm.WaitInput(static_cast<int>(std::min<int64_t>(end - now, slice)));
-        host.DoEvents();
+        comm.WaitInput(static_cast<int>(std::min<int64_t>(end - now, kSlice)));
+        clock.DoEvents();
     }
     // A frame complete but with more behind it: one byte more says so.
     if (taken == frameBytes && comm.InBufferCount() != 0)
@@ -96,17 +92,17 @@ std::string ComReceiveAnswer(Program& p, Host& host, size_t frameBytes, AnswerPa
     return answer;
 }
 
-bool ComDrain(Program& p, Host& host) {
+bool ComDrain(Program& p, Clock& clock) {
     SerialService& comm = Comm(p);
-    const int64_t deadline = host.NowMs() + int64_t{p.WaitTime} * 1000;
+    const int64_t deadline = clock.NowMs() + int64_t{p.WaitTime} * 1000;
     for (;;) {
-        const int64_t now = host.NowMs();
+        const int64_t now = clock.NowMs();
         const int left = static_cast<int>(std::max<int64_t>(deadline - now, 0));
         if (comm.Drain(std::min(left, kSlice)))
             return true;
         if (now >= deadline || p.StopRequested)
             return false;
-        host.DoEvents();
+        clock.DoEvents();
     }
 }
 

@@ -4,7 +4,7 @@
 // both programs: no flow control while answers come (11h and 13h are glyph
 // bytes), the line emptied before each question, and at most one frame
 // (5Fh, the glyph's bytes, 00h) taken as the answer.
-#include "base/Host.h"
+#include "base/Clock.h"
 
 #include <cstddef>
 #include <string>
@@ -46,10 +46,10 @@ void ComDiscardInput(Program& program);
 // An answer longer than the frame comes back one byte longer than the frame
 // (the rest is dropped), so that it is refused rather than cut to fit.
 // Waiting sleeps on the device; STOP ends it.
-std::string ComReceiveAnswer(Program& program, Host& host, size_t frameBytes, AnswerPace pace);
+std::string ComReceiveAnswer(Program& program, Clock& clock, size_t frameBytes, AnswerPace pace);
 
 // Waits until the device has sent every byte given to it, at most the wait
 // time; returns whether it has.
-bool ComDrain(Program& program, Host& host);
+bool ComDrain(Program& program, Clock& clock);
 
 } // namespace quillet

@@ -54,13 +54,13 @@ template <typename Send> void FailureSetsSendError(Program& program, Send&& send
     }
 }
 
-void SendByte(Program& program, Host& host, uint8_t byte);
+void SendByte(Program& program, Clock& clock, uint8_t byte);
 void SendHex(Program& program, Host& host, std::string_view hex);
 
 // A wait for the printer sleeps on the device, a short slice at a time so that
 // STOP and the window stay alive, instead of spinning on the counts.
-void Doze(SerialService& comm, Host& host, int64_t deadline) {
-    const int64_t left = deadline - host.NowMs();
+void Doze(SerialService& comm, Clock& clock, int64_t deadline) {
+    const int64_t left = deadline - clock.NowMs();
     if (left > 0)
         comm.WaitOutput(static_cast<int>(std::min<int64_t>(left, 20)));
 }
@@ -127,8 +127,8 @@ void ApplyInterfaceConfig(Program& program, Host& host) {
     ShowStatus(program, host, "Interface was set.");
 }
 
-void ComSendByte(Program& program, Host& host, uint8_t byte) {
-    FailureSetsSendError(program, [&] { SendByte(program, host, byte); });
+void ComSendByte(Program& program, Clock& clock, uint8_t byte) {
+    FailureSetsSendError(program, [&] { SendByte(program, clock, byte); });
 }
 
 void ComSendHex(Program& program, Host& host, std::string_view hex) {
@@ -137,21 +137,21 @@ void ComSendHex(Program& program, Host& host, std::string_view hex) {
 
 namespace {
 
-void SendByte(Program& program, Host& host, uint8_t byte) {
+void SendByte(Program& program, Clock& clock, uint8_t byte) {
     SerialService& comm = Comm(program);
     comm.Output(std::span<const uint8_t>(&byte, 1));
-    host.DoEvents();
-    const int64_t deadline = host.NowMs() + int64_t{program.WaitTime} * 1000;
+    clock.DoEvents();
+    const int64_t deadline = clock.NowMs() + int64_t{program.WaitTime} * 1000;
     bool pending = true;
-    while (pending && host.NowMs() < deadline && !program.StopRequested) {
+    while (pending && clock.NowMs() < deadline && !program.StopRequested) {
         if (program.DTRSignal)
             program.SigDtrBusy = !comm.DSRHolding();
         const int queued = comm.OutBufferCount();
-        host.DoEvents();
+        clock.DoEvents();
         if (queued == 0 && !program.SigDtrBusy)
             pending = false;
         else
-            Doze(comm, host, deadline);
+            Doze(comm, clock, deadline);
     }
     program.SendError = pending;
 }

@@ -14,7 +14,7 @@ class SerialService;
 
 void ApplyInterfaceConfig(Program& program, Host& host);
 void ComSendHex(Program& program, Host& host, std::string_view hex);
-void ComSendByte(Program& program, Host& host, uint8_t byte);
+void ComSendByte(Program& program, Clock& clock, uint8_t byte);
 void ComBeginTransfer(Program& program);
 void ComEndTransfer(Program& program);
 

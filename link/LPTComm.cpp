@@ -95,7 +95,7 @@ bool LptIsAckLow(Program& program) {
     return (ReadStatus(program) & 0x40) == 0;
 }
 
-void LptSendByte(Program& program, Host& host, uint8_t byte) {
+void LptSendByte(Program& program, Clock& clock, uint8_t byte) {
     const Claimed claimed(program);
     PortIo& port = LptPorts(program);
     port.OutB(Control(program), kCtlIdle);
@@ -103,15 +103,15 @@ void LptSendByte(Program& program, Host& host, uint8_t byte) {
     port.OutB(Control(program), kCtlStrobe);
     CountDown(10);
     port.OutB(Control(program), kCtlIdle);
-    host.DoEvents();
+    clock.DoEvents();
 
-    const int64_t deadline = host.NowMs() + int64_t{program.WaitTime} * 1000;
+    const int64_t deadline = clock.NowMs() + int64_t{program.WaitTime} * 1000;
     if (program.BUSYSignal)
-        while (host.NowMs() < deadline && LptIsBusy(program) && !program.StopRequested)
-            host.DoEvents();
-    while (host.NowMs() < deadline && LptIsAckLow(program) && !program.StopRequested)
-        host.DoEvents();
-    if (host.NowMs() >= deadline)
+        while (clock.NowMs() < deadline && LptIsBusy(program) && !program.StopRequested)
+            clock.DoEvents();
+    while (clock.NowMs() < deadline && LptIsAckLow(program) && !program.StopRequested)
+        clock.DoEvents();
+    if (clock.NowMs() >= deadline)
         program.SendError = true;
 }
 
@@ -202,24 +202,24 @@ std::string LptReadNibbleData(Program& program) {
     return hex;
 }
 
-void LptTerminateNibble(Program& program, Host& host) {
+void LptTerminateNibble(Program& program, Clock& clock) {
     const Claimed claimed(program);
-    WaitMs(host, 100);
+    WaitMs(clock, 100);
     WriteControl(program, kCtlHostBusy);
-    WaitMs(host, 50);
+    WaitMs(clock, 50);
     if (LptIsAckLow(program))
         WriteControl(program, kCtlHostReady);
     WriteControl(program, kCtlHostBusy);
     WriteControl(program, kCtlIdle);
-    WaitMs(host, 100);
+    WaitMs(clock, 100);
 }
 
-std::string LptReverseRead(Program& program, Host& host) {
+std::string LptReverseRead(Program& program, Clock& clock) {
     const Claimed claimed(program);
     std::string hex;
     if (LptNegotiateNibble(program))
         hex = LptReadNibbleData(program);
-    LptTerminateNibble(program, host);
+    LptTerminateNibble(program, clock);
     return hex;
 }
 

@@ -27,12 +27,12 @@ inline constexpr size_t kMaxNibbleAnswer = 65537;
 void LptReadStatus(Program& program);
 bool LptIsBusy(Program& program);
 bool LptIsAckLow(Program& program);
-void LptSendByte(Program& program, Host& host, uint8_t byte);
+void LptSendByte(Program& program, Clock& clock, uint8_t byte);
 void LptSendHex(Program& program, Host& host, std::string_view hex);
 bool LptNegotiateNibble(Program& program);
 std::string LptReadNibbleData(Program& program);
-void LptTerminateNibble(Program& program, Host& host);
-std::string LptReverseRead(Program& program, Host& host);
+void LptTerminateNibble(Program& program, Clock& clock);
+std::string LptReverseRead(Program& program, Clock& clock);
 
 // A transfer holds the port from its first byte to its end, so that no other
 // user of the port (the kernel's printer driver) writes between its texts.

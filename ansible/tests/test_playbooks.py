@@ -293,15 +293,15 @@ class DocumentationTest(unittest.TestCase):
         docs = json.loads(self.ansible_doc("--json", *("quillet.printer." + m for m in MODULES)))
         for module in MODULES:
             with self.subTest(module=module):
-                spec = importlib.import_module(
+                declared = importlib.import_module(
                     "ansible_collections.quillet.printer.plugins.modules." + module
                 ).ARGUMENT_SPEC
                 options = docs["quillet.printer." + module]["doc"]["options"]
-                self.assertEqual(sorted(options), sorted(spec))
+                self.assertEqual(sorted(options), sorted(declared))
                 for name, option in options.items():
                     for key, default in (("type", "str"), ("default", None), ("choices", None)):
                         self.assertEqual(
-                            option.get(key, default), spec[name].get(key, default), (name, key)
+                            option.get(key, default), declared[name].get(key, default), (name, key)
                         )
 
     def test_ansible_doc_renders_every_module_with_examples(self):

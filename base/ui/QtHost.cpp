@@ -11,9 +11,7 @@
 #include <QStringList>
 #include <QTimer>
 
-#include <chrono>
 #include <ctime>
-#include <thread>
 
 namespace quillet::ui {
 
@@ -168,13 +166,11 @@ void QtHost::DoEvents() {
 }
 
 int64_t QtHost::NowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return SteadyClock::Ms();
 }
 
 void QtHost::WaitUntil(int64_t deadlineMs) {
-    for (int64_t now = NowMs(); now < deadlineMs; now = NowMs())
-        std::this_thread::sleep_for(std::chrono::milliseconds(deadlineMs - now));
+    SteadyClock::SleepUntil(deadlineMs);
 }
 
 LocalDateTime QtHost::LocalTime() {
@@ -230,15 +226,10 @@ void QtHost::RunModal(ModalDialog& dialog) {
         if (firing || !window)
             return;
         firing = true;
-        for (Timer* t : dialog.Timers()) {
-            if (dialog.CloseRequested() || !t->enabled || NowMs() < t->dueMs)
-                continue;
-            t->dueMs = NowMs() + t->intervalMs;
-            try {
-                dialog.OnTimer(*this, *t);
-            } catch (...) {
-                dialog.RequestClose();
-            }
+        try {
+            FireDueTimers(*this, dialog);
+        } catch (...) {
+            dialog.RequestClose();
         }
         firing = false;
         if (!window)

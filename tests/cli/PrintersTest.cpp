@@ -5,10 +5,12 @@
 #include "cli/DeviceAccess.h"
 #include "cli/Report.h"
 
+#include "support/Clocks.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <grp.h>
 #include <sstream>
 
@@ -27,7 +29,7 @@ protected:
     }
     CliRun Run(std::vector<std::string> args, bool terminal = false, std::string typed = "") {
         Invocation invocation(std::move(args), folder.path());
-        invocation.clock = Clock::Virtual;
+        invocation.clock = [] { return std::make_unique<test::EventStepClock>(); };
         std::istringstream input(typed);
         invocation.input = &input;
         invocation.inputIsTerminal = terminal;
@@ -86,6 +88,28 @@ TEST_F(Printers, SeveralPrintersGiveALineEachASummaryAndTheWorstStatus) {
         << run.out;
     EXPECT_NE(run.out.find("2 printers: 2 failed\n"), std::string::npos) << run.out;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3) << run.out;
+}
+
+// Ctrl+C and SIGTERM stop the printers only when the caller asks for it (the
+// program does); otherwise the caller's own handling of them stands.
+TEST_F(Printers, InterruptsAreCaughtOnlyWhenTheCallerAsks) {
+    for (const bool catching : {false, true}) {
+        SCOPED_TRACE(catching ? "caught" : "left alone");
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        Invocation invocation({"clear", "--yes", "--port", Missing("a")}, folder.path());
+        invocation.clock = [] { return std::make_unique<test::EventStepClock>(); };
+        invocation.catchInterrupts = catching;
+        std::ostringstream out, err;
+        EXPECT_EQ(RunCli(invocation, out, err), kExitPrinter);
+        for (const int signal : {SIGINT, SIGTERM}) {
+            struct sigaction now {};
+            sigaction(signal, nullptr, &now);
+            EXPECT_EQ(now.sa_handler != SIG_DFL, catching) << signal;
+        }
+    }
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
 }
 
 TEST_F(Printers, UsageErrorsComeBeforeAnyPrinterAndOnce) {

@@ -20,8 +20,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <sstream>
+#include <thread>
 
 namespace quillet::test {
 namespace {
@@ -87,7 +89,7 @@ protected:
     CliRun Run(std::vector<std::string> args, std::function<void(Program&)> attach = nullptr,
                std::function<void()> onQuestion = nullptr, const char* typed = nullptr) {
         cli::Invocation invocation(std::move(args), folder.path());
-        invocation.clock = cli::Clock::PausesSkipped;
+        invocation.clock = [] { return std::make_unique<PauseSkippingClock>(); };
         // What a person types at the terminal, when one is there.
         std::istringstream input(typed ? typed : "");
         invocation.input = &input;
@@ -125,6 +127,24 @@ TEST_F(CliSerial, WriteThenVerifyPutsBothFontsIntoNvMemoryByteForByte) {
     printer.Sync();
     EXPECT_EQ(Hex(printer.Nv(kStart, 128 * (kGlyphA + kGlyphB))), Hex(ExpectedNv()));
     EXPECT_NE(run.out.find("verified: 256 glyphs"), std::string::npos) << run.out;
+}
+
+// Progress is a bar redrawn in place when standard error is a terminal, and a
+// line at each tenth otherwise, whatever clock the run keeps.
+TEST_F(CliSerial, ProgressIsABarOnATerminalAndLinesOtherwise) {
+    for (const bool terminal : {false, true}) {
+        SCOPED_TRACE(terminal ? "terminal" : "not a terminal");
+        cli::Invocation invocation(Args({"write", "--font-a", folder.File("A.cgh")}),
+                                   folder.path());
+        invocation.clock = [] { return std::make_unique<PauseSkippingClock>(); };
+        invocation.errorIsTerminal = terminal;
+        std::ostringstream out, err;
+        ASSERT_EQ(RunCli(invocation, out, err), cli::kExitDone) << err.str();
+        const std::string said = err.str();
+        EXPECT_EQ(said.find("\rWriting [") != std::string::npos, terminal) << said;
+        EXPECT_EQ(said.find('\r') != std::string::npos, terminal) << said;
+        EXPECT_EQ(said.find("Writing 10%\n") != std::string::npos, !terminal) << said;
+    }
 }
 
 TEST_F(CliSerial, AFontNotGivenIsSentAsBlankGlyphsWithBlankOther) {
@@ -514,6 +534,10 @@ TEST_F(CliSerial, WriteKeepsTheOtherFontOnlyWhenItCameBackWhole) {
         EXPECT_EQ(Hex(printer.Nv(kStart, before.size())), Hex(before));
         ASSERT_EQ(printer.Command("answer full"), "ok");
         ASSERT_EQ(printer.Command("pause 0 0"), "ok");
+        // The printer still owes the tails of the answers it paused; were they
+        // to arrive during the next run, they would cut its first answer.
+        if (c.name == std::string("a pause inside each answer"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     }
 
     // Whole answers: the font is kept, and the report says which.

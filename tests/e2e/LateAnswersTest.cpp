@@ -104,7 +104,7 @@ TEST_P(LateAnswers, TheCommandLineReadsEveryGlyph) {
     cli::Invocation invocation({"read", "--port", printer.Device(), "--font-a",
                                 folder.File("RA.cgh"), "--from", "80", "--to", "83"},
                                folder.path());
-    invocation.clock = cli::Clock::PausesSkipped;
+    invocation.clock = [] { return std::make_unique<PauseSkippingClock>(); };
     std::ostringstream out, err;
     ASSERT_EQ(RunCli(invocation, out, err), cli::kExitDone) << err.str();
     Program p;

@@ -395,8 +395,9 @@ TEST_F(DlgReadTest, QuickReadingTakesEachAnswerAtThePrintersPace) {
         script.steps = {Choose(DlgRead::kFontA, 0, 1), Script::Start()};
         MnuFileRead_Click(p, host);
         ASSERT_EQ(commandTimes.size(), c.commands);
-        if (c.commands == 3)
+        if (c.commands == 3) {
             EXPECT_EQ(commands[1], commands[0]) << "the same glyph asked for again";
+        }
         EXPECT_GE(commandTimes[1] - commandTimes[0], c.atLeast);
         EXPECT_LT(commandTimes[1] - commandTimes[0], c.below);
         EXPECT_EQ(p.EditMark(0, 0), c.mark);

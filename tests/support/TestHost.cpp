@@ -46,23 +46,16 @@ void ScriptedHost::SetHourglass(bool on) {
 
 void ScriptedHost::RunModal(ModalDialog& dialog) {
     modalsRun.emplace_back(dialog.DialogName());
-    dialog.ResetClose();
-    dialog.Load(*this);
-    for (int guard = 0; guard < 100000 && !dialog.CloseRequested(); ++guard) {
-        Timer* next = nullptr;
-        for (Timer* t : dialog.Timers())
-            if (t->enabled && (!next || t->dueMs < next->dueMs))
-                next = t;
-        if (onModalIdle && onModalIdle(dialog))
-            continue;
-        if (!next) {
-            ADD_FAILURE() << dialog.DialogName() << " waits for a user who does nothing";
-            return;
-        }
-        WaitUntil(next->dueMs);
-        next->dueMs = NowMs() + next->intervalMs;
-        dialog.OnTimer(*this, *next);
-    }
+    int passes = 0;
+    const bool closed = RunModalLoop(*this, dialog, [&](ModalDialog& d) {
+        if (++passes < 100000)
+            return onModalIdle && onModalIdle(d);
+        ADD_FAILURE() << d.DialogName() << " never closes";
+        d.RequestClose();
+        return true;
+    });
+    if (!closed)
+        ADD_FAILURE() << dialog.DialogName() << " waits for a user who does nothing";
 }
 
 void VirtualClockTestHost::WaitUntil(int64_t deadlineMs) {
@@ -85,7 +78,7 @@ void PeerTestHost::WaitUntil(int64_t deadlineMs) {
             poll(&none, 0, static_cast<int>(deadlineMs - clock_.NowMs()));
         }
     } else {
-        clock_.SkipTo(deadlineMs);
+        clock_.WaitUntil(deadlineMs);
     }
 }
 

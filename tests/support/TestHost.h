@@ -14,6 +14,7 @@
 // virtual clock through it, so a wait for a peer cannot run out in an
 // instant.
 #include "base/Host.h"
+#include "support/Clocks.h"
 
 #include <deque>
 #include <functional>
