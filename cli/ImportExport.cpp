@@ -97,10 +97,6 @@ std::string CommentText(const std::string& text) {
     return out;
 }
 
-std::string FontLetter(int font) {
-    return font == 0 ? "A" : "B";
-}
-
 // The window program's state for a command: settings, model table and the
 // chosen model, with a fresh font set.
 bool StartProgram(Program& p, Host& host, const std::string& programFolder,
@@ -111,11 +107,6 @@ bool StartProgram(Program& p, Host& host, const std::string& programFolder,
         return false;
     NewFontSet(p, host);
     return true;
-}
-
-bool EndsWithCgh(const std::string& path) {
-    const std::string name = FileNameOf(path);
-    return Utf8Length(name) > 4 && ToUpperAscii(name.substr(name.size() - 4)) == ".CGH";
 }
 
 int Fail(std::ostream& err, const std::string& message) {
@@ -133,9 +124,9 @@ bool WriteOutput(const std::string& path, std::string_view content, std::string&
 
 std::string MapText(const Program& p, const std::string& fontName,
                     const std::vector<ImportedCharacter>& characters) {
-    std::string text = "; Codes of Font-" + FontLetter(p.CurrentFont) + ", model " + ModelName(p) +
-                       ", and the characters of " + CommentText(fontName) + " they hold" + kCrLf +
-                       "; code  Unicode  character" + kCrLf;
+    std::string text = "; Codes of " + std::string(kFontNames[p.CurrentFont]) + ", model " +
+                       ModelName(p) + ", and the characters of " + CommentText(fontName) +
+                       " they hold" + kCrLf + "; code  Unicode  character" + kCrLf;
     for (const ImportedCharacter& c : characters) {
         const std::string line = CodeLabel(c.slot) + "  " + CodepointName(c.codepoint);
         if (c.state == GlyphState::Missing)
@@ -166,7 +157,7 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
         return Fail(err, "import: --font FILE is missing");
     if (!output)
         return Fail(err, "import: -o OUT.cgh is missing");
-    if (!EndsWithCgh(*output))
+    if (!HasHexFontEnding(FileNameOf(*output)))
         return Fail(err, "import: -o must name a .cgh file, not \"" + *output + "\"");
     if (chars.has_value() == list.has_value())
         return Fail(err, "import: give the characters with either --chars or --codepoints");
@@ -208,7 +199,7 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
     const std::string mapPath = MapPathFor(*output);
     const std::string header = DlgSave::BuildFontFileHeader(
         {"  " + ModelName(p),
-         "===== Font-" + FontLetter(font) + " =====   " + DateText(host.LocalTime()),
+         "===== " + std::string(kFontNames[font]) + " =====   " + DateText(host.LocalTime()),
          "Imported from " + CommentText(fontName)});
     if (!WriteOutput(*output, FontFileText(p, header), error) ||
         !WriteOutput(mapPath, MapText(p, fontName, imported.characters), error))
@@ -217,7 +208,7 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
     const int blank = imported.blank;
     out << *output << ": " << imported.characters.size() - static_cast<size_t>(blank)
         << " characters of " << fontName << " in codes " << CodeLabel(start - 0x80) << " to "
-        << CodeLabel(last - 0x80) << " of Font-" << FontLetter(font) << ", model " << ModelName(p);
+        << CodeLabel(last - 0x80) << " of " << kFontNames[font] << ", model " << ModelName(p);
     if (blank > 0)
         out << " (" << blank << " left blank)";
     out << "\n" << mapPath << ": the codes and their characters\n";

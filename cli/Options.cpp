@@ -8,8 +8,10 @@
 #include "fontcore/FontData.h"
 #include "fontcore/Model.h"
 #include "fontcore/ModelTable.h"
+#include "fontio/Characters.h"
 #include "link/Common.h"
 #include "link/PortKinds.h"
+#include "link/SignalMonitor.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -36,11 +38,16 @@ bool ParseNumber(const std::string& text, int base, int& value) {
     return true;
 }
 
-bool ParseCode(const std::string& text, int& code) {
-    std::string digits = text;
-    if (!digits.empty() && (digits.back() == 'h' || digits.back() == 'H'))
-        digits.pop_back();
-    return ParseNumber(digits, 16, code) && code >= 0x80 && code <= 0xFF;
+template <size_t N> bool Contains(const std::array<int, N>& values, int value) {
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+// "2400, 4800 or 9600"
+template <size_t N> std::string ChoiceText(const std::array<int, N>& values, int scale) {
+    std::string text;
+    for (size_t i = 0; i < N; ++i)
+        text += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::to_string(values[i] * scale);
+    return text;
 }
 
 bool Choose(const std::string& value, const std::map<std::string, int>& choices, int& out) {
@@ -161,7 +168,7 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
         } else if (name == "--font-b") {
             o.fontB = value;
         } else if (name == "--from" || name == "--to") {
-            if (!ParseCode(value, number)) {
+            if (!fontio::ParseStartCode(value, number)) {
                 error = name + " takes a code from 80 to FF, not \"" + value + "\"";
                 return false;
             }
@@ -191,10 +198,9 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
                 o.lpt = number;
             }
         } else if (name == "--baud") {
-            static const int rates[] = {2400, 4800, 9600, 19200, 38400};
-            if (!ParseNumber(value, 10, number) ||
-                std::find(std::begin(rates), std::end(rates), number) == std::end(rates)) {
-                error = "--baud takes 2400, 4800, 9600, 19200 or 38400, not \"" + value + "\"";
+            if (!ParseNumber(value, 10, number) || number % 100 != 0 ||
+                !Contains(kComBauds, number / 100)) {
+                error = "--baud takes " + ChoiceText(kComBauds, 100) + ", not \"" + value + "\"";
                 return false;
             }
             o.baud = number;
@@ -211,10 +217,9 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
             }
             o.flow = number;
         } else if (name == "--wait-time") {
-            static const int waits[] = {3, 5, 10, 15, 20, 30, 45, 60};
-            if (!ParseNumber(value, 10, number) ||
-                std::find(std::begin(waits), std::end(waits), number) == std::end(waits)) {
-                error = "--wait-time takes 3, 5, 10, 15, 20, 30, 45 or 60, not \"" + value + "\"";
+            if (!ParseNumber(value, 10, number) || !Contains(kWaitTimes, number)) {
+                error =
+                    "--wait-time takes " + ChoiceText(kWaitTimes, 1) + ", not \"" + value + "\"";
                 return false;
             }
             o.waitTime = number;
@@ -250,10 +255,6 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
     if (o.ports.size() == 1)
         o.port = o.ports.front();
     return true;
-}
-
-std::string ModelName(const Program& p) {
-    return ParseModelRecord(p.ModelTable[static_cast<size_t>(p.CurrentModel)]).Name;
 }
 
 bool UseFont(Program& p, Host& host, int font, std::string& error) {
@@ -305,11 +306,7 @@ bool PrepareProgram(Program& p, Host& host, const std::string& programFolder,
 
     p.CurrentModel = 1;
     if (o.model) {
-        const std::string wanted = ToUpperAscii(TrimBlanks(*o.model));
-        int found = 0;
-        for (int i = 1; i <= p.ModelCount && found == 0; ++i)
-            if (ToUpperAscii(ParseModelRecord(p.ModelTable[static_cast<size_t>(i)]).Name) == wanted)
-                found = i;
+        const int found = ModelIndexNamed(p, *o.model);
         if (found == 0) {
             error = "model \"" + *o.model + "\" is not in " +
                     JoinPath(p.FilesFolder(), kModelTableFile);
@@ -320,9 +317,7 @@ bool PrepareProgram(Program& p, Host& host, const std::string& programFolder,
     ApplyInterfaceConfig(p, host);
     ApplyModel(p, host);
     if (p.CancelFlag) {
-        error = "the model \"" +
-                ParseModelRecord(p.ModelTable[static_cast<size_t>(p.CurrentModel)]).Name +
-                "\" cannot be applied";
+        error = "the model \"" + ModelName(p) + "\" cannot be applied";
         return false;
     }
     return true;

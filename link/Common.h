@@ -4,6 +4,7 @@
 // serial link. A serial port that cannot be opened raises SerialPortError.
 #include "base/Host.h"
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -11,6 +12,9 @@ namespace quillet {
 
 struct Program;
 class SerialService;
+
+// The serial line's bit rates, in hundreds as COMBaud holds them.
+inline constexpr std::array<int, 5> kComBauds{24, 48, 96, 192, 384};
 
 void ApplyInterfaceConfig(Program& program, Host& host);
 void ComSendHex(Program& program, Host& host, std::string_view hex);
