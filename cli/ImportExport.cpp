@@ -5,6 +5,7 @@
 #include "base/Files.h"
 #include "base/Program.h"
 #include "cli/Cli.h"
+#include "cli/OptionTable.h"
 #include "cli/Options.h"
 #include "fontcore/FontData.h"
 #include "fontcore/HexFontFile.h"
@@ -40,45 +41,20 @@ struct ParsedOptions {
     }
 };
 
-bool ParseOptions(const std::vector<std::string>& args, const std::set<std::string>& flags,
-                  const std::set<std::string>& valued,
-                  const std::map<std::string, std::string>& aliases, ParsedOptions& parsed,
-                  std::string& error) {
-    for (size_t i = 1; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> value;
-        if (const size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name.resize(eq);
-        }
-        if (const auto alias = aliases.find(name); alias != aliases.end())
-            name = alias->second;
-        if (flags.count(name)) {
-            if (value) {
-                error = name + " takes no value";
+// Flags, and options that take a value, each value at most once.
+bool ParseOptions(const std::vector<std::string>& args, ParsedOptions& parsed, std::string& error) {
+    return ReadOptions(
+        args,
+        [&](const OptionSpec& option, const std::string& value, std::string& message) {
+            if (!option.TakesValue()) {
+                parsed.flags.insert(option.name);
+            } else if (!parsed.values.emplace(option.name, value).second) {
+                message = option.name + " is given twice";
                 return false;
             }
-            parsed.flags.insert(name);
-            continue;
-        }
-        if (!valued.count(name)) {
-            error = name.rfind("-", 0) == 0 ? "unknown option \"" + name + "\""
-                                            : "unexpected argument \"" + name + "\"";
-            return false;
-        }
-        if (!value) {
-            if (i + 1 >= args.size()) {
-                error = name + " needs a value";
-                return false;
-            }
-            value = args[++i];
-        }
-        if (!parsed.values.emplace(name, *value).second) {
-            error = name + " is given twice";
-            return false;
-        }
-    }
-    return true;
+            return true;
+        },
+        error);
 }
 
 bool ParseSize(const std::string& text, int& size) {
@@ -145,9 +121,7 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
               std::ostream& out, std::ostream& err) {
     ParsedOptions o;
     std::string error;
-    if (!ParseOptions(args, {"--font-b", "--keep-positions"},
-                      {"--font", "--chars", "--codepoints", "--start", "--model", "--size", "-o"},
-                      {{"--output", "-o"}}, o, error))
+    if (!ParseOptions(args, o, error))
         return Fail(err, "import: " + error);
     const auto fontPath = o.Value("--font");
     const auto output = o.Value("-o");
@@ -219,8 +193,7 @@ int RunExport(const std::vector<std::string>& args, const std::string& programFo
               std::ostream& out, std::ostream& err) {
     ParsedOptions o;
     std::string error;
-    if (!ParseOptions(args, {}, {"--font-a", "--font-b", "--png", "--bdf", "--model"}, {}, o,
-                      error))
+    if (!ParseOptions(args, o, error))
         return Fail(err, "export: " + error);
     std::vector<std::pair<int, std::string>> files;
     if (const auto a = o.Value("--font-a"))
