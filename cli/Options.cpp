@@ -309,7 +309,7 @@ bool PrepareProgram(Program& p, Host& host, const std::string& programFolder,
         }
         p.CurrentModel = found;
     }
-    ApplyInterfaceConfig(p, host);
+    ConfigureLink(p);
     ApplyModel(p, host);
     if (p.CancelFlag) {
         error = "the model \"" + ModelName(p) + "\" cannot be applied";
