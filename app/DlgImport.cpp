@@ -138,57 +138,68 @@ void DlgImport::UpdatePreview() {
 }
 
 void DlgImport::DrawPreview() {
-    const Program& p = *preview_;
-    const FontGeometry& g = p.Geometry(p.CurrentFont);
     std::vector<bool> target(kGlyphCount, false);
     for (const fontio::ImportedCharacter& c : outcome_.characters)
         if (c.slot >= 0 && c.slot < kGlyphCount)
             target[static_cast<size_t>(c.slot)] = true;
+    DrawPreviewCells(PicPreview, *preview_, target);
+}
 
-    Canvas& canvas = PicPreview;
+void DrawPreviewCells(Canvas& canvas, const Program& p, const std::vector<bool>& target) {
+    const FontGeometry& g = p.Geometry(p.CurrentFont);
+    constexpr int kScale = DlgImport::kPreviewScale;
     canvas.SetBackground(colors::White);
-    const int w = std::clamp(g.SizeW, 1, kFontCols) * kPreviewScale;
-    const int h = std::clamp(g.SizeH, 1, kFontRows) * kPreviewScale;
+    const int w = std::clamp(g.SizeW, 1, kFontCols) * kScale;
+    const int h = std::clamp(g.SizeH, 1, kFontRows) * kScale;
     const size_t offset = static_cast<size_t>(p.CurrentFont) * kFontCols;
     for (int slot = 0; slot < kGlyphCount; ++slot) {
-        const int x = CellX(slot), y = CellY(slot);
-        canvas.Box(x, y, x + kPreviewPitchX, y + kPreviewPitchY, kPreviewLine);
+        const int x = DlgImport::CellX(slot), y = DlgImport::CellY(slot);
+        canvas.Box(x, y, x + DlgImport::kPreviewPitchX, y + DlgImport::kPreviewPitchY,
+                   DlgImport::kPreviewLine);
         // The cell at the model's size, centred in its place of the grid.
-        const int cx = x + (kPreviewPitchX - w) / 2, cy = y + (kPreviewPitchY - h) / 2;
-        if (target[static_cast<size_t>(slot)])
+        const int cx = x + (DlgImport::kPreviewPitchX - w) / 2,
+                  cy = y + (DlgImport::kPreviewPitchY - h) / 2;
+        if (static_cast<size_t>(slot) < target.size() && target[static_cast<size_t>(slot)])
             canvas.FilledBox(cx, cy, cx + w - 1, cy + h - 1, colors::Cyan);
-        for (int row = 0; row < h / kPreviewScale; ++row) {
+        for (int row = 0; row < h / kScale; ++row) {
             const std::string& dots =
                 p.FontData[static_cast<size_t>(slot)][static_cast<size_t>(row) + 1];
-            for (int col = 0; col < w / kPreviewScale; ++col) {
+            for (int col = 0; col < w / kScale; ++col) {
                 const size_t at = offset + static_cast<size_t>(col);
                 if (at < dots.size() && dots[at] == '1')
-                    canvas.FilledBox(cx + col * kPreviewScale, cy + row * kPreviewScale,
-                                     cx + col * kPreviewScale + kPreviewScale - 1,
-                                     cy + row * kPreviewScale + kPreviewScale - 1, colors::Red);
+                    canvas.FilledBox(cx + col * kScale, cy + row * kScale,
+                                     cx + col * kScale + kScale - 1, cy + row * kScale + kScale - 1,
+                                     colors::Red);
             }
         }
     }
+}
+
+void TakeCells(Program& p, const Program& preview, int font, const std::vector<int>& slots) {
+    const size_t offset = static_cast<size_t>(font) * kFontCols;
+    for (int slot : slots) {
+        for (size_t row = 1; row <= kFontRows; ++row) {
+            std::string& text = p.FontData[static_cast<size_t>(slot)][row];
+            text.resize(2 * kFontCols, '0');
+            const std::string& from = preview.FontData[static_cast<size_t>(slot)][row];
+            text.replace(offset, kFontCols, from.substr(offset, kFontCols));
+        }
+        p.SetEditMark(slot, font, '1');
+        if (font == p.CurrentFont)
+            DrawCell(p, slot, p.SizeH);
+    }
+    p.ModifiedFlag = true;
+    p.Main.Menu("MnuSetModel").enabled = false;
 }
 
 void PutImportedGlyphs(Program& p, Host& host, const Program& preview,
                        const fontio::ImportOutcome& outcome, const std::string& fontName) {
     if (outcome.characters.empty())
         return;
-    const size_t offset = static_cast<size_t>(p.CurrentFont) * kFontCols;
-    for (const fontio::ImportedCharacter& c : outcome.characters) {
-        const size_t slot = static_cast<size_t>(c.slot);
-        for (size_t row = 1; row <= kFontRows; ++row) {
-            std::string& text = p.FontData[slot][row];
-            text.resize(2 * kFontCols, '0');
-            const std::string& from = preview.FontData[slot][row];
-            text.replace(offset, kFontCols, from.substr(offset, kFontCols));
-        }
-        p.SetEditMark(c.slot, p.CurrentFont, '1');
-        DrawCell(p, c.slot, p.SizeH);
-    }
-    p.ModifiedFlag = true;
-    p.Main.Menu("MnuSetModel").enabled = false;
+    std::vector<int> slots;
+    for (const fontio::ImportedCharacter& c : outcome.characters)
+        slots.push_back(c.slot);
+    TakeCells(p, preview, p.CurrentFont, slots);
     const int first = outcome.characters.front().slot, last = outcome.characters.back().slot;
     ShowStatus(p, host,
                "Imported " +

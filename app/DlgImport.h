@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace quillet {
 
@@ -91,6 +92,13 @@ private:
     fontio::ImportOutcome outcome_;
     int firstSlot_ = 0;
 };
+
+// The preview grid of the font set's current font, the cells in `target` on cyan.
+void DrawPreviewCells(Canvas& canvas, const Program& preview, const std::vector<bool>& target);
+
+// Takes the font's dots of the slots from the preview and marks them edited,
+// as the glyph editor's Set does for one; cells of the current font are redrawn.
+void TakeCells(Program& program, const Program& preview, int font, const std::vector<int>& slots);
 
 // Puts the glyphs of an accepted import into the current font's cells and
 // marks them edited, as the glyph editor's Set does for one.

@@ -2,6 +2,7 @@
 #include "app/ImportExportCommands.h"
 
 #include "app/DlgImport.h"
+#include "app/DlgPicture.h"
 #include "base/Files.h"
 #include "base/Program.h"
 #include "base/Status.h"
@@ -30,6 +31,18 @@ void MnuFileImport_Click(Program& p, Host& host) {
     }
     PutImportedGlyphs(p, host, dialog.Preview(), dialog.Outcome(),
                       FileNameOf(TrimBlanks(dialog.TxtFontFile)));
+}
+
+void MnuFileImportPicture_Click(Program& p, Host& host) {
+    ShowStatus(p, host, "Import from picture...");
+    p.CancelFlag = true;
+    DlgPicture dialog(p);
+    host.RunModal(dialog);
+    if (p.CancelFlag || dialog.Cancelled) {
+        ShowStatus(p, host, "");
+        return;
+    }
+    PutPictureCells(p, host, dialog);
 }
 
 void MnuFileExport_Click(Program& p, Host& host) {

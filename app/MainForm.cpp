@@ -104,7 +104,8 @@ void MainForm::Form_Load(const LaunchInfo& launch) {
             p.Main.Menu(menu).enabled = false;
         for (const char* item :
              {"MnuFileNew", "MnuFileOpen", "MnuFileSaveNew", "MnuFileRead", "MnuFileVerify",
-              "MnuFileWrite", "MnuFilePrint", "MnuFileFMemClear", "MnuFileImport", "MnuFileExport"})
+              "MnuFileWrite", "MnuFilePrint", "MnuFileFMemClear", "MnuFileImport",
+              "MnuFileImportPicture", "MnuFileExport"})
             p.Main.Menu(item).enabled = false;
         return;
     }
@@ -339,6 +340,9 @@ void MainForm::MnuFileFMemClear_Click() {
 void MainForm::MnuFileImport_Click() {
     quillet::MnuFileImport_Click(p_, host_);
 }
+void MainForm::MnuFileImportPicture_Click() {
+    quillet::MnuFileImportPicture_Click(p_, host_);
+}
 void MainForm::MnuFileExport_Click() {
     quillet::MnuFileExport_Click(p_, host_);
 }
@@ -505,6 +509,8 @@ void MainForm::MenuClick(const std::string& name) {
         MnuFileFMemClear_Click();
     else if (base == "MnuFileImport")
         MnuFileImport_Click();
+    else if (base == "MnuFileImportPicture")
+        MnuFileImportPicture_Click();
     else if (base == "MnuFileExport")
         MnuFileExport_Click();
     else if (base == "MnuCareer")

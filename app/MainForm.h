@@ -71,6 +71,7 @@ public:
     void MnuFileWrite_Click();
     void MnuFileFMemClear_Click();
     void MnuFileImport_Click();
+    void MnuFileImportPicture_Click();
     void MnuFileExport_Click();
     void MnuCareer_Click(int index);
     void MnuFileExit_Click();

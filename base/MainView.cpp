@@ -47,7 +47,8 @@ MainView::MainView() {
     f.Item("MnuFileNew", "&New", "Ctrl+N").Item("MnuFileOpen", "&Open ...", "Ctrl+O").Sep();
     f.Item("MnuFileSave", "&Save", "Ctrl+S").Item("MnuFileSaveNew", "Save &as ...").Sep();
     f.Item("MnuFileRead", "&Read data ...").Item("MnuFileVerify", "&Verify data ...").Sep();
-    f.Item("MnuFileImport", "&Import from font ...").Item("MnuFileExport", "&Export ...");
+    f.Item("MnuFileImport", "&Import from font ...");
+    f.Item("MnuFileImportPicture", "Import from pi&cture ...").Item("MnuFileExport", "&Export ...");
     f.Sep("MnuFileImportSepa");
     f.Item("MnuFileWrite", "&Write data ...").Item("MnuFileFMemClear", "NV &User memory clear ...");
     f.Sep().Item("MnuFilePrint", "&Print font ...", "Ctrl+P").Sep();

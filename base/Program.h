@@ -103,6 +103,9 @@ struct Program {
     // (where nobody is asked whether to go on) instead of being asked about
     // after a further wait at the next byte.
     bool TimeoutEndsText = false;
+    // The signals named by the link's last question that was not answered
+    // Yes ("Busy", "Busy(DTR)", "Offline", ...); emptied before each text.
+    std::vector<std::string> TroubleSignals;
     // Set > "&Quick Reading": uploads read at the printer's pace.
     bool QuickReading = false;
     // Cells a verify found different from the printer, or not read back, by

@@ -41,7 +41,17 @@ const Command kCommands[] = {
      "               OUT.map (code, Unicode code point, character); --codepoints also\n"
      "               takes ranges such as U+0041-U+005A; --keep-positions places every\n"
      "               glyph by the font's metrics on one grid fitted to the cell, as box\n"
-     "               drawing and blocks always are; --size sets the pixel size\n",
+     "               drawing and blocks always are; --size sets the pixel size\n"
+     "       import --image PICTURE --cells WxH -o OUT.cgh [--start 80] [--model NAME]\n"
+     "         [--font-b] [--threshold PERCENT | --dither] [--invert]\n"
+     "               a picture (PNG; transparent pixels are paper) scaled, keeping its\n"
+     "               aspect, across W x H cells and put into codes from --start on, row\n"
+     "               by row; dots darker than PERCENT of white are black (default: a\n"
+     "               threshold from the picture's histogram), or --dither diffuses the\n"
+     "               grey; --invert swaps black and white\n"
+     "       import --sheet SHEET.png -o OUT.cgh [--font-b] [--model NAME]\n"
+     "               the glyphs of a sheet that export wrote, edited or not, back into\n"
+     "               a hex font file of Font-A (--font-b: Font-B)\n",
      false},
     {"export",
      "[--font-a A.cgh] [--font-b B.cgh] [--png SHEET.png] [--bdf OUT.bdf]\n"

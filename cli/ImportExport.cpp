@@ -14,6 +14,7 @@
 #include "fontio/CodeMap.h"
 #include "fontio/Export.h"
 #include "fontio/FontImport.h"
+#include "fontio/PictureImport.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -115,10 +116,119 @@ std::string MapText(const Program& p, const std::string& fontName,
     return text;
 }
 
+// --image and --sheet make the import one of pictures.
+bool ImportsPicture(const std::vector<std::string>& args) {
+    for (size_t i = 1; i < args.size(); ++i)
+        for (const char* name : {"--image", "--sheet"})
+            if (args[i] == name || args[i].rfind(std::string(name) + "=", 0) == 0)
+                return true;
+    return false;
+}
+
+bool ParsePercent(std::string text, int& percent) {
+    if (!text.empty() && text.back() == '%')
+        text.pop_back();
+    if (text.empty() || text.size() > 3 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    percent = std::stoi(text);
+    return percent <= 100;
+}
+
+int RunPictureImport(const std::vector<std::string>& args, const std::string& programFolder,
+                     Host& host, std::ostream& out, std::ostream& err) {
+    ParsedOptions o;
+    std::string error;
+    if (!ParseOptions(args, {"--font-b", "--dither", "--invert"},
+                      {"--image", "--sheet", "--cells", "--start", "--model", "--threshold", "-o"},
+                      {{"--output", "-o"}}, o, error))
+        return Fail(err, "import: " + error);
+    const auto image = o.Value("--image");
+    const auto sheet = o.Value("--sheet");
+    const auto output = o.Value("-o");
+    if (image && sheet)
+        return Fail(err, "import: give either --image or --sheet");
+    if (!output)
+        return Fail(err, "import: -o OUT.cgh is missing");
+    if (!EndsWithCgh(*output))
+        return Fail(err, "import: -o must name a .cgh file, not \"" + *output + "\"");
+    PictureOptions options;
+    if (sheet) {
+        for (const char* name : {"--cells", "--start", "--threshold"})
+            if (o.Value(name))
+                return Fail(err, std::string("import: ") + name + " is for --image, not --sheet");
+        for (const char* name : {"--dither", "--invert"})
+            if (o.flags.count(name))
+                return Fail(err, std::string("import: ") + name + " is for --image, not --sheet");
+    } else {
+        const auto cells = o.Value("--cells");
+        if (!cells)
+            return Fail(err, "import: --cells WxH is missing (such as 4x1)");
+        if (!ParseCells(*cells, options.across, options.down))
+            return Fail(err, "import: --cells takes cells across and down such as 4x1, not \"" +
+                                 *cells + "\"");
+        int start = 0x80;
+        if (const auto s = o.Value("--start"); s && !ParseStartCode(*s, start))
+            return Fail(err, "import: --start takes a code from 80 to FF, not \"" + *s + "\"");
+        options.firstSlot = start - 0x80;
+        options.dither = o.flags.count("--dither") > 0;
+        options.invert = o.flags.count("--invert") > 0;
+        if (const auto t = o.Value("--threshold")) {
+            if (options.dither)
+                return Fail(err, "import: give either --threshold or --dither");
+            if (!ParsePercent(*t, options.thresholdPercent))
+                return Fail(err, "import: --threshold takes a percentage from 0 to 100, not \"" +
+                                     *t + "\"");
+        }
+        if (!CheckCells(options, error))
+            return Fail(err, "import: " + error);
+    }
+
+    Program p;
+    const int font = o.flags.count("--font-b") ? 1 : 0;
+    if (!StartProgram(p, host, programFolder, o.Value("--model"), error) ||
+        !UseFont(p, host, font, error))
+        return Fail(err, error);
+    const std::string& path = image ? *image : *sheet;
+    std::string bytes;
+    if (!ReadInputFile(path, bytes, error))
+        return Fail(err, error);
+    Picture picture;
+    PictureOutcome placed;
+    std::vector<int> fonts;
+    if (!DecodePicture(bytes, picture, error) ||
+        !(image ? PutPicture(p, picture, options, placed, error)
+                : PutSheet(p, picture, font, fonts, error)))
+        return Fail(err, path + ": " + error);
+
+    const std::string name = FileNameOf(path);
+    const std::string header = DlgSave::BuildFontFileHeader(
+        {"  " + ModelName(p),
+         "===== Font-" + FontLetter(font) + " =====   " + DateText(host.LocalTime()),
+         (image ? "Imported from " : "Read back from the sheet ") + CommentText(name)});
+    if (!WriteOutput(*output, FontFileText(p, header), error))
+        return Fail(err, error);
+    out << *output << ": ";
+    if (image) {
+        out << name << " in " << options.across << " x " << options.down << " cells ("
+            << placed.dotsW << " x " << placed.dotsH << " dots), codes "
+            << CodeLabel(placed.slots.front()) << " to " << CodeLabel(placed.slots.back());
+    } else {
+        out << "the glyphs of " << name << ", codes 80h to FFh";
+    }
+    out << " of Font-" << FontLetter(font) << ", model " << ModelName(p);
+    if (image)
+        out << (options.dither ? ", dithered"
+                               : ", threshold " + std::to_string(placed.thresholdPercent) + " %");
+    out << "\n";
+    return kExitDone;
+}
 } // namespace
 
 int RunImport(const std::vector<std::string>& args, const std::string& programFolder, Host& host,
               std::ostream& out, std::ostream& err) {
+    if (ImportsPicture(args))
+        return RunPictureImport(args, programFolder, host, out, err);
     ParsedOptions o;
     std::string error;
     if (!ParseOptions(args, o, error))

@@ -11,12 +11,9 @@
 #include "fontcore/GlyphImage.h"
 #include "fontcore/HexFontFile.h"
 #include "fontcore/Model.h"
-#include "link/ComReceive.h"
-#include "link/Common.h"
-#include "link/LPTComm.h"
 #include "link/LinkFailure.h"
-#include "link/SerialService.h"
 #include "nvmem/NvCommands.h"
+#include "nvmem/NvTransfer.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -40,14 +37,34 @@ std::string CodeText(int slot) {
     return CodeLabel(slot);
 }
 
-bool UsesSerial(const Program& p) {
-    return p.Interface == kInterfaceSerial;
-}
-
-std::string LinkName(const Program& p) {
-    if (UsesSerial(p))
-        return SerialDeviceFor(&p.COMDevice, p.COMPort);
-    return "LPT" + std::to_string(p.LPTPort);
+// What stopped the link, in the command line's words.
+Failure FailureOf(const LinkFault& fault) {
+    using Kind = LinkFault::Kind;
+    switch (fault.kind) {
+    case Kind::Stopped:
+        return {kExitStopped, "stopped"};
+    case Kind::Signal: {
+        std::string named;
+        for (const std::string& signal : fault.signalNames)
+            named += signal + " ";
+        return {kExitPrinter,
+                fault.device + ": " + named + " " + fault.trouble + " (not continued)"};
+    }
+    case Kind::Silent:
+        return {kExitPrinter, fault.device + ": no answer to " + std::to_string(kSilentCodes) +
+                                  " read commands in a row; is the printer on line?"};
+    case Kind::Unusable: {
+        // The system's reason names the device most of the time; it is named once.
+        std::string text = fault.reason.find(fault.device) != std::string::npos
+                               ? fault.reason
+                               : fault.device + ": " + fault.reason;
+        return {kExitPrinter, text + AccessAdvice(fault.device)};
+    }
+    case Kind::Timeout:
+    case Kind::None:
+        break;
+    }
+    return {kExitPrinter, fault.device + ": the printer did not take the data in time"};
 }
 
 // Makes `font` the current font; a model that fails is a usage error.
@@ -118,7 +135,8 @@ public:
         p_.Main.Menu("MnuSetOldVer").checked = options_.oldCommands;
         // Nobody is there to be asked whether to go on, unless --yes answers.
         p_.TimeoutEndsText = !options_.yes;
-        result_.port = LinkName(p_);
+        transfer_ = std::make_unique<NvTransfer>(p_, *host_);
+        result_.port = LinkName();
         result_.model = ModelName(p_);
         if (invocation_.attach)
             invocation_.attach(p_);
@@ -137,15 +155,16 @@ public:
         try {
             return Done(Dispatch());
         } catch (const Failure& failure) {
-            EndLinkQuietly();
+            EndLink();
             return Fail(failure.status, failure.message);
         } catch (const LinkFailure& failure) {
-            EndLinkQuietly();
-            return Fail(kExitPrinter, LinkFailureText(failure.what()));
+            const Failure why = FailureOf(transfer_->FaultOf(failure));
+            EndLink();
+            return Fail(why.status, why.message);
         } catch (const std::exception& failure) {
             // Whatever else goes wrong ends this printer, not the whole run.
-            EndLinkQuietly();
-            return Fail(kExitPrinter, LinkName(p_) + ": " + failure.what());
+            EndLink();
+            return Fail(kExitPrinter, LinkName() + ": " + failure.what());
         }
     }
 
@@ -166,19 +185,12 @@ private:
 
     int Done(int status) { return result_.status = status; }
 
-    // The link's own text names the device most of the time; it is named once.
-    std::string LinkFailureText(const std::string& what) const {
-        const std::string name = LinkName(p_);
-        std::string text = what.find(name) != std::string::npos ? what : name + ": " + what;
-        if (UsesSerial(p_))
-            text += AccessAdvice(name);
-        return text;
-    }
+    std::string LinkName() const { return transfer_ ? transfer_->Device() : result_.port; }
 
     int Dispatch() {
         const std::string& command = options_.command;
         if (command == "write") {
-            BeginLink();
+            transfer_->Begin();
             KeepOtherFonts();
             // The read-back goes over the same open link: reopening would
             // discard what a slow printer has not yet taken.
@@ -192,10 +204,11 @@ private:
         if (command == "read")
             return Read();
         if (command == "clear") {
-            BeginLink();
-            Send(ClearCommand(p_));
+            transfer_->Begin();
+            transfer_->SendClear();
+            CheckFlags();
             EndLink();
-            out_ << "NV user memory cleared (" << LinkName(p_) << ")\n";
+            out_ << "NV user memory cleared (" << LinkName() << ")\n";
             return kExitDone;
         }
         throw Failure{kExitUsage, "unknown command \"" + command + "\""};
@@ -227,14 +240,13 @@ private:
         for (int font : AllFonts()) {
             if (std::find(given.begin(), given.end(), font) != given.end())
                 continue;
-            StartReading();
             // One glyph missing already forbids the write: no need to wait
             // out the others of a printer that does not answer.
-            const auto refused = ReadFont(font, 0, kGlyphCount - 1, true);
+            const auto refused = ReadFont(font, 0, kGlyphCount - 1, ReadPurpose::Keep, true);
             if (!refused.empty()) {
                 result_.unread.emplace_back(font, refused.front());
                 EndLink();
-                throw Failure{kExitPrinter, LinkName(p_) + ": " + kFontNames[font] + " " +
+                throw Failure{kExitPrinter, LinkName() + ": " + kFontNames[font] + " " +
                                                 CodeText(refused.front()) +
                                                 " was not read back; nothing written, so that " +
                                                 kFontNames[font] +
@@ -242,154 +254,64 @@ private:
             }
             result_.kept = font;
             result_.read += kGlyphCount;
-            err_ << "quillet-cli: " << kFontNames[font] << " read back from " << LinkName(p_)
+            err_ << "quillet-cli: " << kFontNames[font] << " read back from " << LinkName()
                  << "; it is written again unchanged\n";
-        }
-    }
-
-    void BeginLink() {
-        if (linkOpen_)
-            return;
-        p_.SendError = false;
-        p_.StopRequested = false;
-        linkOpen_ = true;
-        readingStarted_ = false;
-        if (UsesSerial(p_)) {
-            ComBeginTransfer(p_);
-            if (p_.SendError)
-                throw Failure{kExitPrinter, LinkName(p_) + ": the serial port cannot be opened"};
-        } else {
-            LptBeginTransfer(p_);
-        }
-    }
-
-    // The parallel port's reverse channel first gives up whatever the printer
-    // still had to say.
-    void StartReading() {
-        BeginLink();
-        if (readingStarted_)
-            return;
-        readingStarted_ = true;
-        if (!UsesSerial(p_)) {
-            LptReverseRead(p_, *host_);
-            WaitMs(*host_, 500);
         }
     }
 
     void EndLink() {
         progress_.Finish();
-        raw_.reset();
-        if (linkOpen_ && UsesSerial(p_))
-            ComEndTransfer(p_);
-        else if (linkOpen_)
-            LptEndTransfer(p_);
-        linkOpen_ = false;
+        if (transfer_)
+            transfer_->End();
     }
 
-    // Closing after a failure must not hide the failure itself.
-    void EndLinkQuietly() {
-        try {
-            EndLink();
-        } catch (const LinkFailure&) {
-            linkOpen_ = false;
-        }
-    }
-
-    // One header, command or glyph; the link asks its own questions.
-    void Send(const std::string& hex) {
-        if (UsesSerial(p_))
-            ComSendHex(p_, *host_, hex);
-        else
-            LptSendHex(p_, *host_, hex);
-        CheckFlags();
-    }
-
+    // The link's trouble (a question answered No, a byte not taken, STOP, a
+    // printer that answers nothing) ends the command.
     void CheckFlags() {
-        if (p_.StopRequested)
-            throw Failure{kExitStopped, "stopped"};
-        if (p_.SendError) {
-            // The question names the signal; its closing "Continue the print?" was answered No.
-            std::string text = host_->LastMessage().text;
-            text = TrimBlanks(text.substr(0, text.find("Continue the print?")));
-            for (char& c : text)
-                if (c == '\r' || c == '\n')
-                    c = ' ';
-            const std::string why = text.empty() ? "the printer did not take the data in time"
-                                                 : TrimBlanks(text) + " (not continued)";
-            throw Failure{kExitPrinter, LinkName(p_) + ": " + why};
-        }
+        if (transfer_->Ended())
+            throw FailureOf(transfer_->Fault());
     }
 
     // The window program's download: header, the pause after it, then every
     // glyph of both fonts, a font neither given nor kept going out as
     // never-drawn cells.
     void Write(bool keepLinkOpen) {
-        BeginLink();
-        readingStarted_ = false;
-        // The other font was read back without flow control; the download needs it again.
-        raw_.reset();
-        Send(WriteHeader(p_));
+        NvTransfer& transfer = *transfer_;
+        transfer.Begin();
+        transfer.SendHeader();
+        CheckFlags();
         WaitMs(*host_, 1000);
         for (int font = 0; font < Fonts(); ++font)
             for (int slot = 0; slot < kGlyphCount; ++slot) {
                 progress_.Show("Writing", 128 * font + slot, 128 * Fonts());
-                Send(GlyphTransferImage(p_, slot, font));
+                transfer.SendGlyph(slot, font);
+                CheckFlags();
             }
         // "written" only once the bytes have left: a run that follows at once
         // must not find them still on their way.
-        if (UsesSerial(p_) && !ComDrain(p_, *host_)) {
-            CheckFlags();
-            throw Failure{kExitPrinter,
-                          LinkName(p_) + ": the printer did not take the data in time"};
-        }
+        transfer.Drain();
+        CheckFlags();
         progress_.Show("Writing", 128 * Fonts(), 128 * Fonts());
         progress_.Finish();
         if (!keepLinkOpen)
             EndLink();
         result_.written = 128 * Fonts();
         out_ << "written: " << 128 * Fonts() << " glyphs of model " << ModelName(p_) << " ("
-             << LinkName(p_) << ")\n";
-    }
-
-    uint32_t AddressOf(int font, int slot) const {
-        uint32_t address = StartAddressOf(p_);
-        if (font == 1)
-            address += 128u * static_cast<uint32_t>(GlyphBytes(p_, 0));
-        return address + static_cast<uint32_t>(slot) * static_cast<uint32_t>(GlyphBytes(p_, font));
-    }
-
-    // One glyph's answer as hex text, through the window program's quick
-    // reader: raw reception, the line emptied before the command.
-    std::string Ask(int font, int slot) {
-        const int glyphBytes = GlyphBytes(p_, font);
-        if (!UsesSerial(p_)) {
-            Send(ReadCommand(OldCommands(p_), AddressOf(font, slot), glyphBytes));
-            WaitMs(*host_, 300);
-            std::string answer = LptReverseRead(p_, *host_);
-            CheckFlags();
-            return answer;
-        }
-        if (!raw_) {
-            raw_.emplace(p_);
-            raw_->Begin();
-        }
-        ComDiscardInput(p_);
-        Send(ReadCommand(OldCommands(p_), AddressOf(font, slot), glyphBytes));
-        std::string answer =
-            ComReceiveAnswer(p_, *host_, static_cast<size_t>(glyphBytes) + 2, AnswerPace::Quick);
-        CheckFlags();
-        return answer;
+             << LinkName() << ")\n";
     }
 
     // Reads the codes from..to of `font` into the program's font data;
-    // returns the codes whose answers were not accepted, or only the first
-    // of them when `untilRefused`.
-    std::vector<int> ReadFont(int font, int from, int to, bool untilRefused = false) {
+    // returns the codes whose answers were not taken, or only the first of
+    // them when `untilRefused`.
+    std::vector<int> ReadFont(int font, int from, int to, ReadPurpose purpose,
+                              bool untilRefused = false) {
         std::vector<int> refused;
         const int total = to - from + 1;
         for (int slot = from; slot <= to; ++slot) {
             progress_.Show(std::string("Reading ") + kFontNames[font], slot - from, total);
-            if (!ConvertAnswer(p_, slot, font, Ask(font, slot))) {
+            const std::string answer = transfer_->Ask(slot, font, AnswerPace::Quick);
+            CheckFlags();
+            if (!TakeAnswer(p_, slot, font, answer, purpose)) {
                 refused.push_back(slot);
                 if (untilRefused)
                     return refused;
@@ -416,10 +338,12 @@ private:
     }
 
     int Read() {
-        StartReading();
+        transfer_->Begin();
+        transfer_->StartReading();
         bool complete = true;
         for (int font : FontsGiven()) {
-            const auto refused = ReadFont(font, options_.from - 0x80, options_.to - 0x80);
+            const auto refused =
+                ReadFont(font, options_.from - 0x80, options_.to - 0x80, ReadPurpose::Read);
             ReportRefused(font, refused);
             for (int slot : refused)
                 result_.unread.emplace_back(font, slot);
@@ -428,12 +352,12 @@ private:
         }
         EndLink();
         if (!complete)
-            throw Failure{kExitPrinter, LinkName(p_) + ": not every glyph was read; nothing saved"};
+            throw Failure{kExitPrinter, LinkName() + ": not every glyph was read; nothing saved"};
         const LocalDateTime now = host_->LocalTime();
         for (int font : FontsGiven()) {
             SwitchFont(p_, *host_, font);
             const std::string header =
-                "; Read from " + LinkName(p_) + " on " + DateText(now) + " " + TimeText(now) +
+                "; Read from " + LinkName() + " on " + DateText(now) + " " + TimeText(now) +
                 "\r\n; Model " + ModelName(p_) + ", " + kFontNames[font] + ", codes " +
                 CodeText(options_.from - 0x80) + " to " + CodeText(options_.to - 0x80) + "\r\n;";
             const std::string& path = font == 0 ? options_.fontA : options_.fontB;
@@ -451,24 +375,32 @@ private:
     }
 
     // Reads back every glyph of `fonts` and compares NV memory's image of
-    // each with the one sent or given.
+    // each with the one sent or given; a glyph that did not come back whole
+    // was not read back.
     int Verify(const std::vector<int>& fonts) {
-        Program expected = p_;
-        StartReading();
+        NvTransfer& transfer = *transfer_;
+        transfer.Begin();
+        transfer.StartReading();
         int differences = 0, compared = 0;
         for (int font : fonts) {
-            const auto refused = ReadFont(font, 0, kGlyphCount - 1);
-            for (int slot = 0; slot < kGlyphCount; ++slot, ++compared) {
-                const bool unread =
-                    std::find(refused.begin(), refused.end(), slot) != refused.end();
-                if (unread || GlyphTransferImage(p_, slot, font) !=
-                                  GlyphTransferImage(expected, slot, font)) {
-                    ++differences;
-                    (unread ? result_.unread : result_.differ).emplace_back(font, slot);
-                    out_ << kFontNames[font] << " " << CodeText(slot)
-                         << (unread ? " was not read back\n" : " differs\n");
-                }
+            for (int slot = 0; slot < kGlyphCount; ++slot) {
+                progress_.Show(std::string("Reading ") + kFontNames[font], slot, kGlyphCount);
+                const std::string answer = transfer.Ask(slot, font, AnswerPace::Quick);
+                if (transfer.Silenced())
+                    result_.unread.emplace_back(font, slot);
+                CheckFlags();
+                ++compared;
+                const ReadBack found = JudgeAnswer(p_, slot, font, answer, ReadPurpose::Verify);
+                if (found == ReadBack::Same)
+                    continue;
+                ++differences;
+                const bool unread = found == ReadBack::NotRead;
+                (unread ? result_.unread : result_.differ).emplace_back(font, slot);
+                out_ << kFontNames[font] << " " << CodeText(slot)
+                     << (unread ? " was not read back\n" : " differs\n");
             }
+            progress_.Show(std::string("Reading ") + kFontNames[font], kGlyphCount, kGlyphCount);
+            progress_.Finish();
         }
         EndLink();
         result_.compared = compared;
@@ -489,9 +421,7 @@ private:
     std::unique_ptr<ConsoleHost> host_;
     ProgressReport progress_;
     PrinterResult result_;
-    bool linkOpen_ = false;
-    std::optional<RawReception> raw_;
-    bool readingStarted_ = false;
+    std::unique_ptr<NvTransfer> transfer_;
 };
 
 PrinterJob::PrinterJob(const Invocation& invocation, const PrinterOptions& options,

@@ -197,13 +197,16 @@ void SendHex(Program& program, Host& host, std::string_view hex) {
             queued = comm.OutBufferCount();
         const bool stuck = queued != 0;
         if ((stuck || program.SendError || program.SigDtrBusy) && !program.StopRequested) {
-            std::string text;
+            std::vector<std::string> signalNames;
             if (program.SigDtrBusy)
-                text += "Busy(DTR) ";
+                signalNames.push_back("Busy(DTR)");
             if (program.SendError)
-                text += "Offline ";
+                signalNames.push_back("Offline");
             if (stuck)
-                text += "(Send) ";
+                signalNames.push_back("(Send)");
+            std::string text;
+            for (const std::string& signal : signalNames)
+                text += signal + " ";
             text += " Error!!";
             text += kCrLf;
             text += "Continue the print?";
@@ -212,6 +215,7 @@ void SendHex(Program& program, Host& host, std::string_view hex) {
                                   MsgAnswer::Yes};
             if (host.MessageBox(ask) != MsgAnswer::Yes) {
                 program.SendError = true;
+                program.TroubleSignals = std::move(signalNames);
                 break;
             }
         }

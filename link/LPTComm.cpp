@@ -6,6 +6,8 @@
 #include "fontcore/GlyphImage.h"
 #include "link/PortIo.h"
 
+#include <vector>
+
 namespace quillet {
 
 namespace {
@@ -121,15 +123,18 @@ void LptSendHex(Program& program, Host& host, std::string_view hex) {
     for (size_t i = 0; i < n && !program.SendError; ++i) {
         LptReadStatus(program);
         if (program.SigBusy || program.SigPE || program.SigFault || program.SigNotSelect) {
-            std::string text;
+            std::vector<std::string> signalNames;
             if (program.SigBusy)
-                text += "Busy ";
+                signalNames.push_back("Busy");
             if (program.SigPE)
-                text += "PE ";
+                signalNames.push_back("PE");
             if (program.SigFault)
-                text += "Fault ";
+                signalNames.push_back("Fault");
             if (program.SigNotSelect)
-                text += "Select ";
+                signalNames.push_back("Select");
+            std::string text;
+            for (const std::string& signal : signalNames)
+                text += signal + " ";
             text += " Signal Error!!";
             text += kCrLf;
             text += "Continue the print?  ";
@@ -139,6 +144,7 @@ void LptSendHex(Program& program, Host& host, std::string_view hex) {
                                   MsgAnswer::Yes};
             if (host.MessageBox(ask) != MsgAnswer::Yes) {
                 program.SendError = true;
+                program.TroubleSignals = std::move(signalNames);
                 break;
             }
         }

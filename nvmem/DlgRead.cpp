@@ -7,15 +7,10 @@
 #include "fontcore/FontData.h"
 #include "fontcore/GlyphImage.h"
 #include "fontcore/HexFontFile.h"
-#include "link/ComReceive.h"
-#include "link/Common.h"
-#include "link/LPTComm.h"
 #include "link/SignalMonitor.h"
 #include "nvmem/NvCommands.h"
 
 namespace quillet {
-
-namespace {} // namespace
 
 void MnuFileRead_Click(Program& p, Host& host) {
     ShowStatus(p, host, "Reading the font from memory in printer.");
@@ -75,17 +70,14 @@ void DlgRead::CmdStart_Click(Host& host) {
     if (started_ || CboStartCode.listIndex > CboEndCode.listIndex)
         return;
     started_ = true;
-    RawReception raw(p_);
-    PortCloser end{p_};
+    PortCloser end{*this};
 
     int first = 0, last = p_.HasFontB ? 1 : 0;
-    uint32_t address = StartAddressOf(p_);
     if (chosenFont == kFontA) {
         last = 0;
     } else if (chosenFont == kFontB) {
         first = 1;
         LblFonts.text = "Font-B:";
-        address += 128u * static_cast<uint32_t>(GlyphBytes(p_, 0));
     }
 
     CmdStart.visible = false;
@@ -107,18 +99,20 @@ void DlgRead::CmdStart_Click(Host& host) {
     p_.Main.progressWidth = 0;
     p_.Main.progressVisible = true;
     Answers.fill({});
+    NvTransfer& transfer = Transfer(host);
     RunOverLink(p_, host, [&] {
-        if (SerialTransfer(p_)) {
-            ComBeginTransfer(p_);
-            raw.Begin();
-        } else {
-            LptBeginTransfer(p_);
-            // Whatever the printer still had to say is read and dropped.
-            LptReverseRead(p_, host);
-            WaitMs(host, 500);
-        }
-        Receive(host, first, last, address);
+        transfer.Begin();
+        transfer.StartReading();
+        Receive(host, transfer, first, last);
     });
+    if (transfer.Silenced()) {
+        // Nobody is there to answer: the reading ends and says so.
+        p_.SendError = true;
+        host.MessageBox({"The printer gave no answer to " + std::to_string(kSilentCodes) +
+                             " read commands in a row (" + transfer.Device() + ")." + kCrLf +
+                             "Is it on line, and does it answer read commands?",
+                         "Port Error!", MsgIcon::Warning, MsgButtons::Ok, MsgAnswer::Ok});
+    }
 
     host.SetHourglass(true);
     ShowResult(host, p_.SendError       ? "Terminal Error"
@@ -133,53 +127,23 @@ void DlgRead::CmdStart_Click(Host& host) {
     RequestClose();
 }
 
-void DlgRead::Receive(Host& host, int first, int last, uint32_t address) {
-    const bool oldCommands = OldCommands(p_);
+void DlgRead::Receive(Host& host, NvTransfer& transfer, int first, int last) {
+    const AnswerPace pace = Quick() ? AnswerPace::Quick : AnswerPace::Documented;
     const int from = CboStartCode.listIndex, to = CboEndCode.listIndex;
     for (int font = first; font <= last; ++font) {
         if (font == 1)
             LblFonts.text = "Font-B:";
-        const int glyphBytes = GlyphBytes(p_, font);
         for (int slot = 0; slot < kGlyphCount; ++slot) {
             p_.Main.progressWidth = 128 * font + slot;
             LblCode.text = CodeLabel(slot);
             host.DoEvents();
             if (from <= slot && slot <= to)
-                Answers[static_cast<size_t>(128 * font + slot)] =
-                    Ask(host, address, glyphBytes, oldCommands);
-            if (p_.SendError || p_.StopRequested)
+                Answers[static_cast<size_t>(128 * font + slot)] = transfer.Ask(slot, font, pace);
+            if (transfer.Ended())
                 return;
-            // Slot i of a font is always read from start + i x G, read or not.
-            address += static_cast<uint32_t>(glyphBytes);
         }
     }
     p_.Main.progressWidth = 256;
-}
-
-std::string DlgRead::Ask(Host& host, uint32_t address, int glyphBytes, bool oldCommands) {
-    const std::string command = ReadCommand(oldCommands, address, glyphBytes);
-    const bool quick = Quick();
-    std::string answer;
-    if (SerialTransfer(p_)) {
-        ComDiscardInput(p_);
-        ComSendHex(p_, host, command);
-        answer = ComReceiveAnswer(p_, host, static_cast<size_t>(glyphBytes) + 2,
-                                  quick ? AnswerPace::Quick : AnswerPace::Documented);
-    } else if (!quick) {
-        LptSendHex(p_, host, command);
-        WaitMs(host, 300);
-        answer = LptReverseRead(p_, host);
-        WaitMs(host, 300);
-    } else {
-        // The reverse channel reads everything the printer offers, so a late
-        // answer comes out with the next one and the two are refused together.
-        LptSendHex(p_, host, command);
-        const int64_t deadline = host.NowMs() + int64_t{p_.WaitTime} * 1000;
-        do
-            answer = LptReverseRead(p_, host);
-        while (answer.empty() && !p_.SendError && !p_.StopRequested && host.NowMs() < deadline);
-    }
-    return answer;
 }
 
 // An upload leaves Set > Model as it was: the model may still be changed.

@@ -65,8 +65,7 @@ protected:
     virtual const char* StoppedText() const { return "Receive Stop"; }
 
 private:
-    void Receive(Host& host, int first, int last, uint32_t address);
-    std::string Ask(Host& host, uint32_t address, int glyphBytes, bool oldCommands);
+    void Receive(Host& host, NvTransfer& transfer, int first, int last);
 };
 
 } // namespace quillet

@@ -27,17 +27,27 @@ void ListCodes(std::string& out, const std::string& what, const std::vector<int>
     out += kCrLf;
 }
 
+// The marks show in the current font's cells.
+void RedrawMarks(Program& p) {
+    for (int slot = 0; slot < kCellCount; ++slot)
+        DrawCell(p, slot, kFontRows);
+}
+
 } // namespace
 
 void MnuFileVerify_Click(Program& p, Host& host) {
     ShowStatus(p, host, "Verifying the font in memory of printer.");
+    // The marks are this verify's alone: those of the one before go now, and
+    // a verify that does not end gives none.
+    p.VerifyMark = {};
+    RedrawMarks(p);
     DlgVerify dialog(p);
     host.RunModal(dialog);
     p.Main.progressVisible = false;
+    if (p.CancelFlag)
+        p.VerifyMark = {};
+    RedrawMarks(p);
     if (!p.CancelFlag) {
-        // The marks show in the current font's cells.
-        for (int slot = 0; slot < kCellCount; ++slot)
-            DrawCell(p, slot, kFontRows);
         size_t found = 0;
         for (int font = 0; font < 2; ++font)
             found += dialog.differs[font].size() + dialog.unread[font].size();
@@ -71,14 +81,14 @@ void DlgVerify::Convert(Host& host, int first, int last) {
     p_.Main.progressWidth = 0;
     ShowStatus(p_, host, "Comparing the receive data");
     LblLoading.text = "Now Comparing...";
-    p_.VerifyMark = {};
     for (int font = first; font <= last; ++font)
         for (int slot = 0; slot < kGlyphCount; ++slot) {
             p_.Main.progressWidth = 128 * font + slot;
             LblFonts.text = font == 0 ? "Font-A:" : "Font-B:";
             LblCode.text = CodeLabel(slot);
             const ReadBack result =
-                CompareAnswer(p_, slot, font, Answers[static_cast<size_t>(128 * font + slot)]);
+                JudgeAnswer(p_, slot, font, Answers[static_cast<size_t>(128 * font + slot)],
+                            ReadPurpose::Verify);
             ++compared;
             if (result == ReadBack::Same)
                 continue;

@@ -4,7 +4,6 @@
 #include "base/Program.h"
 #include "base/Status.h"
 #include "fontcore/HexFontFile.h"
-#include "link/Common.h"
 #include "link/SignalMonitor.h"
 #include "nvmem/NvCommands.h"
 
@@ -16,7 +15,6 @@ int StagedFonts(const Program& p) {
     return p.HasFontB ? 2 : 1;
 }
 
-// Closes the serial port however the dialog's work ends.
 } // namespace
 
 void StageGlyphImages(Program& p) {
@@ -44,11 +42,11 @@ std::string StagedImage(const Program& p, int slot, int font) {
     return row0.substr(at, 2 * static_cast<size_t>(GlyphBytes(p, font)));
 }
 
-void SendStagedGlyphs(Program& p, Host& host) {
+void SendStagedGlyphs(Program& p, NvTransfer& transfer) {
     for (int font = 0; font < StagedFonts(p); ++font)
         for (int slot = 0; slot < kGlyphCount; ++slot) {
             p.Main.progressWidth = 128 * font + slot;
-            TransferHex(p, host, StagedImage(p, slot, font));
+            transfer.Send(StagedImage(p, slot, font));
             if (p.SendError || p.StopRequested)
                 return;
         }
@@ -110,7 +108,7 @@ void DlgWrite::CmdStart_Click(Host& host) {
     if (started_)
         return;
     started_ = true;
-    PortCloser end{p_};
+    PortCloser end{*this};
     CmdStart.visible = false;
     LblReady.visible = false;
     LblLoading.visible = true;
@@ -136,17 +134,18 @@ void DlgWrite::CmdStart_Click(Host& host) {
 }
 
 void DlgWrite::Download(Host& host) {
-    const std::string header = WriteHeader(p_);
-    BeginTransfer(p_);
-    TransferHex(p_, host, header);
+    NvTransfer& transfer = Transfer(host);
+    transfer.Begin();
+    transfer.SendHeader();
     WaitMs(host, 1000);
     if (!p_.SendError && !p_.StopRequested)
-        SendStagedGlyphs(p_, host);
+        SendStagedGlyphs(p_, transfer);
 }
 
 void DlgWrite::Clear(Host& host) {
-    BeginTransfer(p_);
-    TransferHex(p_, host, ClearCommand(p_));
+    NvTransfer& transfer = Transfer(host);
+    transfer.Begin();
+    transfer.SendClear();
 }
 
 } // namespace quillet

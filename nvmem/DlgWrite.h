@@ -28,7 +28,7 @@ std::string StagedImage(const Program& program, int slot, int font);
 
 // Sends every staged glyph, Font-A then Font-B, one text per glyph, with the
 // progress bar; ends at the first SendError or at a stop request.
-void SendStagedGlyphs(Program& program, Host& host);
+void SendStagedGlyphs(Program& program, NvTransfer& transfer);
 
 class DlgWrite : public TransferDialog {
 public:

@@ -5,8 +5,10 @@
 #include "base/Host.h"
 #include "base/Program.h"
 #include "link/LinkFailure.h"
+#include "nvmem/NvTransfer.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,20 +21,6 @@ struct DialogControl {
     bool visible = true;
     bool enabled = true;
 };
-
-// The serial link carries the transfer unless the parallel one is chosen.
-bool SerialTransfer(const Program& program);
-
-// One header, command or glyph over the link in use.
-void TransferHex(Program& program, Host& host, std::string_view hex);
-
-// Opens the serial port, or holds the parallel port, for a transfer; a port
-// that cannot be used is raised.
-void BeginTransfer(Program& program);
-
-// Closes the serial port if it is open, gives the parallel port back; never
-// fails.
-void EndTransfer(Program& program);
 
 // What the download/clear and the upload dialogs share: the ready text, the
 // result label, START and Cancel (STOP once the transfer runs).
@@ -55,17 +43,23 @@ protected:
         : Caption(std::move(caption)), LblLoading{std::move(loading), false}, p_(program) {}
 
     // The result step: the result for two seconds, STOP disabled, then the
-    // serial port closed.
+    // port given back.
     void ShowResult(Host& host, std::string result);
 
-    // Closes the serial port however the transfer's handler is left.
+    // The transfer of START, made when it is pressed.
+    NvTransfer& Transfer(Host& host);
+    // Gives the port back however the transfer's handler is left.
     struct PortCloser {
-        Program& p;
-        ~PortCloser() { EndTransfer(p); }
+        TransferDialog& d;
+        ~PortCloser() {
+            if (d.transfer_)
+                d.transfer_->End();
+        }
     };
 
     Program& p_;
     bool started_ = false;
+    std::shared_ptr<NvTransfer> transfer_;
 };
 
 // Runs the link part of a transfer. A failure the link raises instead of

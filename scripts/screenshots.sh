@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the README's pictures of the windows under Xvfb into docs/: the main
-# window with a glyph set, the glyph editor, the transfer dialog and an import
-# preview. A window that does not show fails the run.
+# window with a glyph set, the glyph editor, the transfer dialog, an import
+# preview, and a logo with the picture import's preview of it in cells. A
+# window that does not show fails the run.
 # Usage: screenshots.sh [BUILD_DIR] (default build-ci, configured as scripts/test.sh does)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

@@ -2,6 +2,7 @@
 #include "app/ui/Registry.h"
 
 #include "app/ui/DlgImport.h"
+#include "app/ui/DlgPicture.h"
 #include "app/ui/DlgSave.h"
 #include "app/ui/DlgTitle.h"
 #include "base/ui/Accessibility.h"
@@ -25,6 +26,7 @@ void RegisterWindows() {
     DlgTitleWindow::Register();
     DlgSaveWindow::Register();
     DlgImportWindow::Register();
+    DlgPictureWindow::Register();
     DlgWriteWindow::Register();
     DlgReadWindow::Register();
     DlgEditWindow::Register();

@@ -6,7 +6,8 @@
 // - the status reads of one reverse read, with XFlag low (IEEE 1284) and high;
 // - a whole upload of both fonts on each front, the program's fixed pauses
 //   counted as the program waits them, the link's time as it is spent;
-// - the quick reader's upload of both fonts against the line time.
+// - the quick reader's upload of both fonts against the line time;
+// - File > Verify data of both fonts against the same line time.
 #include "BenchHost.h"
 #include "VirtualPrinters.h"
 #include "base/Program.h"
@@ -14,8 +15,10 @@
 #include "link/LPTComm.h"
 #include "link/SerialService.h"
 #include "nvmem/DlgRead.h"
+#include "nvmem/DlgVerify.h"
 #include "nvmem/DlgWrite.h"
 #include "nvmem/NvCommands.h"
+#include "nvmem/NvTransfer.h"
 #include "support/Models.h"
 
 #include <benchmark/benchmark.h>
@@ -69,16 +72,17 @@ void BM_SerialGlyphPhaseAt38400(benchmark::State& state) {
     StageGlyphImages(p);
     double seconds = 0;
     for (auto _ : state) {
-        ComBeginTransfer(p);
-        TransferHex(p, host, WriteHeader(p));
+        NvTransfer transfer(p, host);
+        transfer.Begin();
+        transfer.SendHeader();
         printer.Sync();
         const auto t0 = std::chrono::steady_clock::now();
-        SendStagedGlyphs(p, host);
+        SendStagedGlyphs(p, transfer);
         printer.Sync(); // until the printer has taken the last byte
         const double s = Seconds(t0);
         state.SetIterationTime(s);
         seconds += s;
-        ComEndTransfer(p);
+        transfer.End();
         if (p.SendError || host.questions)
             state.SkipWithError("the serial download failed");
     }
@@ -101,11 +105,12 @@ void BM_ParallelGlyphPhase(benchmark::State& state) {
     StageGlyphImages(p);
     int64_t calls = 0, reads = 0;
     double seconds = 0;
+    NvTransfer transfer(p, host);
     for (auto _ : state) {
-        TransferHex(p, host, WriteHeader(p));
+        transfer.SendHeader();
         const int64_t calls0 = printer.PortCalls(), reads0 = printer.StatusReads();
         const auto t0 = std::chrono::steady_clock::now();
-        SendStagedGlyphs(p, host);
+        SendStagedGlyphs(p, transfer);
         seconds += Seconds(t0);
         calls += printer.PortCalls() - calls0;
         reads += printer.StatusReads() - reads0;
@@ -130,7 +135,7 @@ void BM_ReverseReadOfOneGlyph(benchmark::State& state) {
     OnParallel(p, host, printer, state.range(0) != 0);
     int64_t reads = 0;
     for (auto _ : state) {
-        TransferHex(p, host, ReadCommand(false, 0x6000, 36));
+        LptSendHex(p, host, ReadCommand(false, 0x6000, 36));
         const int64_t before = printer.StatusReads();
         if (LptReverseRead(p, host).size() != 2 * 38)
             state.SkipWithError("short answer");
@@ -200,6 +205,16 @@ BENCHMARK(BM_WholeUpload)
     ->UseManualTime()
     ->Iterations(1);
 
+// The link's own time of a command that reads both fonts back: the fixed
+// pauses around the reading (START, the result, converting or comparing)
+// are the same at either pace and are left out.
+double ReadingSeconds(Program& p, BenchHost& host, void (*command)(Program&, Host&)) {
+    const int64_t paused0 = host.pausedMs;
+    const int64_t start = host.NowMs();
+    command(p, host);
+    return static_cast<double>(host.NowMs() - start - (host.pausedMs - paused0)) / 1000;
+}
+
 // Set > "&Quick Reading": both fonts of the Standard model read back from the
 // printer at 38,400 bit/s, each command sent as soon as the answer before it
 // is complete. Reported against the line time of the bytes moved both ways
@@ -218,13 +233,7 @@ void BM_QuickUploadAt38400(benchmark::State& state) {
     const double line = kMoved / kLineBytesPerSecond;
     double reading = 0;
     for (auto _ : state) {
-        const int64_t paused0 = host.pausedMs;
-        const int64_t start = host.NowMs();
-        MnuFileRead_Click(p, host);
-        // The fixed pauses around the reading (START, the result, converting)
-        // are the same at either pace; the reading is the link's own time.
-        const double link =
-            static_cast<double>(host.NowMs() - start - (host.pausedMs - paused0)) / 1000;
+        const double link = ReadingSeconds(p, host, MnuFileRead_Click);
         state.SetIterationTime(link);
         reading += link;
         if (p.CancelFlag || host.questions || p.EditMark(127, 1) != '1')
@@ -237,6 +246,48 @@ void BM_QuickUploadAt38400(benchmark::State& state) {
     state.counters["documented_s"] = 132;
 }
 BENCHMARK(BM_QuickUploadAt38400)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
+
+// File > "Verify data ...": both fonts of the Standard model read back from
+// the printer at 38,400 bit/s and compared with the cells, which hold what
+// the printer holds; the link's time against the line time, as above.
+void BM_VerifyAt38400(benchmark::State& state) {
+    test::SerialPrinter printer({"--baud", "38400"});
+    Program p;
+    BenchHost host;
+    Prepare(p, host);
+    UseSerialPrinterAt38400(p, printer);
+    ApplyInterfaceConfig(p, host);
+    std::vector<uint8_t> nv;
+    for (int font = 0; font < 2; ++font)
+        for (int slot = 0; slot < 128; ++slot) {
+            const std::string image = GlyphTransferImage(p, slot, font);
+            for (size_t i = 0; i + 1 < image.size(); i += 2)
+                nv.push_back(static_cast<uint8_t>(std::stoi(image.substr(i, 2), nullptr, 16)));
+        }
+    printer.LoadNv(0x6000, nv);
+    host.user = [&](ModalDialog& dialog) { static_cast<DlgRead&>(dialog).CmdStart_Click(host); };
+    constexpr int kMoved = 256 * 10 + 128 * (36 + 2) + 128 * (27 + 2);
+    const double line = kMoved / kLineBytesPerSecond;
+    double reading = 0;
+    int marked = 0;
+    for (auto _ : state) {
+        const double link = ReadingSeconds(p, host, MnuFileVerify_Click);
+        state.SetIterationTime(link);
+        reading += link;
+        if (p.CancelFlag || host.questions != 1)
+            state.SkipWithError("the verify did not end");
+        host.questions = 0;
+        // Glyphs an answer cut by the machine's load made the verify mark.
+        for (const auto& marks : p.VerifyMark)
+            marked += marks[0] + marks[1];
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["reading_s"] = reading / n;
+    state.counters["line_s"] = line;
+    state.counters["x_line"] = reading / n / line;
+    state.counters["marked"] = static_cast<double>(marked) / n;
+}
+BENCHMARK(BM_VerifyAt38400)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 

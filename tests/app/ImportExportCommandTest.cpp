@@ -300,7 +300,8 @@ TEST_F(ImportCommandTest, ImportAndExportSitAfterReadDataAndALockedProgramHasNei
         return std::find(names.begin(), names.end(), n) - names.begin();
     };
     EXPECT_LT(at("MnuFileRead"), at("MnuFileImport"));
-    EXPECT_EQ(at("MnuFileImport") + 1, at("MnuFileExport"));
+    EXPECT_EQ(at("MnuFileImport") + 1, at("MnuFileImportPicture"));
+    EXPECT_EQ(at("MnuFileImportPicture") + 1, at("MnuFileExport"));
     EXPECT_EQ(names[static_cast<size_t>(at("MnuFileExport") + 1)], "MnuFileImportSepa");
     EXPECT_EQ(p.Main.Menu("MnuFileImport").caption, "&Import from font ...");
     EXPECT_EQ(p.Main.Menu("MnuFileExport").caption, "&Export ...");

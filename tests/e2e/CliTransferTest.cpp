@@ -10,8 +10,8 @@
 #include "fontcore/FontData.h"
 #include "fontcore/HexFontFile.h"
 #include "link/Parport.h"
-#include "nvmem/NvCommands.h"
 #include "link/PortIo.h"
+#include "nvmem/NvCommands.h"
 #include "support/Models.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
@@ -468,6 +468,152 @@ TEST_F(CliParportDevice, ADeviceGivenOnTheCommandLineThatMayNotBeOpenedSaysWhy) 
     run = Run({"clear", "--lpt", "/dev/parport0", "--yes"}, AsNormalUser());
     EXPECT_EQ(run.status, cli::kExitDone) << run.err;
     EXPECT_EQ(Hex(printer.Nv(kStart, 16)), Hex(std::vector<uint8_t>(16, 0)));
+}
+
+// A Font-B that NV memory already holds: every glyph's ninth byte is 00h, so
+// that an answer cut right after it still ends in 00h.
+std::vector<uint8_t> HeldFontB() {
+    std::vector<uint8_t> b(128 * kGlyphB);
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = i % kGlyphB == 8 ? 0x00 : static_cast<uint8_t>(0x31 + i * 7 % 200);
+    return b;
+}
+
+// write with one font keeps the other only if every glyph of it came back
+// whole: a printer that answers 5F 00, or whose answers stop for a while in
+// the middle, must not get that font written back as blanks or cut glyphs.
+TEST_F(CliSerial, WriteKeepsTheOtherFontOnlyWhenItCameBackWhole) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> commands;
+    } cases[] = {
+        {"answer empty", {"answer empty"}},
+        {"a pause inside each answer", {"pause 10 400"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> before(128 * kGlyphA, 0xEE);
+        const auto b = HeldFontB();
+        before.insert(before.end(), b.begin(), b.end());
+        printer.LoadNv(kStart, before);
+        for (const std::string& command : c.commands)
+            ASSERT_EQ(printer.Command(command), "ok");
+        CliRun run = Run(Args({"write", "--font-a", folder.File("A.cgh"), "--json"}));
+        EXPECT_EQ(run.status, cli::kExitPrinter) << run.err;
+        EXPECT_NE(run.err.find(printer.Device() +
+                               ": Font-B 80h was not read back; nothing written, so that "
+                               "Font-B is not lost (--blank-other writes it blank)"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.err.find("written again unchanged"), std::string::npos) << run.err;
+        EXPECT_NE(run.out.find("\"written\":0,"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("\"kept\":null,"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("\"unread\":[\"Font-B 80h\"]"), std::string::npos) << run.out;
+        printer.Sync();
+        EXPECT_EQ(printer.Counts().writes, 0);
+        EXPECT_EQ(Hex(printer.Nv(kStart, before.size())), Hex(before));
+        ASSERT_EQ(printer.Command("answer full"), "ok");
+        ASSERT_EQ(printer.Command("pause 0 0"), "ok");
+    }
+
+    // Whole answers: the font is kept, and the report says which.
+    const auto b = HeldFontB();
+    printer.LoadNv(kStart + 128 * kGlyphA, b);
+    CliRun run = Run(Args({"write", "--font-a", folder.File("A.cgh"), "--json"}));
+    ASSERT_EQ(run.status, cli::kExitDone) << run.err;
+    EXPECT_NE(run.out.find("\"written\":256,\"read\":128,\"compared\":0,\"kept\":\"Font-B\","),
+              std::string::npos)
+        << run.out;
+    printer.Sync();
+    EXPECT_EQ(Hex(printer.Nv(kStart + 128 * kGlyphA, b.size())), Hex(b));
+}
+
+// A short answer at the quick pace is asked for once more before it counts
+// as short.
+TEST_F(CliSerial, AnAnswerCutByAPauseIsAskedForOnceMore) {
+    printer.LoadNv(kStart, ExpectedNv());
+    ASSERT_EQ(printer.Command("pause 10 400"), "ok");
+    CliRun run = Run(
+        Args({"read", "--font-a", folder.File("RA.cgh"), "--from", "80", "--to", "80", "--json"}));
+    // Every answer is cut alike, so the second is no better; the read says so.
+    EXPECT_EQ(run.status, cli::kExitPrinter) << run.err;
+    printer.Sync();
+    EXPECT_EQ(printer.Counts().reads, 2);
+}
+
+// The count of glyphs read is the count of codes asked for and taken.
+TEST_F(CliSerial, ReadOfARangeCountsItsGlyphsInTheReport) {
+    printer.LoadNv(kStart, ExpectedNv());
+    CliRun run = Run(Args({"read", "--font-a", folder.File("RA.cgh"), "--font-b",
+                           folder.File("RB.cgh"), "--from", "A0", "--to", "AF", "--json"}));
+    ASSERT_EQ(run.status, cli::kExitDone) << run.err;
+    EXPECT_NE(run.out.find("\"read\":32,"), std::string::npos) << run.out;
+    printer.Sync();
+    EXPECT_EQ(printer.Counts().reads, 32);
+}
+
+// A printer that answers nothing ends a verify after three codes, at the
+// default wait time of 5 s (well within half a minute), instead of waiting
+// it out for each of the 128 codes.
+TEST_F(CliSerial, AVerifyThatHearsNothingEndsAfterThreeCodes) {
+    EXPECT_EQ(printer.Command("silent 1"), "ok");
+    CliRun run =
+        Run(Args({"verify", "--font-a", folder.File("A.cgh"), "--wait-time", "5", "--json"}));
+    EXPECT_EQ(run.status, cli::kExitPrinter) << run.err;
+    EXPECT_NE(run.err.find(printer.Device() + ": no answer to 3 read commands in a row"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.out.find("\"unread\":[\"Font-A 80h\",\"Font-A 81h\",\"Font-A 82h\"]"),
+              std::string::npos)
+        << run.out;
+    printer.Sync();
+    EXPECT_EQ(printer.Counts().reads, 3);
+}
+
+// Verify counts only a whole frame as read back: a printer that answers
+// 5F 00 has verified nothing, even against blank glyphs.
+TEST_F(CliParallel, VerifyOfBlankGlyphsAgainstEmptyAnswersFindsNothingReadBack) {
+    Program p;
+    TestHost host;
+    StartOnStandard(p, host);
+    folder.Write("blank.cgh", FontFileText(p, "; blank\r\n;"));
+    printer.SetAnswering(Answering::Empty);
+    auto attach = [this](Program& p) { printer.Attach(p); };
+    CliRun run =
+        Run({"verify", "--lpt", "1", "--font-a", folder.File("blank.cgh"), "--json"}, attach);
+    EXPECT_EQ(run.status, cli::kExitDifferences) << run.err;
+    EXPECT_NE(run.out.find("\"compared\":128,"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"differ\":[],\"unread\":[\"Font-A 80h\",\"Font-A 81h\","),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\"Font-A FEh\",\"Font-A FFh\"],"), std::string::npos) << run.out;
+}
+
+// The exit status of several printers is the worst of theirs, whichever of
+// them ends last.
+TEST_F(CliTransfer, SeveralPrintersEndWithTheWorstStatusWhicheverIsLast) {
+    SerialPrinter offline({"--tcp", "0", "--window", "2048", "--hold"});
+    SerialPrinter online({"--tcp", "0"});
+    CliRun run = Run({"write", "--port", offline.Device(), "--port", online.Device(), "--jobs", "1",
+                      "--font-a", folder.File("A.cgh"), "--font-b", folder.File("B.cgh"),
+                      "--wait-time", "3"});
+    EXPECT_EQ(run.status, cli::kExitPrinter) << run.out << run.err;
+    EXPECT_NE(run.out.find("2 printers: 1 done, 1 failed"), std::string::npos) << run.out;
+}
+
+// "written" is said only once the device has sent every byte: a device that
+// never gets them out fails the write.
+TEST_F(CliSerial, WrittenIsReportedOnlyOnceTheDeviceHasSentEveryByte) {
+    auto service = std::make_shared<DsrScript>(MakeSerialService());
+    service->drains = false;
+    CliRun run = Run(Args({"write", "--font-a", folder.File("A.cgh"), "--font-b",
+                           folder.File("B.cgh"), "--wait-time", "3", "--json"}),
+                     [service](Program& p) { p.MSComm = service; });
+    EXPECT_EQ(run.status, cli::kExitPrinter) << run.err;
+    EXPECT_NE(run.err.find(printer.Device() + ": the printer did not take the data in time"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.out.find("\"written\":0,"), std::string::npos) << run.out;
 }
 
 } // namespace

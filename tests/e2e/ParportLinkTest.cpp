@@ -13,6 +13,7 @@
 #include "link/Parport.h"
 #include "link/PortIo.h"
 #include "nvmem/NvCommands.h"
+#include "nvmem/NvTransfer.h"
 #include "support/TestHost.h"
 
 #include <cerrno>
@@ -300,6 +301,46 @@ TEST_F(KernelDevice, TheDirectionBitIsTheDriversDataDirection) {
             controls.push_back(a.value);
     // Turned first, then the lines; back to forward before the next lines.
     EXPECT_EQ(controls, (std::vector<int>{0x2C, 0x24, 0x04, 0x0C}));
+}
+
+// A claim the driver refused leaves nothing behind: the next transfer claims
+// the port for its whole length and gives it back at its end.
+TEST_F(KernelDevice, AFailedClaimLeavesTheNextTransferToClaimAndReleaseThePort) {
+    program.LPTDevice[0] = "/dev/parport0";
+    driver->claimErrno = ENXIO;
+    Use();
+    EXPECT_THROW(LptSendHex(program, host, "1B5A"), PortLibraryError);
+    EXPECT_FALSE(driver->AnyClaimed());
+    driver->claimErrno = 0;
+    const int claims = driver->claims;
+    {
+        NvTransfer transfer(program, host);
+        transfer.Begin();
+        EXPECT_TRUE(driver->AnyClaimed());
+        transfer.Send(WriteCommand(0x6000, 1) + "3C");
+        EXPECT_TRUE(driver->AnyClaimed());
+        transfer.End();
+    }
+    EXPECT_GT(driver->claims, claims);
+    EXPECT_FALSE(driver->AnyClaimed());
+    EXPECT_EQ(printer.Nv(0x6000, 1), std::vector<uint8_t>{0x3C});
+}
+
+// When the settings name another device for the port, the one used before is
+// closed: it is never held open behind the program's back.
+TEST_F(KernelDevice, TheDeviceUsedBeforeIsClosedWhenTheSettingsNameAnother) {
+    program.LPTDevice[0] = "/dev/parport0";
+    Use();
+    LptSendHex(program, host, WriteCommand(0x6000, 1) + "3C");
+    EXPECT_EQ(driver->OpenFds(), 1);
+    printer.SetBase(0xD010);
+    program.LPTDevice[0] = "/dev/parport1";
+    ApplyInterfaceConfig(program, host);
+    LptSendHex(program, host, WriteCommand(0x6001, 1) + "4D");
+    EXPECT_EQ(printer.Nv(0x6001, 1), std::vector<uint8_t>{0x4D});
+    EXPECT_EQ(driver->opens, 2);
+    EXPECT_EQ(driver->OpenFds(), 1);
+    EXPECT_EQ(driver->closes, 1);
 }
 
 } // namespace

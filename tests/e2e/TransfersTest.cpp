@@ -40,6 +40,8 @@ public:
     virtual void LoadNv(uint32_t address, const std::vector<uint8_t>& bytes) = 0;
     virtual PrinterCounts Counts() = 0;
     virtual void SetAnswering(Answering how) = 0;
+    // The printer takes read commands and never answers them.
+    virtual void Silent() = 0;
     virtual void ExpectClearBlock(const std::vector<uint8_t>& block) = 0;
     // The printer gets into trouble the program watches: DSR off, paper end.
     virtual void Trouble(bool on) = 0;
@@ -69,6 +71,7 @@ public:
     void LoadNv(uint32_t a, const std::vector<uint8_t>& b) override { printer_.LoadNv(a, b); }
     PrinterCounts Counts() override { return printer_.Counts(); }
     void SetAnswering(Answering how) override { printer_.SetAnswering(how); }
+    void Silent() override { ASSERT_EQ(printer_.Command("silent 1"), "ok"); }
     void ExpectClearBlock(const std::vector<uint8_t>& block) override {
         ASSERT_EQ(printer_.Command("clearblock " + Hex(block)), "ok");
     }
@@ -130,6 +133,7 @@ public:
     void LoadNv(uint32_t a, const std::vector<uint8_t>& b) override { printer_.LoadNv(a, b); }
     PrinterCounts Counts() override { return printer_.Counts(); }
     void SetAnswering(Answering how) override { printer_.SetAnswering(how); }
+    void Silent() override { printer_.SetFaults(VPRINTER_SILENT); }
     void ExpectClearBlock(const std::vector<uint8_t>& block) override {
         printer_.SetClearBlock(block);
     }
@@ -626,6 +630,43 @@ TEST_P(Transfers, AnUploadWithTheOldCommandPair) {
         ASSERT_EQ(Dots(slot, 0, 9), PatternDots(slot, 0, 9)) << slot;
         ASSERT_EQ(Dots(slot, 1, 17), PatternDots(slot, 1, 17)) << slot;
     }
+}
+
+// Only a whole frame counts as read back: a printer that answers 5F 00 to
+// every read command has verified nothing, even against blank cells.
+TEST_P(Transfers, VerifyOfBlankCellsAgainstEmptyAnswersFindsNothingReadBack) {
+    if (GetParam() == FrontKind::Serial || GetParam() == FrontKind::Network)
+        GTEST_SKIP() << "each 5F 00 is a short answer, asked for twice and each time waited "
+                        "on for the line's quiet (51 s in all); DlgReadTest has the serial "
+                        "link on the virtual clock";
+    front->SetAnswering(Answering::Empty);
+    UseReading();
+    MnuFileVerify_Click(p, host);
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_NE(host.messages.back().text.find("Font-A was not read back: 80h 81h"),
+              std::string::npos)
+        << host.messages.back().text;
+    EXPECT_NE(host.messages.back().text.find("256 of 256 glyphs differ or were not read back"),
+              std::string::npos)
+        << host.messages.back().text;
+    EXPECT_TRUE(p.VerifyMark[0][0]);
+    EXPECT_TRUE(p.VerifyMark[127][1]);
+}
+
+// A printer that answers nothing ends a verify after three codes, at the
+// default wait time of 5 s, instead of waiting it out for all 256.
+TEST_P(Transfers, AVerifyThatHearsNothingEndsAfterThreeCodes) {
+    if (GetParam() != FrontKind::Serial)
+        GTEST_SKIP() << "the serial front in real time is enough; NvTransferTest and "
+                        "DlgReadTest have the rule on the virtual clock";
+    ASSERT_EQ(p.WaitTime, 5);
+    front->Silent();
+    UseReading();
+    MnuFileVerify_Click(p, host);
+    EXPECT_EQ(front->Counts().reads, 3);
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_EQ(host.messages.back().title, "Port Error!");
+    EXPECT_EQ(p.Main.LblMessage.text, " Verify was not completed.");
 }
 
 } // namespace

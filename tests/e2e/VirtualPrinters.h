@@ -140,7 +140,10 @@ public:
     void SetOpenTimeout(int ms) override { inner_->SetOpenTimeout(ms); }
     bool WaitInput(int ms) override { return inner_->WaitInput(ms); }
     void WaitOutput(int ms) override { inner_->WaitOutput(ms); }
-    bool Drain(int ms) override { return inner_->Drain(ms); }
+    // False: the device never reports its bytes sent (a printer that stalls
+    // with the last of them still in the adapter).
+    bool drains = true;
+    bool Drain(int ms) override { return inner_->Drain(ms) && drains; }
 
 private:
     std::shared_ptr<SerialService> inner_;

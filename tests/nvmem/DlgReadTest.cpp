@@ -369,11 +369,12 @@ TEST_F(DlgReadTest, QuickReadingTakesEachAnswerAtThePrintersPace) {
         std::vector<uint8_t> answer;
         char mark;
         int64_t atLeast, below; // ms from the command to the next one
+        size_t commands;        // a short answer is asked for once more
     };
     const Case cases[] = {
-        {"5F 00 alone: a blank glyph", {0x5F, 0x00}, '1', 100, 150},
-        {"short, no 00: refused", {0x5F, 0x12, 0x34}, '0', 100, 150},
-        {"nothing: the wait time", {}, '0', 5000, 5050},
+        {"5F 00 alone: a blank glyph", {0x5F, 0x00}, '1', 100, 150, 3},
+        {"short, no 00: refused", {0x5F, 0x12, 0x34}, '0', 100, 150, 3},
+        {"nothing: the wait time", {}, '0', 5000, 5050, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -393,7 +394,9 @@ TEST_F(DlgReadTest, QuickReadingTakesEachAnswerAtThePrintersPace) {
         script.Attach(host);
         script.steps = {Choose(DlgRead::kFontA, 0, 1), Script::Start()};
         MnuFileRead_Click(p, host);
-        ASSERT_EQ(commandTimes.size(), 2u);
+        ASSERT_EQ(commandTimes.size(), c.commands);
+        if (c.commands == 3)
+            EXPECT_EQ(commands[1], commands[0]) << "the same glyph asked for again";
         EXPECT_GE(commandTimes[1] - commandTimes[0], c.atLeast);
         EXPECT_LT(commandTimes[1] - commandTimes[0], c.below);
         EXPECT_EQ(p.EditMark(0, 0), c.mark);
@@ -521,13 +524,122 @@ TEST_F(DlgReadTest, VerifyIsOfferedWhereReadDataIs) {
     ApplyInterfaceConfig(p, host);
     EXPECT_TRUE(verify.enabled);
 
-    // Cancel before START: nothing read, nothing marked.
+    // Cancel before START: nothing read, and no mark of an earlier verify
+    // left beside "Verify was not completed.".
     p.VerifyMark[5][0] = true;
     script.steps = {Script::Stop()};
     MnuFileVerify_Click(p, host);
     EXPECT_TRUE(commands.empty());
-    EXPECT_TRUE(p.VerifyMark[5][0]);
+    EXPECT_FALSE(p.VerifyMark[5][0]);
     EXPECT_EQ(p.Main.LblMessage.text, " Verify was not completed.");
+}
+
+// A printer that answers nothing ends a verify after three codes, well within
+// half a minute at the default wait time, and says so.
+TEST_F(DlgReadTest, AVerifyThatHearsNothingEndsAfterThreeCodes) {
+    CellsFromPrinter(p, nv);
+    ASSERT_EQ(p.WaitTime, 5);
+    silent = true;
+    const int64_t began = host.now;
+    MnuFileVerify_Click(p, host);
+    EXPECT_EQ(commands.size(), 3u);
+    EXPECT_LT(host.now - began, 30000);
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_EQ(host.messages.back().title, "Port Error!");
+    EXPECT_NE(host.messages.back().text.find("no answer to 3 read commands in a row"),
+              std::string::npos)
+        << host.messages.back().text;
+    EXPECT_EQ(p.Main.LblMessage.text, " Verify was not completed.");
+    EXPECT_EQ(script.loadingTexts,
+              (std::vector<std::string>{"Now Verifying...", "Terminal Error"}));
+
+    // The quick reader of Read data ends the same way; the documented pace
+    // asks for every code as it always did.
+    commands.clear();
+    answered = 0;
+    comm->sent.clear();
+    p.QuickReading = true;
+    MnuFileRead_Click(p, host);
+    EXPECT_EQ(commands.size(), 3u);
+    EXPECT_TRUE(p.CancelFlag);
+    commands.clear();
+    answered = 0;
+    comm->sent.clear();
+    p.QuickReading = false;
+    script.steps = {Choose(DlgRead::kFontA, 0, 15), Script::Start()};
+    MnuFileRead_Click(p, host);
+    EXPECT_EQ(commands.size(), 16u);
+}
+
+// Only a whole frame counts as read back: a printer that answers 5F 00 to
+// every command has verified nothing, even against blank cells.
+TEST_F(DlgReadTest, AVerifyCountsOnlyWholeFramesAsReadBack) {
+    host.onDoEvents = [this] {
+        host.now += 1;
+        if (comm->sent.size() >= answered + 10) {
+            answered += 10;
+            commands.push_back("read");
+            comm->received.insert(comm->received.end(), {0x5F, 0x00});
+        }
+    };
+    script.Attach(host);
+    MnuFileVerify_Click(p, host);
+    EXPECT_EQ(commands.size(), 512u) << "each short answer asked for once more";
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_NE(host.messages.back().text.find("256 of 256 glyphs differ or were not read back"),
+              std::string::npos)
+        << host.messages.back().text;
+    EXPECT_TRUE(p.VerifyMark[0][0]);
+    EXPECT_TRUE(p.VerifyMark[127][1]);
+}
+
+// The marks of a verify last until the next verify starts, and a verify that
+// does not end leaves none beside "Verify was not completed.".
+TEST_F(DlgReadTest, VerifyMarksEndWhenAVerifyEndsWhateverItsResult) {
+    CellsFromPrinter(p, nv);
+    p.FontData[1][4][0] = p.FontData[1][4][0] == '1' ? '0' : '1';
+    MnuFileVerify_Click(p, host);
+    ASSERT_TRUE(p.VerifyMark[1][0]);
+    ASSERT_EQ(CellBackground(p, 1), colors::Mismatch);
+
+    // The next verify takes them away as it starts, before any answer.
+    std::vector<bool> markedWhileReading;
+    std::vector<Rgb> colourWhileReading;
+    struct Case {
+        const char* name;
+        Script::Step step;
+        bool silentPrinter, stop;
+    } cases[] = {
+        {"stopped", Script::Start(), false, true},
+        {"failed: no answer", Script::Start(), true, false},
+        {"cancelled before START", Script::Stop(), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p.VerifyMark[1][0] = true;
+        DrawCell(p, 1, kFontRows);
+        ASSERT_EQ(p.Main.PicFont[1].picture.Background(), colors::Mismatch);
+        markedWhileReading.clear();
+        colourWhileReading.clear();
+        silent = c.silentPrinter;
+        answered = comm->sent.size();
+        script.steps = {c.step};
+        // STOP pressed at the tenth code.
+        script.meanwhile = [&](DlgRead& d, Host& h) {
+            markedWhileReading.push_back(p.VerifyMark[1][0]);
+            colourWhileReading.push_back(p.Main.PicFont[1].picture.Background());
+            if (c.stop && d.LblCode.text == "89h")
+                d.CmdStop_Click(h);
+        };
+        MnuFileVerify_Click(p, host);
+        EXPECT_EQ(p.Main.LblMessage.text, " Verify was not completed.");
+        EXPECT_FALSE(p.VerifyMark[1][0]);
+        EXPECT_NE(p.Main.PicFont[1].picture.Background(), colors::Mismatch);
+        for (size_t i = 0; i < markedWhileReading.size(); ++i) {
+            EXPECT_FALSE(markedWhileReading[i]) << i;
+            EXPECT_NE(colourWhileReading[i], colors::Mismatch) << i;
+        }
+    }
 }
 
 } // namespace

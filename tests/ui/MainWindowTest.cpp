@@ -147,6 +147,7 @@ private slots:
             {"MnuFileOpen", "&Open ...", "Ctrl+O", true, true, false},
             {"MnuFileSave", "&Save", "Ctrl+S", false, true, false},
             {"MnuFileImport", "&Import from font ...", "", true, true, false},
+            {"MnuFileImportPicture", "Import from pi&cture ...", "", true, true, false},
             {"MnuFileExport", "&Export ...", "", true, true, false},
             {"MnuFilePrint", "&Print font ...", "Ctrl+P", false, true, false},
             {"MnuFileVerify", "&Verify data ...", "", true, true, false},

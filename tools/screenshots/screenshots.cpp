@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the README's pictures of the real windows: the main window with a
-// glyph set, the glyph editor, the transfer dialog and an import preview.
+// glyph set, the glyph editor, the transfer dialog, an import preview, and a
+// logo drawn here with the picture import's preview of it in cells.
 // Usage: quillet-screenshots OUT_FOLDER GLYPHS.cgh FONT_FILE
 // Ends with status 1 when a window does not show.
 #include "app/DlgImport.h"
+#include "app/DlgPicture.h"
 #include "app/FileCommands.h"
 #include "app/MainForm.h"
 #include "app/ui/DlgImport.h"
+#include "app/ui/DlgPicture.h"
 #include "app/ui/GlyphGrid.h"
 #include "app/ui/Main.h"
 #include "app/ui/Registry.h"
@@ -17,7 +20,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -90,6 +96,84 @@ void WithDialog(ShotHost& host, MainWindow& window, const char* item,
     }
 }
 
+// A shop's logo as someone would draw it: a cup with steam and the word
+// beside it on a transparent ground, twice as wide as high, for four cells
+// of 12 x 24 dots side by side.
+bool DrawLogo(const QString& path) {
+    QImage logo(480, 240, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    QPainter paint(&logo);
+    paint.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(40, 30, 20);
+    paint.setPen(Qt::NoPen);
+    paint.setBrush(ink);
+    QPainterPath cup;
+    cup.moveTo(20, 100);
+    cup.lineTo(150, 100);
+    cup.cubicTo(150, 180, 125, 205, 85, 205);
+    cup.cubicTo(45, 205, 20, 180, 20, 100);
+    paint.drawPath(cup);
+    paint.setBrush(Qt::NoBrush);
+    paint.setPen(QPen(ink, 14));
+    paint.drawEllipse(QRect(138, 118, 40, 40));
+    paint.drawLine(5, 224, 175, 224);
+    paint.setPen(QPen(QColor(90, 90, 90), 12, Qt::SolidLine, Qt::RoundCap));
+    for (int x : {55, 95}) {
+        QPainterPath steam;
+        steam.moveTo(x, 84);
+        steam.cubicTo(x - 20, 60, x + 20, 44, x, 16);
+        paint.drawPath(steam);
+    }
+    QFont font("Liberation Sans");
+    font.setPixelSize(140);
+    font.setBold(true);
+    paint.setFont(font);
+    paint.setPen(ink);
+    // The word squeezed into the rest of the width.
+    const QRect room(200, 40, 276, 190);
+    const QRect word = QFontMetrics(font).tightBoundingRect("CAFE");
+    paint.translate(room.left(), room.bottom());
+    paint.scale(std::min(1.0, room.width() / double(word.width())), 1.0);
+    paint.drawText(-word.left(), -word.bottom(), "CAFE");
+    paint.end();
+    const bool saved = logo.save(path);
+    if (saved)
+        std::printf("%s\n", qPrintable(path));
+    else
+        ++failures;
+    return saved;
+}
+
+// The cells a picture import fills, enlarged: eight pixels a dot, a grey
+// line round each cell.
+void SaveCells(const Program& p, const std::vector<int>& codes, int across, const char* name) {
+    constexpr int kDot = 8;
+    const int w = p.SizeW, h = p.SizeH;
+    const int down = static_cast<int>(codes.size()) / across;
+    QImage image(across * (w * kDot + 1) + 1, down * (h * kDot + 1) + 1, QImage::Format_RGB32);
+    image.fill(QColor(176, 176, 176));
+    QPainter paint(&image);
+    for (size_t i = 0; i < codes.size(); ++i) {
+        const int x0 = static_cast<int>(i) % across * (w * kDot + 1) + 1;
+        const int y0 = static_cast<int>(i) / across * (h * kDot + 1) + 1;
+        for (int r = 0; r < h; ++r)
+            for (int c = 0; c < w; ++c) {
+                const std::string& row =
+                    p.FontData[static_cast<size_t>(codes[i])][static_cast<size_t>(r) + 1];
+                const bool dot = row[static_cast<size_t>(12 * p.CurrentFont + c)] == '1';
+                paint.fillRect(x0 + c * kDot, y0 + r * kDot, kDot, kDot,
+                               dot ? QColor(0, 0, 0) : QColor(255, 255, 255));
+            }
+    }
+    paint.end();
+    const QString path = outFolder + "/" + name + ".png";
+    if (!image.save(path)) {
+        ++failures;
+        return;
+    }
+    std::printf("%s\n", qPrintable(path));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -156,6 +240,26 @@ int main(int argc, char** argv) {
         dialog.Render();
         Save(w, "import-preview");
     });
+    const QString logo = outFolder + "/logo.png";
+    if (DrawLogo(logo)) {
+        form.PicFont_Click(0x50);
+        window.Render();
+        WithDialog(host, window, "MnuFileImportPicture", [&](ModalWindow& w) {
+            auto& dialog = static_cast<DlgPictureWindow&>(w);
+            DlgPicture& logic = dialog.Logic();
+            // Named as a user in the folder would: the picture shows no build path.
+            QDir::setCurrent(outFolder);
+            logic.TxtPicture = "logo.png";
+            logic.TxtCells = "4x1";
+            logic.TxtCells_Change(host);
+            dialog.Render();
+            Save(w, "picture-preview");
+            if (logic.CmdOKEnabled)
+                SaveCells(logic.Preview(), logic.Slots(), 4, "logo-cells");
+            else
+                ++failures;
+        });
+    }
     form.MnuFileNew_Click();
     return failures == 0 ? 0 : 1;
 }

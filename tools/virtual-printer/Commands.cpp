@@ -121,6 +121,14 @@ bool HandleCommand(PrinterModel& model, const CommandFiles& files, const std::st
         else
             return answer = "error answer needs full, empty or unended", true;
         answer = "ok";
+    } else if (cmd == "pause") {
+        unsigned long after = 0;
+        long ms = -1;
+        if (!(in >> after >> ms) || ms < 0 || ms > 600000)
+            return answer = "error pause needs a byte count and milliseconds", true;
+        model.answerPauseAfter = after;
+        model.answerPauseMs = ms;
+        answer = "ok";
     } else if (cmd == "silent") {
         std::string v;
         in >> v;

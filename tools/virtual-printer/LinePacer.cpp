@@ -96,8 +96,12 @@ void LinePacer::Feed(uint8_t byte, int64_t at) {
     const size_t before = model_.Answer().size();
     model_.Feed(byte);
     const size_t after = model_.Answer().size();
-    if (after > before)
-        pending_.push_back({at + delayNs_, after - before});
+    const size_t count = after - before, pauseAt = model_.answerPauseAfter;
+    const size_t first = pauseAt > 0 && pauseAt < count ? pauseAt : count;
+    if (count > 0)
+        pending_.push_back({at + delayNs_, first});
+    if (first < count)
+        pending_.push_back({at + delayNs_ + model_.answerPauseMs * 1'000'000, count - first});
 }
 
 } // namespace vprinter

@@ -8,6 +8,7 @@
 //   load FILE ADDRESS         puts FILE into NV memory at ADDRESS
 //   show ADDRESS LENGTH       answers "ok" and that part of NV memory in hex
 //   silent 0|1                whether read commands go unanswered
+//   pause N MS                answers stop MS ms after their first N bytes
 //   clearblock HEX            the 20-byte block ESC Z must carry (40 digits)
 //   answer full|empty|unended how read commands are answered: in full, as
 //                             5Fh 00h only, or without the closing 00h

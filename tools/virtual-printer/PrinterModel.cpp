@@ -42,6 +42,8 @@ void PrinterModel::Reset() {
     state_ = State::Idle;
     silent = false;
     answering = Answering::Full;
+    answerPauseAfter = 0;
+    answerPauseMs = 0;
     clearBlock = kDefaultClearBlock;
     bytesReceived = writeCommands = readCommands = clearCommands = refusedClears = lostBytes = 0;
     oldCommands = 0;

@@ -55,6 +55,12 @@ public:
     // closing 00h (an answer cut short).
     enum class Answering { Full, Empty, Unended };
     Answering answering = Answering::Full;
+    // An answer to a read command that stops for `answerPauseMs` after its
+    // first `answerPauseAfter` bytes, as a printer behind a network or a USB
+    // adapter may; 0 bytes: answers come without a pause. The fronts that
+    // pace their answers honour it.
+    size_t answerPauseAfter = 0;
+    long answerPauseMs = 0;
     // The block ESC Z must carry for the clear to go ahead.
     std::array<uint8_t, 20> clearBlock = kDefaultClearBlock;
 
