@@ -43,9 +43,10 @@ struct ParsedOptions {
 };
 
 // Flags, and options that take a value, each value at most once.
-bool ParseOptions(const std::vector<std::string>& args, ParsedOptions& parsed, std::string& error) {
+bool ParseOptions(const std::vector<std::string>& args, unsigned form, ParsedOptions& parsed,
+                  std::string& error) {
     return ReadOptions(
-        args,
+        args, form,
         [&](const OptionSpec& option, const std::string& value, std::string& message) {
             if (!option.TakesValue()) {
                 parsed.flags.insert(option.name);
@@ -139,9 +140,7 @@ int RunPictureImport(const std::vector<std::string>& args, const std::string& pr
                      Host& host, std::ostream& out, std::ostream& err) {
     ParsedOptions o;
     std::string error;
-    if (!ParseOptions(args, {"--font-b", "--dither", "--invert"},
-                      {"--image", "--sheet", "--cells", "--start", "--model", "--threshold", "-o"},
-                      {{"--output", "-o"}}, o, error))
+    if (!ParseOptions(args, kImportPicture, o, error))
         return Fail(err, "import: " + error);
     const auto image = o.Value("--image");
     const auto sheet = o.Value("--sheet");
@@ -150,7 +149,7 @@ int RunPictureImport(const std::vector<std::string>& args, const std::string& pr
         return Fail(err, "import: give either --image or --sheet");
     if (!output)
         return Fail(err, "import: -o OUT.cgh is missing");
-    if (!EndsWithCgh(*output))
+    if (!HasHexFontEnding(FileNameOf(*output)))
         return Fail(err, "import: -o must name a .cgh file, not \"" + *output + "\"");
     PictureOptions options;
     if (sheet) {
@@ -204,7 +203,7 @@ int RunPictureImport(const std::vector<std::string>& args, const std::string& pr
     const std::string name = FileNameOf(path);
     const std::string header = DlgSave::BuildFontFileHeader(
         {"  " + ModelName(p),
-         "===== Font-" + FontLetter(font) + " =====   " + DateText(host.LocalTime()),
+         "===== " + std::string(kFontNames[font]) + " =====   " + DateText(host.LocalTime()),
          (image ? "Imported from " : "Read back from the sheet ") + CommentText(name)});
     if (!WriteOutput(*output, FontFileText(p, header), error))
         return Fail(err, error);
@@ -216,7 +215,7 @@ int RunPictureImport(const std::vector<std::string>& args, const std::string& pr
     } else {
         out << "the glyphs of " << name << ", codes 80h to FFh";
     }
-    out << " of Font-" << FontLetter(font) << ", model " << ModelName(p);
+    out << " of " << kFontNames[font] << ", model " << ModelName(p);
     if (image)
         out << (options.dither ? ", dithered"
                                : ", threshold " + std::to_string(placed.thresholdPercent) + " %");
@@ -231,7 +230,7 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
         return RunPictureImport(args, programFolder, host, out, err);
     ParsedOptions o;
     std::string error;
-    if (!ParseOptions(args, o, error))
+    if (!ParseOptions(args, kImport, o, error))
         return Fail(err, "import: " + error);
     const auto fontPath = o.Value("--font");
     const auto output = o.Value("-o");
@@ -303,7 +302,7 @@ int RunExport(const std::vector<std::string>& args, const std::string& programFo
               std::ostream& out, std::ostream& err) {
     ParsedOptions o;
     std::string error;
-    if (!ParseOptions(args, o, error))
+    if (!ParseOptions(args, kExport, o, error))
         return Fail(err, "export: " + error);
     std::vector<std::pair<int, std::string>> files;
     if (const auto a = o.Value("--font-a"))

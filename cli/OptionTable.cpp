@@ -26,8 +26,12 @@ struct CommandName {
     unsigned bit;
 };
 
-const CommandName kCommandNames[] = {{"write", kWrite}, {"read", kRead},     {"verify", kVerify},
-                                     {"clear", kClear}, {"import", kImport}, {"export", kExport}};
+const CommandName kCommandNames[] = {{"write", kWrite},
+                                     {"read", kRead},
+                                     {"verify", kVerify},
+                                     {"clear", kClear},
+                                     {"import", kImport | kImportPicture},
+                                     {"export", kExport}};
 
 const OptionSpec* Find(const std::string& name, unsigned command) {
     for (const OptionSpec& o : AllOptions())
@@ -60,7 +64,7 @@ const std::vector<OptionSpec>& AllOptions() {
         {"--ignore-dtr", "", "", kPrinterCommands, true, "do not watch DTR/DSR"},
         {"--wait-time", "", Alternatives(kWaitTimes, 1), kPrinterCommands, true,
          "seconds to wait for the printer per byte"},
-        {"--model", "", "NAME", kPrinterCommands | kImport | kExport, true,
+        {"--model", "", "NAME", kPrinterCommands | kImport | kImportPicture | kExport, true,
          "a model of Models.Dat (default Standard)"},
         {"--old-commands", "", "", kPrinterCommands, true, "the old NV command pair"},
         {"--yes", "", "", kPrinterCommands, true,
@@ -79,11 +83,17 @@ const std::vector<OptionSpec>& AllOptions() {
         {"--font", "", "FILE", kImport, false, ""},
         {"--chars", "", "TEXT", kImport, false, ""},
         {"--codepoints", "", "LIST", kImport, false, ""},
-        {"--start", "", "CODE", kImport, false, ""},
+        {"--start", "", "CODE", kImport | kImportPicture, false, ""},
         {"--size", "", "PX", kImport, false, ""},
-        {"-o", "--output", "OUT.cgh", kImport, false, ""},
-        {"--font-b", "", "", kImport, false, ""},
+        {"-o", "--output", "OUT.cgh", kImport | kImportPicture, false, ""},
+        {"--font-b", "", "", kImport | kImportPicture, false, ""},
         {"--keep-positions", "", "", kImport, false, ""},
+        {"--image", "", "PICTURE", kImportPicture, false, ""},
+        {"--sheet", "", "SHEET.png", kImportPicture, false, ""},
+        {"--cells", "", "WxH", kImportPicture, false, ""},
+        {"--threshold", "", "PERCENT", kImportPicture, false, ""},
+        {"--dither", "", "", kImportPicture, false, ""},
+        {"--invert", "", "", kImportPicture, false, ""},
         {"--png", "", "SHEET.png", kExport, false, ""},
         {"--bdf", "", "OUT.bdf", kExport, false, ""},
     };
@@ -96,8 +106,8 @@ unsigned CommandBitOf(const std::string& command) {
     return found == std::end(kCommandNames) ? 0 : found->bit;
 }
 
-bool ReadOptions(const std::vector<std::string>& args, const TakeOption& take, std::string& error) {
-    const unsigned command = args.empty() ? 0 : CommandBitOf(args[0]);
+bool ReadOptions(const std::vector<std::string>& args, unsigned form, const TakeOption& take,
+                 std::string& error) {
     for (size_t i = 1; i < args.size(); ++i) {
         std::string name = args[i];
         std::string value;
@@ -107,7 +117,7 @@ bool ReadOptions(const std::vector<std::string>& args, const TakeOption& take, s
             name.resize(eq);
             hasValue = true;
         }
-        const OptionSpec* option = Find(name, command);
+        const OptionSpec* option = Find(name, form);
         if (!option) {
             error = name.rfind("-", 0) == 0 ? "unknown option \"" + name + "\""
                                             : "unexpected argument \"" + name + "\"";

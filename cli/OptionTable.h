@@ -15,8 +15,9 @@ enum CommandBit : unsigned {
     kRead = 1u << 1,
     kVerify = 1u << 2,
     kClear = 1u << 3,
-    kImport = 1u << 4,
-    kExport = 1u << 5,
+    kImport = 1u << 4,        // glyphs from a font file
+    kImportPicture = 1u << 5, // glyphs from a picture or a sheet (--image, --sheet)
+    kExport = 1u << 6,
 };
 inline constexpr unsigned kPrinterCommands = kWrite | kRead | kVerify | kClear;
 
@@ -34,7 +35,7 @@ struct OptionSpec {
 // Every option, printer options in the order the help lists them.
 const std::vector<OptionSpec>& AllOptions();
 
-// The bit of a command's name; 0 for no command.
+// The bits of a command's name, one for each of its forms; 0 for no command.
 unsigned CommandBitOf(const std::string& command);
 
 // Receives one option as it is met, with its value ("" for a flag); false
@@ -42,10 +43,11 @@ unsigned CommandBitOf(const std::string& command);
 using TakeOption =
     std::function<bool(const OptionSpec& option, const std::string& value, std::string& error)>;
 
-// Reads args[1..] as options of the command args[0] ("--name value",
-// "--name=value" or a flag); false with a message naming an unknown option,
-// a flag given a value or a value missing.
-bool ReadOptions(const std::vector<std::string>& args, const TakeOption& take, std::string& error);
+// Reads args[1..] as options of one form of the command args[0] ("--name
+// value", "--name=value" or a flag); false with a message naming an unknown
+// option, a flag given a value or a value missing.
+bool ReadOptions(const std::vector<std::string>& args, unsigned form, const TakeOption& take,
+                 std::string& error);
 
 // The "Printer options" block of the help, from the table.
 std::string PrinterOptionsHelp();

@@ -244,7 +244,7 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
     o.command = args[0];
     Given given;
     return ReadOptions(
-               args,
+               args, CommandBitOf(o.command),
                [&](const OptionSpec& option, const std::string& value, std::string& message) {
                    return TakePrinterOption(option, value, o, given, message);
                },

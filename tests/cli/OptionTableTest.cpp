@@ -60,27 +60,33 @@ TEST(OptionTable, ReadsOptionsOfTheCommandInOrder) {
     };
     std::string error;
     ASSERT_TRUE(ReadOptions({"import", "--font-b", "--output=x.cgh", "--start", "90", "-o", "y"},
-                            take, error))
+                            kImport, take, error))
         << error;
     EXPECT_EQ(seen, (std::vector<std::string>{"--font-b=", "-o=x.cgh", "--start=90", "-o=y"}));
     seen.clear();
-    ASSERT_TRUE(ReadOptions({"write", "--font-b", "b.cgh", "--verify"}, take, error)) << error;
+    ASSERT_TRUE(ReadOptions({"write", "--font-b", "b.cgh", "--verify"}, kWrite, take, error))
+        << error;
     EXPECT_EQ(seen, (std::vector<std::string>{"--font-b=b.cgh", "--verify="}));
 
     const struct {
         std::vector<std::string> args;
+        unsigned form;
         const char* error;
     } failures[] = {
-        {{"export", "--port", "/dev/x"}, "unknown option \"--port\""},
-        {{"clear", "--png", "a.png"}, "unknown option \"--png\""},
-        {{"clear", "stray"}, "unexpected argument \"stray\""},
-        {{"import", "--keep-positions=1"}, "--keep-positions takes no value"},
-        {{"read", "--from"}, "--from needs a value"},
-        {{"import", "-o=x.cgh"}, "unknown option \"-o=x.cgh\""},
+        {{"export", "--port", "/dev/x"}, kExport, "unknown option \"--port\""},
+        {{"clear", "--png", "a.png"}, kClear, "unknown option \"--png\""},
+        {{"clear", "stray"}, kClear, "unexpected argument \"stray\""},
+        {{"import", "--keep-positions=1"}, kImport, "--keep-positions takes no value"},
+        {{"import", "--image", "a.png", "--keep-positions"},
+         kImportPicture,
+         "unknown option \"--keep-positions\""},
+        {{"import", "--font", "a.ttf", "--dither"}, kImport, "unknown option \"--dither\""},
+        {{"read", "--from"}, kRead, "--from needs a value"},
+        {{"import", "-o=x.cgh"}, kImport, "unknown option \"-o=x.cgh\""},
     };
     for (const auto& f : failures) {
         error.clear();
-        EXPECT_FALSE(ReadOptions(f.args, take, error)) << f.args[1];
+        EXPECT_FALSE(ReadOptions(f.args, f.form, take, error)) << f.args[1];
         EXPECT_EQ(error, f.error);
     }
 }
