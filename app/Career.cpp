@@ -3,6 +3,7 @@
 
 #include "base/Program.h"
 #include "base/Status.h"
+#include "fontcore/HexFontFile.h"
 #include "fontcore/Model.h"
 
 #include <algorithm>
@@ -39,9 +40,8 @@ void ShowSeparator(Program& p) {
 } // namespace
 
 std::string CareerCaption(int index, const std::string& entry) {
-    const std::string upper = ToUpperAscii(entry);
-    const bool looksRight = upper.size() >= 5 && upper.compare(upper.size() - 4, 4, ".CGH") == 0;
-    return AccessPrefix(index) + (looksRight ? upper : std::string("????????"));
+    return AccessPrefix(index) +
+           (HasHexFontEnding(entry) ? ToUpperAscii(entry) : std::string("????????"));
 }
 
 void UpdateCareer(Program& p, int index) {

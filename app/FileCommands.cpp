@@ -17,10 +17,6 @@ namespace {
 
 constexpr const char* kFilter = "*.cgh (Hex Font File)|*.cgh";
 
-bool HasHexFontExtension(const std::string& name) {
-    return name.size() > 4 && ToUpperAscii(name.substr(name.size() - 4)) == ".CGH";
-}
-
 // The name without its last four characters, as the file name label shows it.
 std::string LabelOf(const std::string& name) {
     const size_t length = Utf8Length(name);
@@ -39,7 +35,7 @@ void FileError(Program& p, Host& host) {
 bool LoadFontFile(Program& p, Host& host, const std::string& path, int origin) {
     p.CurrentFilePath = path;
     const std::string name = FileNameOf(path);
-    if (!HasHexFontExtension(name)) {
+    if (!HasHexFontEnding(name)) {
         FileError(p, host);
         return false;
     }

@@ -25,7 +25,6 @@ namespace {
 const char* const kLockEnding = ".lock";
 const char* const kSetEnding = ".set";
 const char* const kFontEndings[2] = {"-A.cgh", "-B.cgh"};
-const char* const kFontNames[2] = {"Font-A", "Font-B"};
 // What a write leaves behind while it runs: the name and ".XXXXXX".
 constexpr size_t kTempSuffix = 7;
 
@@ -155,18 +154,7 @@ std::string CommentValue(const std::string& content, const std::string& key) {
     return "";
 }
 
-std::string ModelNameAt(const Program& p, int index) {
-    return TrimBlanks(Utf8Substr(p.ModelTable[static_cast<size_t>(index)], 0, 10));
-}
-
 } // namespace
-
-int ModelIndexNamed(const Program& p, const std::string& name) {
-    for (int i = 1; i <= p.ModelCount && i < static_cast<int>(p.ModelTable.size()); ++i)
-        if (ModelNameAt(p, i) == name)
-            return i;
-    return 0;
-}
 
 std::string NewRecoveryToken() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -217,8 +205,7 @@ bool Recovery::Write(const Program& p) {
         UseFontOf(q, font);
         const std::string header =
             std::string("; Font data that was being edited when Quillet was ended") + kCrLf +
-            "; Model = " + ModelNameAt(p, p.CurrentModel) + kCrLf +
-            "; Font = " + (font == 0 ? "A" : "B") + kCrLf +
+            "; Model = " + ModelName(p) + kCrLf + "; Font = " + (font == 0 ? "A" : "B") + kCrLf +
             "; Scan = " + (p.RowScanFlag ? "Row" : "Column") + kCrLf +
             "; Current = " + (p.CurrentFont == 0 ? "A" : "B") + kCrLf + "; Marks = " + marks[font] +
             kCrLf + ";";

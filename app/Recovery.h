@@ -6,6 +6,7 @@
 // lock file of its own name for its whole run, so a copy takes only the
 // files of a copy that is no longer running.
 #include "base/Host.h"
+#include "fontcore/ModelTable.h"
 
 #include <set>
 #include <string>
@@ -20,9 +21,6 @@ inline constexpr const char* kRecoveryPrefix = "Quillet-recover-";
 // "pid-starttime": unique for each run of a copy, even after the process id
 // comes round again.
 std::string NewRecoveryToken();
-
-// The model of that name in the model table, 1 to ModelCount; 0 when none.
-int ModelIndexNamed(const Program& program, const std::string& name);
 
 class Recovery {
 public:

@@ -3,8 +3,11 @@
 
 #include "base/Files.h"
 #include "base/Program.h"
+#include "fontcore/HexFontFile.h"
 #include "fontcore/Model.h"
+#include "link/Common.h"
 #include "link/PortKinds.h"
+#include "link/SignalMonitor.h"
 #include "nvmem/NvCommands.h"
 
 #include <algorithm>
@@ -34,21 +37,16 @@ bool IsFalse(const std::string& v) {
 void ApplyBaud(Program& p, std::string value) {
     if (EndsWith(value, "BPS"))
         value = TrimBlanks(value.substr(0, value.size() - 3));
-    struct Rate {
-        const char* names[3];
-        int code;
-    };
-    static const Rate rates[] = {
-        {{"2400", "2,400", "24"}, 24},     {{"4800", "4,800", "48"}, 48},
-        {{"9600", "9,600", "96"}, 96},     {{"19200", "19,200", "192"}, 192},
-        {{"38400", "38,400", "384"}, 384},
-    };
-    for (const Rate& r : rates)
-        for (const char* name : r.names)
-            if (value == name) {
-                p.COMBaud = r.code;
-                return;
-            }
+    // "9600", "9,600" or "96"
+    for (const int code : kComBauds) {
+        const std::string rate = std::to_string(code * 100);
+        const std::string grouped =
+            rate.substr(0, rate.size() - 3) + "," + rate.substr(rate.size() - 3);
+        if (value == rate || value == grouped || value == std::to_string(code)) {
+            p.COMBaud = code;
+            return;
+        }
+    }
 }
 
 void ApplyLine(Program& p, std::string_view line) {
@@ -131,9 +129,9 @@ void ApplyLine(Program& p, std::string_view line) {
     } else if (key == "TIMERINTERVAL") {
         p.SignalInterval() = std::clamp(number, 200, 1000);
     } else if (key == "WAITTIME") {
-        static const int waits[] = {3, 5, 10, 15, 20, 30, 45, 60};
-        p.WaitTime =
-            std::find(std::begin(waits), std::end(waits), number) != std::end(waits) ? number : 5;
+        p.WaitTime = std::find(kWaitTimes.begin(), kWaitTimes.end(), number) != kWaitTimes.end()
+                         ? number
+                         : 5;
     } else if (key == "QUICKREADING") {
         p.QuickReading = IsTrue(value);
     } else if (key == "NVCLEARPARAMETER") {
@@ -162,8 +160,7 @@ bool IsStorableDevicePath(std::string_view path) {
 }
 
 bool IsStorableCareerPath(std::string_view path) {
-    const std::string upper = ToUpperAscii(path);
-    if (!EndsWith(upper, ".CGH"))
+    if (!HasHexFontEnding(path))
         return false;
     for (char ch : path)
         if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F)

@@ -6,7 +6,7 @@
 #include "cli/Help.h"
 #include "cli/ImportExport.h"
 #include "cli/Options.h"
-#include "cli/Transfers.h"
+#include "cli/Printers.h"
 
 #include <algorithm>
 #include <cstdio>

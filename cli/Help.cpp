@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Help.h"
 
+#include "cli/OptionTable.h"
+
 #include <algorithm>
 
 namespace quillet::cli {
@@ -60,30 +62,6 @@ const Command kCommands[] = {
      false},
 };
 
-const char* const kPrinterOptions =
-    "Printer options (defaults come from the window program's Quillet.INI):\n"
-    "  --port DEVICE          the printer's device: a serial line (/dev/ttyUSB0), a USB\n"
-    "                         printer (/dev/usb/lp0) or a network printer\n"
-    "                         (tcp:HOST[:PORT], port 9100 when left out); give it\n"
-    "                         again for each further printer\n"
-    "  --ports FILE           the printers' devices, one a line (# begins a comment)\n"
-    "  --jobs N               how many printers are served at once (default 4)\n"
-    "  --lpt 1|2|3|DEVICE     parallel port (378h, 278h, 3BCh), or the kernel's device\n"
-    "                         of one (/dev/parport0: no root needed, only the lp group)\n"
-    "  --baud 2400|4800|9600|19200|38400\n"
-    "  --parity none|odd|even\n"
-    "  --flow dtr|xon         DTR/DSR or Xon/Xoff flow control\n"
-    "  --ignore-dtr           do not watch DTR/DSR\n"
-    "  --wait-time 3|5|10|15|20|30|45|60   seconds to wait for the printer per byte\n"
-    "  --model NAME           a model of Models.Dat (default Standard)\n"
-    "  --old-commands         the old NV command pair\n"
-    "  --yes                  answer Yes to the printer's questions (default No: stop);\n"
-    "                         confirms clear\n"
-    "  --json                 one JSON object on standard output: the outcome, port,\n"
-    "                         model, counts and the codes that differ or were not read\n"
-    "With several printers each is served on its own; one line per printer and a\n"
-    "summary are printed, and the exit status is the worst (highest) of theirs.\n";
-
 const char* const kPrinterStatuses =
     "Exit status: 0 done, 1 verify found differences, 2 usage or input file error,\n"
     "3 the printer or the link failed, 4 stopped (Ctrl+C, or clear not confirmed).\n";
@@ -122,7 +100,7 @@ std::string ProgramHelp() {
     text += "  --help       show this text\n"
             "  --version    show the program's version and licence\n"
             "\n";
-    text += kPrinterOptions;
+    text += PrinterOptionsHelp();
     text += "\n";
     text += kPrinterStatuses;
     text += "import and export end with 0 when done and 2 on a usage or file error.\n";
@@ -136,7 +114,7 @@ std::optional<std::string> CommandHelp(const std::string& command) {
     std::string text =
         std::string("Usage: quillet-cli ") + c->name + " " + c->synopsis + "\n" + c->summary + "\n";
     if (c->printer)
-        text += std::string(kPrinterOptions) + "\n" + kPrinterStatuses;
+        text += PrinterOptionsHelp() + "\n" + kPrinterStatuses;
     else
         text += kFileStatuses;
     return text;

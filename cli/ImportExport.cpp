@@ -5,6 +5,7 @@
 #include "base/Files.h"
 #include "base/Program.h"
 #include "cli/Cli.h"
+#include "cli/OptionTable.h"
 #include "cli/Options.h"
 #include "fontcore/FontData.h"
 #include "fontcore/HexFontFile.h"
@@ -41,45 +42,21 @@ struct ParsedOptions {
     }
 };
 
-bool ParseOptions(const std::vector<std::string>& args, const std::set<std::string>& flags,
-                  const std::set<std::string>& valued,
-                  const std::map<std::string, std::string>& aliases, ParsedOptions& parsed,
+// Flags, and options that take a value, each value at most once.
+bool ParseOptions(const std::vector<std::string>& args, unsigned form, ParsedOptions& parsed,
                   std::string& error) {
-    for (size_t i = 1; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> value;
-        if (const size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name.resize(eq);
-        }
-        if (const auto alias = aliases.find(name); alias != aliases.end())
-            name = alias->second;
-        if (flags.count(name)) {
-            if (value) {
-                error = name + " takes no value";
+    return ReadOptions(
+        args, form,
+        [&](const OptionSpec& option, const std::string& value, std::string& message) {
+            if (!option.TakesValue()) {
+                parsed.flags.insert(option.name);
+            } else if (!parsed.values.emplace(option.name, value).second) {
+                message = option.name + " is given twice";
                 return false;
             }
-            parsed.flags.insert(name);
-            continue;
-        }
-        if (!valued.count(name)) {
-            error = name.rfind("-", 0) == 0 ? "unknown option \"" + name + "\""
-                                            : "unexpected argument \"" + name + "\"";
-            return false;
-        }
-        if (!value) {
-            if (i + 1 >= args.size()) {
-                error = name + " needs a value";
-                return false;
-            }
-            value = args[++i];
-        }
-        if (!parsed.values.emplace(name, *value).second) {
-            error = name + " is given twice";
-            return false;
-        }
-    }
-    return true;
+            return true;
+        },
+        error);
 }
 
 bool ParseSize(const std::string& text, int& size) {
@@ -98,10 +75,6 @@ std::string CommentText(const std::string& text) {
     return out;
 }
 
-std::string FontLetter(int font) {
-    return font == 0 ? "A" : "B";
-}
-
 // The window program's state for a command: settings, model table and the
 // chosen model, with a fresh font set.
 bool StartProgram(Program& p, Host& host, const std::string& programFolder,
@@ -112,11 +85,6 @@ bool StartProgram(Program& p, Host& host, const std::string& programFolder,
         return false;
     NewFontSet(p, host);
     return true;
-}
-
-bool EndsWithCgh(const std::string& path) {
-    const std::string name = FileNameOf(path);
-    return Utf8Length(name) > 4 && ToUpperAscii(name.substr(name.size() - 4)) == ".CGH";
 }
 
 int Fail(std::ostream& err, const std::string& message) {
@@ -134,9 +102,9 @@ bool WriteOutput(const std::string& path, std::string_view content, std::string&
 
 std::string MapText(const Program& p, const std::string& fontName,
                     const std::vector<ImportedCharacter>& characters) {
-    std::string text = "; Codes of Font-" + FontLetter(p.CurrentFont) + ", model " + ModelName(p) +
-                       ", and the characters of " + CommentText(fontName) + " they hold" + kCrLf +
-                       "; code  Unicode  character" + kCrLf;
+    std::string text = "; Codes of " + std::string(kFontNames[p.CurrentFont]) + ", model " +
+                       ModelName(p) + ", and the characters of " + CommentText(fontName) +
+                       " they hold" + kCrLf + "; code  Unicode  character" + kCrLf;
     for (const ImportedCharacter& c : characters) {
         const std::string line = CodeLabel(c.slot) + "  " + CodepointName(c.codepoint);
         if (c.state == GlyphState::Missing)
@@ -172,9 +140,7 @@ int RunPictureImport(const std::vector<std::string>& args, const std::string& pr
                      Host& host, std::ostream& out, std::ostream& err) {
     ParsedOptions o;
     std::string error;
-    if (!ParseOptions(args, {"--font-b", "--dither", "--invert"},
-                      {"--image", "--sheet", "--cells", "--start", "--model", "--threshold", "-o"},
-                      {{"--output", "-o"}}, o, error))
+    if (!ParseOptions(args, kImportPicture, o, error))
         return Fail(err, "import: " + error);
     const auto image = o.Value("--image");
     const auto sheet = o.Value("--sheet");
@@ -183,7 +149,7 @@ int RunPictureImport(const std::vector<std::string>& args, const std::string& pr
         return Fail(err, "import: give either --image or --sheet");
     if (!output)
         return Fail(err, "import: -o OUT.cgh is missing");
-    if (!EndsWithCgh(*output))
+    if (!HasHexFontEnding(FileNameOf(*output)))
         return Fail(err, "import: -o must name a .cgh file, not \"" + *output + "\"");
     PictureOptions options;
     if (sheet) {
@@ -237,7 +203,7 @@ int RunPictureImport(const std::vector<std::string>& args, const std::string& pr
     const std::string name = FileNameOf(path);
     const std::string header = DlgSave::BuildFontFileHeader(
         {"  " + ModelName(p),
-         "===== Font-" + FontLetter(font) + " =====   " + DateText(host.LocalTime()),
+         "===== " + std::string(kFontNames[font]) + " =====   " + DateText(host.LocalTime()),
          (image ? "Imported from " : "Read back from the sheet ") + CommentText(name)});
     if (!WriteOutput(*output, FontFileText(p, header), error))
         return Fail(err, error);
@@ -249,7 +215,7 @@ int RunPictureImport(const std::vector<std::string>& args, const std::string& pr
     } else {
         out << "the glyphs of " << name << ", codes 80h to FFh";
     }
-    out << " of Font-" << FontLetter(font) << ", model " << ModelName(p);
+    out << " of " << kFontNames[font] << ", model " << ModelName(p);
     if (image)
         out << (options.dither ? ", dithered"
                                : ", threshold " + std::to_string(placed.thresholdPercent) + " %");
@@ -264,9 +230,7 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
         return RunPictureImport(args, programFolder, host, out, err);
     ParsedOptions o;
     std::string error;
-    if (!ParseOptions(args, {"--font-b", "--keep-positions"},
-                      {"--font", "--chars", "--codepoints", "--start", "--model", "--size", "-o"},
-                      {{"--output", "-o"}}, o, error))
+    if (!ParseOptions(args, kImport, o, error))
         return Fail(err, "import: " + error);
     const auto fontPath = o.Value("--font");
     const auto output = o.Value("-o");
@@ -276,7 +240,7 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
         return Fail(err, "import: --font FILE is missing");
     if (!output)
         return Fail(err, "import: -o OUT.cgh is missing");
-    if (!EndsWithCgh(*output))
+    if (!HasHexFontEnding(FileNameOf(*output)))
         return Fail(err, "import: -o must name a .cgh file, not \"" + *output + "\"");
     if (chars.has_value() == list.has_value())
         return Fail(err, "import: give the characters with either --chars or --codepoints");
@@ -318,7 +282,7 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
     const std::string mapPath = MapPathFor(*output);
     const std::string header = DlgSave::BuildFontFileHeader(
         {"  " + ModelName(p),
-         "===== Font-" + FontLetter(font) + " =====   " + DateText(host.LocalTime()),
+         "===== " + std::string(kFontNames[font]) + " =====   " + DateText(host.LocalTime()),
          "Imported from " + CommentText(fontName)});
     if (!WriteOutput(*output, FontFileText(p, header), error) ||
         !WriteOutput(mapPath, MapText(p, fontName, imported.characters), error))
@@ -327,7 +291,7 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
     const int blank = imported.blank;
     out << *output << ": " << imported.characters.size() - static_cast<size_t>(blank)
         << " characters of " << fontName << " in codes " << CodeLabel(start - 0x80) << " to "
-        << CodeLabel(last - 0x80) << " of Font-" << FontLetter(font) << ", model " << ModelName(p);
+        << CodeLabel(last - 0x80) << " of " << kFontNames[font] << ", model " << ModelName(p);
     if (blank > 0)
         out << " (" << blank << " left blank)";
     out << "\n" << mapPath << ": the codes and their characters\n";
@@ -338,8 +302,7 @@ int RunExport(const std::vector<std::string>& args, const std::string& programFo
               std::ostream& out, std::ostream& err) {
     ParsedOptions o;
     std::string error;
-    if (!ParseOptions(args, {}, {"--font-a", "--font-b", "--png", "--bdf", "--model"}, {}, o,
-                      error))
+    if (!ParseOptions(args, kExport, o, error))
         return Fail(err, "export: " + error);
     std::vector<std::pair<int, std::string>> files;
     if (const auto a = o.Value("--font-a"))

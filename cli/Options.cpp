@@ -5,18 +5,20 @@
 #include "app/Settings.h"
 #include "base/Files.h"
 #include "base/Program.h"
+#include "cli/OptionTable.h"
 #include "fontcore/FontData.h"
 #include "fontcore/Model.h"
 #include "fontcore/ModelTable.h"
+#include "fontio/Characters.h"
 #include "link/Common.h"
 #include "link/PortKinds.h"
+#include "link/SignalMonitor.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <set>
 #include <sys/stat.h>
 
 namespace quillet::cli {
@@ -36,11 +38,16 @@ bool ParseNumber(const std::string& text, int base, int& value) {
     return true;
 }
 
-bool ParseCode(const std::string& text, int& code) {
-    std::string digits = text;
-    if (!digits.empty() && (digits.back() == 'h' || digits.back() == 'H'))
-        digits.pop_back();
-    return ParseNumber(digits, 16, code) && code >= 0x80 && code <= 0xFF;
+template <size_t N> bool Contains(const std::array<int, N>& values, int value) {
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+// "2400, 4800 or 9600"
+template <size_t N> std::string ChoiceText(const std::array<int, N>& values, int scale) {
+    std::string text;
+    for (size_t i = 0; i < N; ++i)
+        text += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::to_string(values[i] * scale);
+    return text;
 }
 
 bool Choose(const std::string& value, const std::map<std::string, int>& choices, int& out) {
@@ -105,13 +112,16 @@ bool ReadInputFile(const std::string& path, std::string& content, std::string& e
     return false;
 }
 
-bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o,
-                         std::string& error) {
-    if (args.empty()) {
-        error = "no command given";
-        return false;
-    }
-    o.command = args[0];
+namespace {
+
+// What the options say that is checked once all are read.
+struct Given {
+    bool from = false, to = false;
+    std::vector<std::string> portFiles;
+};
+
+bool TakePrinterOption(const OptionSpec& option, const std::string& value, PrinterOptions& o,
+                       Given& given, std::string& error) {
     static const std::map<std::string, bool PrinterOptions::*> flags = {
         {"--verify", &PrinterOptions::verify},
         {"--ignore-dtr", &PrinterOptions::ignoreDtr},
@@ -120,108 +130,79 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
         {"--json", &PrinterOptions::json},
         {"--blank-other", &PrinterOptions::blankOther},
     };
-    static const std::set<std::string> valued = {
-        "--font-a", "--font-b", "--from",   "--to",   "--port",      "--ports", "--jobs",
-        "--lpt",    "--baud",   "--parity", "--flow", "--wait-time", "--model",
-    };
-    bool fromGiven = false, toGiven = false;
-    std::vector<std::string> portFiles;
-    for (size_t i = 1; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::string value;
-        bool hasValue = false;
-        if (const size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-            hasValue = true;
-        }
-        if (const auto flag = flags.find(name); flag != flags.end()) {
-            if (hasValue) {
-                error = name + " takes no value";
-                return false;
-            }
-            o.*(flag->second) = true;
-            continue;
-        }
-        if (!valued.count(name)) {
-            error = name.rfind("-", 0) == 0 ? "unknown option \"" + name + "\""
-                                            : "unexpected argument \"" + name + "\"";
+    const std::string& name = option.name;
+    if (const auto flag = flags.find(name); flag != flags.end()) {
+        o.*(flag->second) = true;
+        return true;
+    }
+    int number = 0;
+    if (name == "--font-a") {
+        o.fontA = value;
+    } else if (name == "--font-b") {
+        o.fontB = value;
+    } else if (name == "--from" || name == "--to") {
+        if (!fontio::ParseStartCode(value, number)) {
+            error = name + " takes a code from 80 to FF, not \"" + value + "\"";
             return false;
         }
-        if (!hasValue) {
-            if (i + 1 >= args.size()) {
-                error = name + " needs a value";
-                return false;
-            }
-            value = args[++i];
+        (name == "--from" ? o.from : o.to) = number;
+        (name == "--from" ? given.from : given.to) = true;
+    } else if (name == "--port") {
+        if (!CheckDevice("--port", value, error))
+            return false;
+        o.ports.push_back(value);
+    } else if (name == "--ports") {
+        given.portFiles.push_back(value);
+    } else if (name == "--jobs") {
+        if (!ParseNumber(value, 10, number) || number < 1 || number > kMaxJobs) {
+            error = "--jobs takes a number from 1 to " + std::to_string(kMaxJobs) + ", not \"" +
+                    value + "\"";
+            return false;
         }
-        int number = 0;
-        if (name == "--font-a") {
-            o.fontA = value;
-        } else if (name == "--font-b") {
-            o.fontB = value;
-        } else if (name == "--from" || name == "--to") {
-            if (!ParseCode(value, number)) {
-                error = name + " takes a code from 80 to FF, not \"" + value + "\"";
-                return false;
-            }
-            (name == "--from" ? o.from : o.to) = number;
-            (name == "--from" ? fromGiven : toGiven) = true;
-        } else if (name == "--port") {
-            if (!CheckDevice("--port", value, error))
-                return false;
-            o.ports.push_back(value);
-        } else if (name == "--ports") {
-            portFiles.push_back(value);
-        } else if (name == "--jobs") {
-            if (!ParseNumber(value, 10, number) || number < 1 || number > kMaxJobs) {
-                error = "--jobs takes a number from 1 to " + std::to_string(kMaxJobs) + ", not \"" +
-                        value + "\"";
-                return false;
-            }
-            o.jobs = number;
-        } else if (name == "--lpt") {
-            if (!value.empty() && value[0] == '/') {
-                o.lpt = 1;
-                o.lptDevice = value;
-            } else if (!ParseNumber(value, 10, number) || number < 1 || number > 3) {
-                error = "--lpt takes 1, 2, 3 or a device, not \"" + value + "\"";
-                return false;
-            } else {
-                o.lpt = number;
-            }
-        } else if (name == "--baud") {
-            static const int rates[] = {2400, 4800, 9600, 19200, 38400};
-            if (!ParseNumber(value, 10, number) ||
-                std::find(std::begin(rates), std::end(rates), number) == std::end(rates)) {
-                error = "--baud takes 2400, 4800, 9600, 19200 or 38400, not \"" + value + "\"";
-                return false;
-            }
-            o.baud = number;
-        } else if (name == "--parity") {
-            if (!Choose(value, {{"NONE", 0}, {"ODD", 1}, {"EVEN", 2}}, number)) {
-                error = "--parity takes none, odd or even, not \"" + value + "\"";
-                return false;
-            }
-            o.parity = number;
-        } else if (name == "--flow") {
-            if (!Choose(value, {{"DTR", 0}, {"DTR/DSR", 0}, {"XON", 1}, {"XON/XOFF", 1}}, number)) {
-                error = "--flow takes dtr or xon, not \"" + value + "\"";
-                return false;
-            }
-            o.flow = number;
-        } else if (name == "--wait-time") {
-            static const int waits[] = {3, 5, 10, 15, 20, 30, 45, 60};
-            if (!ParseNumber(value, 10, number) ||
-                std::find(std::begin(waits), std::end(waits), number) == std::end(waits)) {
-                error = "--wait-time takes 3, 5, 10, 15, 20, 30, 45 or 60, not \"" + value + "\"";
-                return false;
-            }
-            o.waitTime = number;
-        } else if (name == "--model") {
-            o.model = value;
+        o.jobs = number;
+    } else if (name == "--lpt") {
+        if (!value.empty() && value[0] == '/') {
+            o.lpt = 1;
+            o.lptDevice = value;
+        } else if (!ParseNumber(value, 10, number) || number < 1 || number > 3) {
+            error = "--lpt takes 1, 2, 3 or a device, not \"" + value + "\"";
+            return false;
+        } else {
+            o.lpt = number;
         }
+    } else if (name == "--baud") {
+        if (!ParseNumber(value, 10, number) || number % 100 != 0 ||
+            !Contains(kComBauds, number / 100)) {
+            error = "--baud takes " + ChoiceText(kComBauds, 100) + ", not \"" + value + "\"";
+            return false;
+        }
+        o.baud = number;
+    } else if (name == "--parity") {
+        if (!Choose(value, {{"NONE", 0}, {"ODD", 1}, {"EVEN", 2}}, number)) {
+            error = "--parity takes none, odd or even, not \"" + value + "\"";
+            return false;
+        }
+        o.parity = number;
+    } else if (name == "--flow") {
+        if (!Choose(value, {{"DTR", 0}, {"DTR/DSR", 0}, {"XON", 1}, {"XON/XOFF", 1}}, number)) {
+            error = "--flow takes dtr or xon, not \"" + value + "\"";
+            return false;
+        }
+        o.flow = number;
+    } else if (name == "--wait-time") {
+        if (!ParseNumber(value, 10, number) || !Contains(kWaitTimes, number)) {
+            error = "--wait-time takes " + ChoiceText(kWaitTimes, 1) + ", not \"" + value + "\"";
+            return false;
+        }
+        o.waitTime = number;
+    } else if (name == "--model") {
+        o.model = value;
     }
+    return true;
+}
+
+// The rules between options, and the printers of --ports files.
+bool CheckTogether(PrinterOptions& o, const Given& given, std::string& error) {
     if (o.blankOther && o.command != "write") {
         error = "--blank-other belongs to write";
         return false;
@@ -230,11 +211,11 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
         error = "--from must not be above --to";
         return false;
     }
-    if ((fromGiven || toGiven) && o.command != "read") {
+    if ((given.from || given.to) && o.command != "read") {
         error = "--from and --to belong to read";
         return false;
     }
-    for (const std::string& file : portFiles)
+    for (const std::string& file : given.portFiles)
         if (!ReadPortsFile(file, o.ports, error))
             return false;
     for (size_t i = 0; i < o.ports.size(); ++i)
@@ -252,8 +233,23 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
     return true;
 }
 
-std::string ModelName(const Program& p) {
-    return ParseModelRecord(p.ModelTable[static_cast<size_t>(p.CurrentModel)]).Name;
+} // namespace
+
+bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o,
+                         std::string& error) {
+    if (args.empty()) {
+        error = "no command given";
+        return false;
+    }
+    o.command = args[0];
+    Given given;
+    return ReadOptions(
+               args, CommandBitOf(o.command),
+               [&](const OptionSpec& option, const std::string& value, std::string& message) {
+                   return TakePrinterOption(option, value, o, given, message);
+               },
+               error) &&
+           CheckTogether(o, given, error);
 }
 
 bool UseFont(Program& p, Host& host, int font, std::string& error) {
@@ -305,11 +301,7 @@ bool PrepareProgram(Program& p, Host& host, const std::string& programFolder,
 
     p.CurrentModel = 1;
     if (o.model) {
-        const std::string wanted = ToUpperAscii(TrimBlanks(*o.model));
-        int found = 0;
-        for (int i = 1; i <= p.ModelCount && found == 0; ++i)
-            if (ToUpperAscii(ParseModelRecord(p.ModelTable[static_cast<size_t>(i)]).Name) == wanted)
-                found = i;
+        const int found = ModelIndexNamed(p, *o.model);
         if (found == 0) {
             error = "model \"" + *o.model + "\" is not in " +
                     JoinPath(p.FilesFolder(), kModelTableFile);
@@ -317,12 +309,10 @@ bool PrepareProgram(Program& p, Host& host, const std::string& programFolder,
         }
         p.CurrentModel = found;
     }
-    ApplyInterfaceConfig(p, host);
+    ConfigureLink(p);
     ApplyModel(p, host);
     if (p.CancelFlag) {
-        error = "the model \"" +
-                ParseModelRecord(p.ModelTable[static_cast<size_t>(p.CurrentModel)]).Name +
-                "\" cannot be applied";
+        error = "the model \"" + ModelName(p) + "\" cannot be applied";
         return false;
     }
     return true;

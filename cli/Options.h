@@ -3,6 +3,7 @@
 // Options of the printer commands (write, read, verify, clear) and the
 // program state they start from: the window program's settings, then the options.
 #include "base/Host.h"
+#include "fontcore/ModelTable.h"
 
 #include <optional>
 #include <string>
@@ -54,9 +55,6 @@ bool ReadInputFile(const std::string& path, std::string& content, std::string& e
 // with a message when a named model is not in the table or cannot be applied.
 bool PrepareProgram(Program& program, Host& host, const std::string& programFolder,
                     const PrinterOptions& options, std::string& error);
-
-// The name of the model in force.
-std::string ModelName(const Program& program);
 
 // Makes `font` the current font, as Set > Font does, without a window to
 // redraw; false with a message when the model has no such font or fails.

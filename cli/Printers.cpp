@@ -3,6 +3,8 @@
 // state, host and link of its own and is served on a thread of its own: the
 // core keeps all its state in that program state and has no globals, so
 // jobs share nothing but the output, which they take turns at.
+#include "cli/Printers.h"
+
 #include "cli/ConsoleHost.h"
 #include "cli/Transfers.h"
 
@@ -62,39 +64,36 @@ int ConfirmClear(const Invocation& invocation, const std::vector<std::string>& d
     return kExitStopped;
 }
 
-} // namespace
-
-int RunPrinterCommand(const Invocation& invocation, std::ostream& out, std::ostream& err) {
-    const auto& args = invocation.args;
-    const bool json = std::find(args.begin(), args.end(), "--json") != args.end();
-    PrinterOptions options;
-    std::string error;
-    if (!ParsePrinterOptions(args, options, error) ||
-        !(error = MissingForCommand(options)).empty()) {
-        err << "quillet-cli: " << error << " (see quillet-cli --help)\n";
-        if (json) {
-            PrinterResult r;
-            r.command = args.empty() ? "" : args[0];
-            r.status = kExitUsage;
-            r.message = error;
-            out << JsonOf(r) << "\n";
-        }
-        return kExitUsage;
+// A usage error before any printer is named: the message, and with --json
+// the outcome object.
+int UsageError(const std::vector<std::string>& args, bool json, const std::string& error,
+               std::ostream& out, std::ostream& err) {
+    err << "quillet-cli: " << error << " (see quillet-cli --help)\n";
+    if (json) {
+        PrinterResult r;
+        r.command = args.empty() ? "" : args[0];
+        r.status = kExitUsage;
+        r.message = error;
+        out << JsonOf(r) << "\n";
     }
+    return kExitUsage;
+}
 
+// The options of each printer's run: the same but for the device.
+std::vector<PrinterOptions> OnePerPrinter(const PrinterOptions& options) {
+    if (options.ports.size() <= 1)
+        return {options};
     std::vector<PrinterOptions> each;
-    if (options.ports.size() <= 1) {
+    for (const std::string& device : options.ports) {
         each.push_back(options);
-    } else {
-        for (const std::string& device : options.ports) {
-            each.push_back(options);
-            each.back().port = device;
-            each.back().ports = {device};
-        }
+        each.back().port = device;
+        each.back().ports = {device};
     }
-    const bool several = each.size() > 1;
+    return each;
+}
 
-    // One printer at a time asks the caller's hook.
+// One printer at a time asks the caller's hook.
+Invocation SharedBetweenJobs(const Invocation& invocation) {
     Invocation shared = invocation;
     if (invocation.onMessage) {
         auto lock = std::make_shared<std::mutex>();
@@ -103,6 +102,71 @@ int RunPrinterCommand(const Invocation& invocation, std::ostream& out, std::ostr
             hook(m);
         };
     }
+    return shared;
+}
+
+// Asks once for all the printers a clear without --yes erases; kExitDone when
+// confirmed, otherwise every result says why not.
+int ConfirmClearOfAll(const Invocation& invocation, std::vector<PrinterResult>& results,
+                      std::ostream& err) {
+    std::vector<std::string> devices;
+    for (const PrinterResult& r : results)
+        devices.push_back(r.port);
+    std::string why;
+    const int status = ConfirmClear(invocation, devices, err, why);
+    if (status != kExitDone) {
+        err << "quillet-cli: " << why << "\n";
+        for (PrinterResult& r : results) {
+            r.status = status;
+            r.message = why;
+        }
+    }
+    return status;
+}
+
+// Several printers, up to `count` at once: each one's messages and outcome
+// line are written whole when it ends.
+void ServeAtOnce(std::vector<std::unique_ptr<PrinterJob>>& jobs,
+                 std::vector<std::ostringstream>& messages, std::vector<PrinterResult>& results,
+                 size_t count, bool json, std::ostream& out, std::ostream& err) {
+    std::mutex output;
+    std::atomic<size_t> next{0};
+    auto serve = [&] {
+        for (size_t i; (i = next++) < jobs.size();) {
+            if (ConsoleHost::Interrupted()) {
+                results[i].status = kExitStopped;
+                results[i].message = "not started";
+            } else {
+                jobs[i]->Transfer();
+                results[i] = jobs[i]->Result();
+            }
+            std::lock_guard<std::mutex> hold(output);
+            WriteMessagesOf(results[i].port, messages[i].str(), err);
+            err << std::flush;
+            if (!json)
+                out << LineOf(results[i]) << "\n" << std::flush;
+        }
+    };
+    std::vector<std::thread> workers;
+    for (size_t k = 0; k < std::min(jobs.size(), count); ++k)
+        workers.emplace_back(serve);
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+} // namespace
+
+int RunPrinterCommand(const Invocation& invocation, std::ostream& out, std::ostream& err) {
+    const auto& args = invocation.args;
+    const bool json = std::find(args.begin(), args.end(), "--json") != args.end();
+    PrinterOptions options;
+    std::string error;
+    if (!ParsePrinterOptions(args, options, error) || !(error = MissingForCommand(options)).empty())
+        return UsageError(args, json, error, out, err);
+
+    const std::vector<PrinterOptions> each = OnePerPrinter(options);
+    const bool several = each.size() > 1;
+    const Invocation shared = SharedBetweenJobs(invocation);
     ConsoleHost::ResetInterrupt();
     if (invocation.catchInterrupts)
         ConsoleHost::CatchInterrupts();
@@ -142,19 +206,8 @@ int RunPrinterCommand(const Invocation& invocation, std::ostream& out, std::ostr
     for (size_t i = 0; i < jobs.size(); ++i)
         results[i] = jobs[i]->Result();
     if (options.command == "clear" && !options.yes) {
-        std::vector<std::string> devices;
-        for (const PrinterResult& r : results)
-            devices.push_back(r.port);
-        std::string why;
-        const int status = ConfirmClear(invocation, devices, err, why);
-        if (status != kExitDone) {
-            err << "quillet-cli: " << why << "\n";
-            for (PrinterResult& r : results) {
-                r.status = status;
-                r.message = why;
-            }
+        if (const int status = ConfirmClearOfAll(invocation, results, err); status != kExitDone)
             return finish(status);
-        }
     }
 
     if (!several) {
@@ -162,31 +215,7 @@ int RunPrinterCommand(const Invocation& invocation, std::ostream& out, std::ostr
         results[0] = jobs[0]->Result();
         return finish(results[0].status);
     }
-
-    std::mutex output;
-    std::atomic<size_t> next{0};
-    auto serve = [&] {
-        for (size_t i; (i = next++) < jobs.size();) {
-            if (ConsoleHost::Interrupted()) {
-                results[i].status = kExitStopped;
-                results[i].message = "not started";
-            } else {
-                jobs[i]->Transfer();
-                results[i] = jobs[i]->Result();
-            }
-            std::lock_guard<std::mutex> hold(output);
-            WriteMessagesOf(results[i].port, messages[i].str(), err);
-            err << std::flush;
-            if (!json)
-                out << LineOf(results[i]) << "\n" << std::flush;
-        }
-    };
-    std::vector<std::thread> workers;
-    const size_t count = std::min(jobs.size(), static_cast<size_t>(options.jobs));
-    for (size_t k = 0; k < count; ++k)
-        workers.emplace_back(serve);
-    for (std::thread& worker : workers)
-        worker.join();
+    ServeAtOnce(jobs, messages, results, static_cast<size_t>(options.jobs), json, out, err);
     return finish(WorstStatus(results));
 }
 

@@ -3,6 +3,7 @@
 
 #include "cli/Cli.h"
 #include "fontcore/FontData.h"
+#include "fontio/Characters.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,41 +11,6 @@
 namespace quillet::cli {
 
 namespace {
-
-const char* const kFontNames[2] = {"Font-A", "Font-B"};
-
-// The length of the UTF-8 sequence at `i`, or 0 when the bytes there are not one.
-size_t Utf8Length(std::string_view s, size_t i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    size_t n = 0;
-    char32_t cp = 0;
-    if (b < 0x80)
-        return 1;
-    if (b >= 0xC2 && b <= 0xDF) {
-        n = 2;
-        cp = b & 0x1F;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        n = 3;
-        cp = b & 0x0F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        n = 4;
-        cp = b & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + n > s.size())
-        return 0;
-    for (size_t k = 1; k < n; ++k) {
-        const auto c = static_cast<unsigned char>(s[i + k]);
-        if ((c & 0xC0) != 0x80)
-            return 0;
-        cp = cp << 6 | (c & 0x3F);
-    }
-    const bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
-    if (overlong || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
-        return 0;
-    return n;
-}
 
 std::string CodeList(const std::vector<GlyphCode>& codes) {
     std::string text = "[";
@@ -78,7 +44,8 @@ std::string OutcomeWord(int status) {
 std::string JsonString(std::string_view text) {
     std::string out = "\"";
     for (size_t i = 0; i < text.size();) {
-        const size_t n = Utf8Length(text, i);
+        char32_t codepoint = 0;
+        const size_t n = fontio::Utf8SequenceAt(text, i, codepoint);
         if (n == 0) {
             out += "\\ufffd";
             ++i;

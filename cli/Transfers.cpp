@@ -27,8 +27,6 @@ namespace quillet::cli {
 
 namespace {
 
-const char* const kFontNames[2] = {"Font-A", "Font-B"};
-
 // A transfer that cannot go on: the message names the file, signal or link.
 struct Failure {
     int status;

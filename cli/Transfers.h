@@ -42,7 +42,4 @@ private:
 // Checks what a command needs from its options alone; empty when nothing is missing.
 std::string MissingForCommand(const PrinterOptions& options);
 
-// Parses, confirms a clear, and runs the command on each printer named.
-int RunPrinterCommand(const Invocation& invocation, std::ostream& out, std::ostream& err);
-
 } // namespace quillet::cli

@@ -58,10 +58,6 @@ std::string NameOf(const std::string& text) {
     return TrimBlanks(Utf8Substr(name, 0, DlgMkMdl::kNameLength));
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-    return ToUpperAscii(a) == ToUpperAscii(b);
-}
-
 } // namespace
 
 std::string DlgMkMdl::FontListName(int font, int field) {
@@ -186,7 +182,7 @@ void DlgMkMdl::CmdAddModel_Click(Host& host) {
         return;
     for (std::string& entry : WorkingList) {
         const std::string stored = Utf8Substr(entry, 0, kNameLength);
-        if (!SameName(TrimBlanks(stored), name))
+        if (!SameModelName(stored, name))
             continue;
         const MsgAnswer answer =
             host.MessageBox({std::string("This model is registered in list.") + kCrLf +

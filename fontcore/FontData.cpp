@@ -97,7 +97,7 @@ std::string CodeLabel(int slot) {
 }
 
 std::string FontNameLabel(const Program& p) {
-    return std::string(p.CurrentFont == 0 ? "Font-A" : "Font-B") + "  (" + std::to_string(p.SizeW) +
+    return std::string(kFontNames[p.CurrentFont == 0 ? 0 : 1]) + "  (" + std::to_string(p.SizeW) +
            "x" + std::to_string(p.SizeH) + ")";
 }
 

@@ -8,6 +8,9 @@ namespace quillet {
 
 struct Program;
 
+// The fonts by index: 0 Font-A, 1 Font-B.
+inline constexpr const char* kFontNames[2] = {"Font-A", "Font-B"};
+
 inline constexpr const char* kEmptyDotRow = "000000000000000000000000";
 
 void InitDefaults(Program& program);

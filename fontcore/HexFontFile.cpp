@@ -104,6 +104,10 @@ int StoreGlyphLines(Program& p, std::string_view content) {
     return slot;
 }
 
+bool HasHexFontEnding(std::string_view name) {
+    return name.size() > 4 && ToUpperAscii(name.substr(name.size() - 4)) == ".CGH";
+}
+
 std::string FontFileText(const Program& p, const std::string& header) {
     const ByteLayout layout = FileLayout(p);
     std::string out = header + kCrLf;

@@ -21,6 +21,10 @@ std::optional<std::string> GlyphLineDigits(std::string_view line);
 // 0..127 of the current font; returns the number of slots filled.
 int StoreGlyphLines(Program& program, std::string_view content);
 
+// A name ends in ".cgh" in any letter case after at least one character of
+// its own; true of a bare file name or of a whole path.
+bool HasHexFontEnding(std::string_view name);
+
 // The whole file text for a header (as DlgSave builds it) and the current font.
 std::string FontFileText(const Program& program, const std::string& header);
 

@@ -59,4 +59,19 @@ bool WriteModelTable(Program& p, Host& host, const std::vector<std::string>& lis
     return true;
 }
 
+bool SameModelName(std::string_view a, std::string_view b) {
+    return ToUpperAscii(TrimBlanks(a)) == ToUpperAscii(TrimBlanks(b));
+}
+
+std::string ModelName(const Program& p) {
+    return ParseModelRecord(p.ModelTable[static_cast<size_t>(p.CurrentModel)]).Name;
+}
+
+int ModelIndexNamed(const Program& p, std::string_view name) {
+    for (int i = 1; i <= p.ModelCount && i < static_cast<int>(p.ModelTable.size()); ++i)
+        if (SameModelName(ParseModelRecord(p.ModelTable[static_cast<size_t>(i)]).Name, name))
+            return i;
+    return 0;
+}
+
 } // namespace quillet

@@ -4,6 +4,7 @@
 #include "base/Program.h"
 #include "fontcore/GlyphImage.h"
 #include "fontcore/Model.h"
+#include "fontcore/ModelTable.h"
 #include "fontio/GlyphDots.h"
 
 #include <algorithm>
@@ -67,10 +68,9 @@ std::string BdfFontText(const Program& p, int font, const std::string& source,
     const int height = std::clamp(g.SizeH, 1, kFontRows);
     const int descent = BdfDescent(height);
     const int ascent = height - descent;
-    const std::string model =
-        p.CurrentModel >= 1 && p.CurrentModel <= kModelTableSize
-            ? XlfdField(ParseModelRecord(p.ModelTable[static_cast<size_t>(p.CurrentModel)]).Name)
-            : std::string();
+    const std::string model = p.CurrentModel >= 1 && p.CurrentModel <= kModelTableSize
+                                  ? XlfdField(ModelName(p))
+                                  : std::string();
     const std::string family =
         (model.empty() ? std::string("Quillet") : model) + " Font " + (font == 0 ? "A" : "B");
     const std::string w = std::to_string(width), h = std::to_string(height);

@@ -25,34 +25,43 @@ std::string TooManyCharacters(size_t count) {
            std::to_string(kGlyphCount) + " (codes 80h to FFh)";
 }
 
+size_t Utf8SequenceAt(std::string_view text, size_t at, char32_t& codepoint) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    size_t extra;
+    char32_t cp, least;
+    if (lead < 0x80) {
+        extra = 0, cp = lead, least = 0;
+    } else if ((lead & 0xE0) == 0xC0) {
+        extra = 1, cp = lead & 0x1F, least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2, cp = lead & 0x0F, least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3, cp = lead & 0x07, least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (at + extra >= text.size())
+        return 0;
+    for (size_t k = 1; k <= extra; ++k) {
+        const auto next = static_cast<unsigned char>(text[at + k]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    if (cp < least || cp > kLastCodepoint || IsSurrogate(cp))
+        return 0;
+    codepoint = cp;
+    return extra + 1;
+}
+
 bool DecodeUtf8(std::string_view text, std::vector<char32_t>& codepoints) {
     for (size_t i = 0; i < text.size();) {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        int extra;
-        char32_t cp, least;
-        if (lead < 0x80) {
-            extra = 0, cp = lead, least = 0;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1, cp = lead & 0x1F, least = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2, cp = lead & 0x0F, least = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3, cp = lead & 0x07, least = 0x10000;
-        } else {
-            return false;
-        }
-        if (i + static_cast<size_t>(extra) >= text.size())
-            return false;
-        for (int k = 1; k <= extra; ++k) {
-            const unsigned char next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        if (cp < least || cp > kLastCodepoint || IsSurrogate(cp))
+        char32_t cp = 0;
+        const size_t length = Utf8SequenceAt(text, i, cp);
+        if (length == 0)
             return false;
         codepoints.push_back(cp);
-        i += static_cast<size_t>(extra) + 1;
+        i += length;
     }
     return true;
 }

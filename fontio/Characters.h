@@ -10,6 +10,9 @@
 namespace quillet::fontio {
 
 // Strict UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+// The length of the sequence that begins at byte `at` of `text`, with its
+// code point; 0 when the bytes there are not one.
+size_t Utf8SequenceAt(std::string_view text, size_t at, char32_t& codepoint);
 bool DecodeUtf8(std::string_view text, std::vector<char32_t>& codepoints);
 std::string EncodeUtf8(char32_t codepoint);
 

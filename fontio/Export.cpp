@@ -3,6 +3,7 @@
 
 #include "base/Files.h"
 #include "base/Program.h"
+#include "fontcore/HexFontFile.h"
 #include "fontcore/Model.h"
 #include "fontio/BdfFont.h"
 #include "fontio/PngSheet.h"
@@ -12,8 +13,7 @@ namespace quillet::fontio {
 namespace {
 
 bool EndsWithCgh(const std::string& path) {
-    const std::string name = FileNameOf(path);
-    return Utf8Length(name) > 4 && ToUpperAscii(name.substr(name.size() - 4)) == ".CGH";
+    return HasHexFontEnding(FileNameOf(path));
 }
 
 } // namespace

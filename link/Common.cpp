@@ -76,7 +76,28 @@ SerialService& Comm(Program& program) {
     return *program.MSComm;
 }
 
-void ApplyInterfaceConfig(Program& program, Host& host) {
+void ConfigureLink(Program& program) {
+    if (program.Interface != kInterfaceParallel) {
+        program.SigDtrBusy = program.DTRSignal;
+        SerialService& comm = Comm(program);
+        comm.SetCommPort(program.COMPort);
+        const std::string parity = Field("noe", 1, program.COMParity);
+        comm.SetSettings(std::to_string(program.COMBaud) + "00," + parity + ",8,1");
+        comm.SetHandshaking(program.COMComm);
+        comm.SetOutBufferCount(0);
+        comm.SetInBufferCount(0);
+    } else {
+        program.SigBusy = program.BUSYSignal;
+        program.SigPE = program.PESignal;
+        program.SigFault = program.FAULTSignal;
+        program.SigNotSelect = program.SELECTSignal;
+        static constexpr int kBases[] = {0x378, 0x278, 0x3BC};
+        if (program.LPTPort >= 1 && program.LPTPort <= 3)
+            program.LptBase = kBases[program.LPTPort - 1];
+    }
+}
+
+void ShowInterfaceConfig(Program& program, Host& host) {
     MainView& main = program.Main;
     std::string detail;
     if (program.Interface != kInterfaceParallel) {
@@ -91,40 +112,29 @@ void ApplyInterfaceConfig(Program& program, Host& host) {
             detail += Field("Non Odd Even", 4, program.COMParity) + "-parity   8bits" + kCrLf;
             detail += "1Stopbit  " + Field("DTR/DSR Xon/Xoff", 8, program.COMComm);
         }
-        program.SigDtrBusy = program.DTRSignal;
         main.LblSigBusy.visible = false;
         main.LblSigPE.visible = false;
         main.LblSigFault.visible = false;
         main.LblSigSelect.visible = false;
         main.LblSigDTR.visible = program.SigDtrBusy;
-
-        SerialService& comm = Comm(program);
-        comm.SetCommPort(program.COMPort);
-        const std::string parity = Field("noe", 1, program.COMParity);
-        comm.SetSettings(std::to_string(program.COMBaud) + "00," + parity + ",8,1");
-        comm.SetHandshaking(program.COMComm);
-        comm.SetOutBufferCount(0);
-        comm.SetInBufferCount(0);
     } else {
         main.LblInterface.text = "Parallel I/F";
         detail = std::string(kCrLf) + "LPT" + HexDigit(program.LPTPort) + ":";
         if (program.LPTBidirection)
             detail += "  (Nibble)";
-        program.SigBusy = program.BUSYSignal;
-        program.SigPE = program.PESignal;
-        program.SigFault = program.FAULTSignal;
-        program.SigNotSelect = program.SELECTSignal;
         main.LblSigBusy.visible = program.SigBusy;
         main.LblSigPE.visible = program.SigPE;
         main.LblSigFault.visible = program.SigFault;
         main.LblSigSelect.visible = program.SigNotSelect;
         main.LblSigDTR.visible = false;
-        static constexpr int kBases[] = {0x378, 0x278, 0x3BC};
-        if (program.LPTPort >= 1 && program.LPTPort <= 3)
-            program.LptBase = kBases[program.LPTPort - 1];
     }
     main.LblInterfaceDetail.text = detail;
     ShowStatus(program, host, "Interface was set.");
+}
+
+void ApplyInterfaceConfig(Program& program, Host& host) {
+    ConfigureLink(program);
+    ShowInterfaceConfig(program, host);
 }
 
 void ComSendByte(Program& program, Clock& clock, uint8_t byte) {

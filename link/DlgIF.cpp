@@ -82,7 +82,7 @@ void DlgIF::Form_Load(Host&) {
     p.CancelFlag = true;
     OptInterface = p.Interface == kInterfaceParallel ? 0 : 1;
     CboCOMPort.ListIndex = Position(CboCOMPort, p.COMPort, 1, 0);
-    CboCOMBaud.ListIndex = PositionOf(kBauds, p.COMBaud, 3);
+    CboCOMBaud.ListIndex = PositionOf(kComBauds, p.COMBaud, 3);
     CboCOMParity.ListIndex = Position(CboCOMParity, p.COMParity, 0, 0);
     CboCOMCont.ListIndex = Position(CboCOMCont, p.COMComm, 0, 0);
     CboLPTPort.ListIndex = Position(CboLPTPort, p.LPTPort, 1, 0);
@@ -105,7 +105,7 @@ void DlgIF::CmdSet_Click(Host& host) {
     }
     p.Interface = interface;
     p.COMPort = comPort;
-    p.COMBaud = kBauds[static_cast<size_t>(Selected(CboCOMBaud))];
+    p.COMBaud = kComBauds[static_cast<size_t>(Selected(CboCOMBaud))];
     p.COMParity = Selected(CboCOMParity);
     p.COMComm = Selected(CboCOMCont);
     p.LPTPort = Selected(CboLPTPort) + 1;

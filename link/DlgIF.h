@@ -57,9 +57,6 @@ public:
     bool ChkIgnoreFault = false;
     bool ChkIgnoreSelect = false;
 
-    // Bit rates of the CboCOMBaud entries, in hundreds.
-    static constexpr std::array<int, 5> kBauds{24, 48, 96, 192, 384};
-
 private:
     Program& p_;
 };

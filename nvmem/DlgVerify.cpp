@@ -14,8 +14,6 @@ namespace quillet {
 
 namespace {
 
-const char* const kFontNames[2] = {"Font-A", "Font-B"};
-
 // Codes in lines of sixteen, each line led by `what`.
 void ListCodes(std::string& out, const std::string& what, const std::vector<int>& slots) {
     if (slots.empty())

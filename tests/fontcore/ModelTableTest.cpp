@@ -151,3 +151,21 @@ TEST_F(ModelTableTest, FailedWriteKeepsOldFileAndTable) {
         ++files;
     EXPECT_EQ(files, 1) << "no temporary file is left behind";
 }
+
+// A name finds its model with blanks trimmed and in any letter case, the
+// first of the table when two match; the model in force gives its name.
+TEST_F(ModelTableTest, ModelsAreFoundByNameInAnyCase) {
+    const std::string recNarrow = "Narrow" + kRecB.substr(6);
+    ASSERT_TRUE(Read(kHeader + "\r\n" + kRecB + "\r\n" + recNarrow + "\r\n" + kRecB + "\r\n"));
+    const struct {
+        const char* name;
+        int index;
+    } cases[] = {{"Standard", 1}, {"STANDARD", 1}, {"modelb", 2}, {"  ModelB ", 2},
+                 {"NARROW", 3},   {"Narrow x", 0}, {"Mode", 0},   {"", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ModelIndexNamed(p, c.name), c.index) << c.name;
+    EXPECT_TRUE(SameModelName(" narrow", "NARROW  "));
+    EXPECT_FALSE(SameModelName("narrow", "narrower"));
+    p.CurrentModel = 3;
+    EXPECT_EQ(ModelName(p), "Narrow");
+}

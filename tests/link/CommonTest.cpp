@@ -121,6 +121,31 @@ TEST_F(InterfaceConfig, SignalFlagsAndLabelsFollowTheWatchSettings) {
     }
 }
 
+// The link alone, as the command line sets it up: the port and the signals
+// to watch take effect, and the main window is left as it was.
+TEST_F(InterfaceConfig, ConfiguringTheLinkLeavesTheWindowAlone) {
+    program.Interface = kInterfaceSerial;
+    program.COMPort = 2;
+    program.COMBaud = 192;
+    program.COMParity = 1;
+    program.DTRSignal = false;
+    program.Main.LblMessage.text = " before";
+    ConfigureLink(program);
+    EXPECT_EQ(comm->commPort, 2);
+    EXPECT_EQ(comm->settings, "19200,o,8,1");
+    EXPECT_FALSE(program.SigDtrBusy);
+
+    program.Interface = kInterfaceParallel;
+    program.LPTPort = 3;
+    program.BUSYSignal = false;
+    ConfigureLink(program);
+    EXPECT_EQ(program.LptBase, 0x3BC);
+    EXPECT_FALSE(program.SigBusy);
+    EXPECT_EQ(program.Main.LblInterface.text, "");
+    EXPECT_EQ(program.Main.LblInterfaceDetail.text, "");
+    EXPECT_EQ(program.Main.LblMessage.text, " before");
+}
+
 TEST_F(InterfaceConfig, APortWithoutALineShowsWhereTheBytesGo) {
     TempDir dir;
     ASSERT_EQ(mkfifo(dir.File("printer").c_str(), 0600), 0);
