@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DlgImport.h"
 
-#include "base/Cells.h"
 #include "base/Files.h"
 #include "base/Program.h"
 #include "base/Status.h"
@@ -11,6 +10,7 @@
 #include "fontio/Characters.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace quillet {
 
@@ -21,19 +21,17 @@ std::string NoteText(const std::string& note) {
     return note.substr(std::min(note.find_first_not_of(": "), note.size()));
 }
 
+std::vector<int> ImportedSlots(const fontio::ImportOutcome& outcome) {
+    std::vector<int> slots;
+    for (const fontio::ImportedCharacter& c : outcome.characters)
+        slots.push_back(c.slot);
+    return slots;
+}
+
 } // namespace
 
-DlgImport::DlgImport(Program& program) : program_(program) {}
+DlgImport::DlgImport(Program& program) : CellImportDialog(program) {}
 DlgImport::~DlgImport() = default;
-
-void DlgImport::Load(Host&) {
-    Cancelled = true;
-    program_.CancelFlag = true;
-    const int slot = program_.SelectedIndex == kDummySlot ? 0 : program_.SelectedIndex;
-    TxtStart = CodeLabel(slot).substr(0, 2);
-    LblTarget = FontNameLabel(program_) + "  " + program_.Main.LblModelName.text;
-    UpdatePreview();
-}
 
 void DlgImport::CmdBrowse_Click(Host& host) {
     FileDialogRequest request;
@@ -56,9 +54,6 @@ void DlgImport::TxtFontFile_Change(Host&) {
 void DlgImport::TxtCharacters_Change(Host&) {
     UpdatePreview();
 }
-void DlgImport::TxtStart_Change(Host&) {
-    UpdatePreview();
-}
 void DlgImport::OptCharacters_Click(Host&, int index) {
     if (index == 0 || index == 1)
         OptCharacters = index;
@@ -72,25 +67,9 @@ void DlgImport::TxtSize_Change(Host&) {
     UpdatePreview();
 }
 
-void DlgImport::CmdOK_Click(Host&) {
-    if (!CmdOKEnabled)
-        return;
-    Cancelled = false;
-    program_.CancelFlag = false;
-    RequestClose();
-}
-
-void DlgImport::CmdCancel_Click(Host&) {
-    Cancelled = true;
-    program_.CancelFlag = true;
-    RequestClose();
-}
-
 void DlgImport::UpdatePreview() {
-    // Every change starts again from the font set as it stands.
-    preview_ = std::make_unique<Program>(program_);
+    StartOver();
     outcome_ = {};
-    CmdOKEnabled = false;
 
     int start = 0x80;
     std::vector<char32_t> codepoints;
@@ -118,15 +97,15 @@ void DlgImport::UpdatePreview() {
         LblResult = "Choose a font file.";
     } else if (options.firstSlot = start - 0x80; !fontio::ImportFromFontFile(
                    *preview_, TrimBlanks(TxtFontFile), codepoints, options, outcome_, error)) {
-        preview_ = std::make_unique<Program>(program_);
+        StartOver();
         LblResult = error + ".";
         for (const std::string& note : outcome_.notes)
             LblResult += "\n" + NoteText(note);
     } else {
-        firstSlot_ = start - 0x80;
+        const int first = start - 0x80;
         const int count = static_cast<int>(outcome_.characters.size());
         LblResult = std::to_string(count - outcome_.blank) + " characters into codes " +
-                    CodeLabel(firstSlot_) + " to " + CodeLabel(firstSlot_ + count - 1);
+                    CodeLabel(first) + " to " + CodeLabel(first + count - 1);
         if (outcome_.blank > 0)
             LblResult += " (" + std::to_string(outcome_.blank) + " left blank)";
         LblResult += ".";
@@ -134,71 +113,14 @@ void DlgImport::UpdatePreview() {
             LblResult += "\n" + NoteText(note);
         CmdOKEnabled = true;
     }
-    DrawPreview();
-}
-
-void DlgImport::DrawPreview() {
-    std::vector<bool> target(kGlyphCount, false);
-    for (const fontio::ImportedCharacter& c : outcome_.characters)
-        if (c.slot >= 0 && c.slot < kGlyphCount)
-            target[static_cast<size_t>(c.slot)] = true;
-    DrawPreviewCells(PicPreview, *preview_, target);
-}
-
-void DrawPreviewCells(Canvas& canvas, const Program& p, const std::vector<bool>& target) {
-    const FontGeometry& g = p.Geometry(p.CurrentFont);
-    constexpr int kScale = DlgImport::kPreviewScale;
-    canvas.SetBackground(colors::White);
-    const int w = std::clamp(g.SizeW, 1, kFontCols) * kScale;
-    const int h = std::clamp(g.SizeH, 1, kFontRows) * kScale;
-    const size_t offset = static_cast<size_t>(p.CurrentFont) * kFontCols;
-    for (int slot = 0; slot < kGlyphCount; ++slot) {
-        const int x = DlgImport::CellX(slot), y = DlgImport::CellY(slot);
-        canvas.Box(x, y, x + DlgImport::kPreviewPitchX, y + DlgImport::kPreviewPitchY,
-                   DlgImport::kPreviewLine);
-        // The cell at the model's size, centred in its place of the grid.
-        const int cx = x + (DlgImport::kPreviewPitchX - w) / 2,
-                  cy = y + (DlgImport::kPreviewPitchY - h) / 2;
-        if (static_cast<size_t>(slot) < target.size() && target[static_cast<size_t>(slot)])
-            canvas.FilledBox(cx, cy, cx + w - 1, cy + h - 1, colors::Cyan);
-        for (int row = 0; row < h / kScale; ++row) {
-            const std::string& dots =
-                p.FontData[static_cast<size_t>(slot)][static_cast<size_t>(row) + 1];
-            for (int col = 0; col < w / kScale; ++col) {
-                const size_t at = offset + static_cast<size_t>(col);
-                if (at < dots.size() && dots[at] == '1')
-                    canvas.FilledBox(cx + col * kScale, cy + row * kScale,
-                                     cx + col * kScale + kScale - 1, cy + row * kScale + kScale - 1,
-                                     colors::Red);
-            }
-        }
-    }
-}
-
-void TakeCells(Program& p, const Program& preview, int font, const std::vector<int>& slots) {
-    const size_t offset = static_cast<size_t>(font) * kFontCols;
-    for (int slot : slots) {
-        for (size_t row = 1; row <= kFontRows; ++row) {
-            std::string& text = p.FontData[static_cast<size_t>(slot)][row];
-            text.resize(2 * kFontCols, '0');
-            const std::string& from = preview.FontData[static_cast<size_t>(slot)][row];
-            text.replace(offset, kFontCols, from.substr(offset, kFontCols));
-        }
-        p.SetEditMark(slot, font, '1');
-        if (font == p.CurrentFont)
-            DrawCell(p, slot, p.SizeH);
-    }
-    p.GlyphsChanged();
+    DrawPreview(ImportedSlots(outcome_));
 }
 
 void PutImportedGlyphs(Program& p, Host& host, const Program& preview,
                        const fontio::ImportOutcome& outcome, const std::string& fontName) {
     if (outcome.characters.empty())
         return;
-    std::vector<int> slots;
-    for (const fontio::ImportedCharacter& c : outcome.characters)
-        slots.push_back(c.slot);
-    TakeCells(p, preview, p.CurrentFont, slots);
+    TakeCells(p, preview, p.CurrentFont, ImportedSlots(outcome));
     const int first = outcome.characters.front().slot, last = outcome.characters.back().slot;
     ShowStatus(p, host,
                "Imported " +

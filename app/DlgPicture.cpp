@@ -31,23 +31,14 @@ bool ParseThreshold(const std::string& text, int& percent) {
 std::string FontNames(const std::vector<int>& fonts) {
     std::string names;
     for (size_t i = 0; i < fonts.size(); ++i)
-        names += std::string(i ? " and " : "") + "Font-" + (fonts[i] == 0 ? "A" : "B");
+        names += std::string(i ? " and " : "") + kFontNames[fonts[i] == 0 ? 0 : 1];
     return names;
 }
 
 } // namespace
 
-DlgPicture::DlgPicture(Program& program) : program_(program) {}
+DlgPicture::DlgPicture(Program& program) : CellImportDialog(program) {}
 DlgPicture::~DlgPicture() = default;
-
-void DlgPicture::Load(Host&) {
-    Cancelled = true;
-    program_.CancelFlag = true;
-    const int slot = program_.SelectedIndex == kDummySlot ? 0 : program_.SelectedIndex;
-    TxtStart = CodeLabel(slot).substr(0, 2);
-    LblTarget = FontNameLabel(program_) + "  " + program_.Main.LblModelName.text;
-    UpdatePreview();
-}
 
 void DlgPicture::OptKind_Click(Host&, int index) {
     if (index == 0 || index == 1)
@@ -74,9 +65,6 @@ void DlgPicture::TxtPicture_Change(Host&) {
 void DlgPicture::TxtCells_Change(Host&) {
     UpdatePreview();
 }
-void DlgPicture::TxtStart_Change(Host&) {
-    UpdatePreview();
-}
 void DlgPicture::OptBlack_Click(Host&, int index) {
     if (index == 0 || index == 1)
         OptBlack = index;
@@ -89,26 +77,10 @@ void DlgPicture::ChkInvert_Click(Host&) {
     UpdatePreview();
 }
 
-void DlgPicture::CmdOK_Click(Host&) {
-    if (!CmdOKEnabled)
-        return;
-    Cancelled = false;
-    program_.CancelFlag = false;
-    RequestClose();
-}
-
-void DlgPicture::CmdCancel_Click(Host&) {
-    Cancelled = true;
-    program_.CancelFlag = true;
-    RequestClose();
-}
-
 void DlgPicture::UpdatePreview() {
-    // Every change starts again from the font set as it stands.
-    preview_ = std::make_unique<Program>(program_);
+    StartOver();
     slots_.clear();
     fonts_.clear();
-    CmdOKEnabled = false;
     PictureOptionsEnabled = OptKind == 0;
     const std::string path = TrimBlanks(TxtPicture);
     std::string error;
@@ -117,7 +89,7 @@ void DlgPicture::UpdatePreview() {
         if (path.empty()) {
             LblResult = "Choose a sheet that export wrote.";
         } else if (!fontio::ImportSheetFile(*preview_, path, -1, fonts_, error)) {
-            preview_ = std::make_unique<Program>(program_);
+            StartOver();
             LblResult = Sentence(error);
         } else {
             for (int slot = 0; slot < kGlyphCount; ++slot)
@@ -146,7 +118,7 @@ void DlgPicture::UpdatePreview() {
         } else {
             fontio::PictureOutcome outcome;
             if (!fontio::ImportPictureFile(*preview_, path, options, outcome, error)) {
-                preview_ = std::make_unique<Program>(program_);
+                StartOver();
                 LblResult = Sentence(error);
             } else {
                 slots_ = outcome.slots;
@@ -163,10 +135,7 @@ void DlgPicture::UpdatePreview() {
             }
         }
     }
-    std::vector<bool> target(kGlyphCount, false);
-    for (int slot : slots_)
-        target[static_cast<size_t>(slot)] = true;
-    DrawPreviewCells(PicPreview, *preview_, target);
+    DrawPreview(slots_);
 }
 
 void PutPictureCells(Program& p, Host& host, const DlgPicture& dialog) {

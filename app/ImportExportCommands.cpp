@@ -18,30 +18,31 @@ bool EndsWith(const std::string& name, const std::string& ending) {
            ToUpperAscii(name.substr(name.size() - ending.size())) == ending;
 }
 
+// Runs an import dialog; false, with the status line cleared, unless OK closed it.
+bool RunImport(Program& p, Host& host, const std::string& status, CellImportDialog& dialog) {
+    ShowStatus(p, host, status);
+    p.CancelFlag = true;
+    host.RunModal(dialog);
+    if (!p.CancelFlag && !dialog.Cancelled)
+        return true;
+    ShowStatus(p, host, "");
+    return false;
+}
+
 } // namespace
 
 void MnuFileImport_Click(Program& p, Host& host) {
-    ShowStatus(p, host, "Import from font...");
-    p.CancelFlag = true;
     DlgImport dialog(p);
-    host.RunModal(dialog);
-    if (p.CancelFlag || dialog.Cancelled) {
-        ShowStatus(p, host, "");
+    if (!RunImport(p, host, "Import from font...", dialog))
         return;
-    }
     PutImportedGlyphs(p, host, dialog.Preview(), dialog.Outcome(),
                       FileNameOf(TrimBlanks(dialog.TxtFontFile)));
 }
 
 void MnuFileImportPicture_Click(Program& p, Host& host) {
-    ShowStatus(p, host, "Import from picture...");
-    p.CancelFlag = true;
     DlgPicture dialog(p);
-    host.RunModal(dialog);
-    if (p.CancelFlag || dialog.Cancelled) {
-        ShowStatus(p, host, "");
+    if (!RunImport(p, host, "Import from picture...", dialog))
         return;
-    }
     PutPictureCells(p, host, dialog);
 }
 

@@ -22,6 +22,7 @@
 #include "fontio/Export.h"
 #include "link/Common.h"
 #include "link/DlgIF.h"
+#include "link/InterfaceView.h"
 #include "link/SignalMonitor.h"
 #include "nvmem/DlgRead.h"
 #include "nvmem/DlgVerify.h"

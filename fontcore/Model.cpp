@@ -24,14 +24,8 @@ int LenientNumber(std::string_view text, int base) {
     for (char ch : text) {
         if (ch == ' ')
             continue;
-        int digit;
-        if (ch >= '0' && ch <= '9')
-            digit = ch - '0';
-        else if (base == 16 && ch >= 'a' && ch <= 'f')
-            digit = ch - 'a' + 10;
-        else if (base == 16 && ch >= 'A' && ch <= 'F')
-            digit = ch - 'A' + 10;
-        else
+        const int digit = HexDigitValue(ch);
+        if (digit < 0 || digit >= base)
             break;
         any = true;
         value = value * base + digit;
@@ -58,6 +52,27 @@ size_t CharOffset(std::string_view text, size_t index) {
 }
 
 } // namespace
+
+std::string WordOfList(std::string_view words, int width, int index) {
+    if (index < 0 || static_cast<size_t>(index) * width >= words.size())
+        return {};
+    std::string_view f = words.substr(static_cast<size_t>(index) * width, width);
+    while (!f.empty() && f.back() == ' ')
+        f.remove_suffix(1);
+    while (!f.empty() && f.front() == ' ')
+        f.remove_prefix(1);
+    return std::string(f);
+}
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
 
 int LenientDecimal(std::string_view text) {
     return LenientNumber(text, 10);

@@ -39,7 +39,12 @@ size_t Utf8Length(std::string_view text);
 std::string Utf8Substr(std::string_view text, size_t firstChar, size_t count);
 
 std::string TrimBlanks(std::string_view text);
+// Word `index` of a list of words `width` characters each, blanks trimmed;
+// out of range gives "".
+std::string WordOfList(std::string_view words, int width, int index);
 std::string ToUpperAscii(std::string_view text);
+// The value of one hexadecimal digit (either case), or -1.
+int HexDigitValue(char c);
 
 ModelFields ParseModelRecord(std::string_view record);
 std::string FormatModelRecord(const ModelFields& fields);

@@ -4,44 +4,17 @@
 #include "base/Program.h"
 #include "base/Status.h"
 #include "fontcore/GlyphImage.h"
+#include "fontcore/Model.h"
 #include "link/LinkFailure.h"
 #include "link/PortKinds.h"
 #include "link/SerialService.h"
+#include "link/Trouble.h"
 
 #include <algorithm>
 
 namespace quillet {
 
 namespace {
-
-// A fixed-width field of a word list, blanks trimmed; out of range gives "".
-std::string Field(std::string_view words, int width, int index) {
-    if (index < 0 || static_cast<size_t>(index) * width >= words.size())
-        return {};
-    std::string_view f = words.substr(static_cast<size_t>(index) * width, width);
-    while (!f.empty() && f.back() == ' ')
-        f.remove_suffix(1);
-    while (!f.empty() && f.front() == ' ')
-        f.remove_prefix(1);
-    return std::string(f);
-}
-
-std::string HexDigit(int n) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string out;
-    if (n < 0) {
-        out = HexDigit(-n);
-        out.insert(out.begin(), '-');
-        return out;
-    }
-    do {
-        out.insert(out.begin(), kDigits[n % 16]);
-        n /= 16;
-    } while (n);
-    return out;
-}
-
-constexpr const char* kNoLineSettings = "No line settings";
 
 // A link that fails under a byte (a printer that closed the connection)
 // leaves it unsent: the transfer must not end as if it had gone out.
@@ -81,7 +54,7 @@ void ConfigureLink(Program& program) {
         program.SigDtrBusy = program.DTRSignal;
         SerialService& comm = Comm(program);
         comm.SetCommPort(program.COMPort);
-        const std::string parity = Field("noe", 1, program.COMParity);
+        const std::string parity = WordOfList("noe", 1, program.COMParity);
         comm.SetSettings(std::to_string(program.COMBaud) + "00," + parity + ",8,1");
         comm.SetHandshaking(program.COMComm);
         comm.SetOutBufferCount(0);
@@ -95,46 +68,6 @@ void ConfigureLink(Program& program) {
         if (program.LPTPort >= 1 && program.LPTPort <= 3)
             program.LptBase = kBases[program.LPTPort - 1];
     }
-}
-
-void ShowInterfaceConfig(Program& program, Host& host) {
-    MainView& main = program.Main;
-    std::string detail;
-    if (program.Interface != kInterfaceParallel) {
-        main.LblInterface.text = "Serial I/F";
-        const std::string device = SerialDeviceFor(&program.COMDevice, program.COMPort);
-        if (!HasLineSettings(KindOfDevice(device))) {
-            // Where the bytes really go; a line's settings do not apply there.
-            detail = "COM" + HexDigit(program.COMPort) + ": " + device + kCrLf + kNoLineSettings;
-        } else {
-            detail = "COM" + HexDigit(program.COMPort) + ":   " + std::to_string(program.COMBaud) +
-                     "00bps" + kCrLf;
-            detail += Field("Non Odd Even", 4, program.COMParity) + "-parity   8bits" + kCrLf;
-            detail += "1Stopbit  " + Field("DTR/DSR Xon/Xoff", 8, program.COMComm);
-        }
-        main.LblSigBusy.visible = false;
-        main.LblSigPE.visible = false;
-        main.LblSigFault.visible = false;
-        main.LblSigSelect.visible = false;
-        main.LblSigDTR.visible = program.SigDtrBusy;
-    } else {
-        main.LblInterface.text = "Parallel I/F";
-        detail = std::string(kCrLf) + "LPT" + HexDigit(program.LPTPort) + ":";
-        if (program.LPTBidirection)
-            detail += "  (Nibble)";
-        main.LblSigBusy.visible = program.SigBusy;
-        main.LblSigPE.visible = program.SigPE;
-        main.LblSigFault.visible = program.SigFault;
-        main.LblSigSelect.visible = program.SigNotSelect;
-        main.LblSigDTR.visible = false;
-    }
-    main.LblInterfaceDetail.text = detail;
-    ShowStatus(program, host, "Interface was set.");
-}
-
-void ApplyInterfaceConfig(Program& program, Host& host) {
-    ConfigureLink(program);
-    ShowInterfaceConfig(program, host);
 }
 
 void ComSendByte(Program& program, Clock& clock, uint8_t byte) {
@@ -200,20 +133,9 @@ void SendHex(Program& program, Host& host, std::string_view hex) {
                 signalNames.push_back("Offline");
             if (stuck)
                 signalNames.push_back("(Send)");
-            std::string text;
-            for (const std::string& signal : signalNames)
-                text += signal + " ";
-            text += " Error!!";
-            text += kCrLf;
-            text += "Continue the print?";
             program.SendError = false;
-            MessageBoxRequest ask{text, "Terminal Error!", MsgIcon::Information, MsgButtons::YesNo,
-                                  MsgAnswer::Yes};
-            if (host.MessageBox(ask) != MsgAnswer::Yes) {
-                program.SendError = true;
-                program.TroubleSignals = std::move(signalNames);
+            if (!AskToContinue(program, host, std::move(signalNames), " Error!!"))
                 break;
-            }
         }
         if (!program.SendError && !program.StopRequested)
             SendByte(program, host, HexByteAt(hex, i));

@@ -19,11 +19,6 @@ inline constexpr std::array<int, 5> kComBauds{24, 48, 96, 192, 384};
 // Puts the interface settings into effect on the link: the serial line's
 // settings, the printer signals to watch, the parallel port's address.
 void ConfigureLink(Program& program);
-// Shows them in the main window: the interface labels, the signal labels,
-// the commands that need a way back from the printer, the status line.
-void ShowInterfaceConfig(Program& program, Host& host);
-// Both, as the window program does whenever the settings change.
-void ApplyInterfaceConfig(Program& program, Host& host);
 void ComSendHex(Program& program, Host& host, std::string_view hex);
 void ComSendByte(Program& program, Clock& clock, uint8_t byte);
 void ComBeginTransfer(Program& program);

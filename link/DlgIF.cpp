@@ -4,6 +4,7 @@
 #include "base/Program.h"
 #include "base/Status.h"
 #include "link/Common.h"
+#include "link/InterfaceView.h"
 #include "link/Parport.h"
 #include "link/SerialService.h"
 #include "link/SignalMonitor.h"

@@ -5,6 +5,7 @@
 #include "base/Status.h"
 #include "fontcore/GlyphImage.h"
 #include "link/PortIo.h"
+#include "link/Trouble.h"
 
 #include <vector>
 
@@ -132,21 +133,9 @@ void LptSendHex(Program& program, Host& host, std::string_view hex) {
                 signalNames.push_back("Fault");
             if (program.SigNotSelect)
                 signalNames.push_back("Select");
-            std::string text;
-            for (const std::string& signal : signalNames)
-                text += signal + " ";
-            text += " Signal Error!!";
-            text += kCrLf;
-            text += "Continue the print?  ";
-            text += ' ';
-            text += std::to_string(i);
-            MessageBoxRequest ask{text, "Terminal Error!", MsgIcon::Information, MsgButtons::YesNo,
-                                  MsgAnswer::Yes};
-            if (host.MessageBox(ask) != MsgAnswer::Yes) {
-                program.SendError = true;
-                program.TroubleSignals = std::move(signalNames);
+            if (!AskToContinue(program, host, std::move(signalNames), " Signal Error!!",
+                               "   " + std::to_string(i)))
                 break;
-            }
         }
         LptSendByte(program, host, HexByteAt(hex, i));
         if (program.StopRequested)

@@ -4,6 +4,7 @@
 #include "base/Program.h"
 #include "base/Status.h"
 #include "link/Common.h"
+#include "link/InterfaceView.h"
 #include "link/LPTComm.h"
 #include "link/PortKinds.h"
 #include "link/SerialService.h"

@@ -3,6 +3,7 @@
 
 #include "base/Program.h"
 #include "fontcore/GlyphImage.h"
+#include "fontcore/Model.h"
 
 #include <cctype>
 #include <vector>
@@ -14,16 +15,6 @@ namespace {
 std::string Hex(std::initializer_list<uint8_t> bytes) {
     const std::vector<uint8_t> v(bytes);
     return HexText(v.data(), v.size());
-}
-
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "base/Program.h"
 #include "fontcore/GlyphImage.h"
 #include "link/Common.h"
+#include "link/InterfaceView.h"
 #include "link/LPTComm.h"
 #include "link/Parport.h"
 #include "link/PortIo.h"

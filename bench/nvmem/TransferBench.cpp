@@ -12,6 +12,7 @@
 #include "VirtualPrinters.h"
 #include "base/Program.h"
 #include "link/Common.h"
+#include "link/InterfaceView.h"
 #include "link/LPTComm.h"
 #include "link/SerialService.h"
 #include "nvmem/DlgRead.h"

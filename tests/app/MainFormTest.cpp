@@ -5,6 +5,7 @@
 #include "base/Program.h"
 #include "fontcore/FontData.h"
 #include "link/Common.h"
+#include "link/InterfaceView.h"
 #include "nvmem/DlgRead.h"
 #include "nvmem/DlgWrite.h"
 #include "support/Models.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // File > Import from picture: a picture into cells and a sheet read back, with
 // the preview before anything changes, the same dots as quillet-cli's.
+#include "app/DlgImport.h"
 #include "app/DlgPicture.h"
 #include "app/MainForm.h"
 #include "base/Cells.h"

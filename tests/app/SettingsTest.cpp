@@ -5,6 +5,7 @@
 #include "fontcore/FontData.h"
 #include "link/Common.h"
 #include "link/FakeLinks.h"
+#include "link/InterfaceView.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
 

@@ -10,6 +10,7 @@
 #include "cli/Cli.h"
 #include "fontcore/HexFontFile.h"
 #include "link/Common.h"
+#include "link/InterfaceView.h"
 #include "nvmem/DialogScript.h"
 #include "nvmem/DlgRead.h"
 #include "nvmem/NvCommands.h"

@@ -9,6 +9,7 @@
 #include "base/Program.h"
 #include "link/Common.h"
 #include "link/DlgIF.h"
+#include "link/InterfaceView.h"
 #include "link/SerialService.h"
 #include "link/SignalMonitor.h"
 #include "nvmem/DialogScript.h"

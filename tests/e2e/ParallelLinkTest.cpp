@@ -6,6 +6,7 @@
 
 #include "base/Program.h"
 #include "link/Common.h"
+#include "link/InterfaceView.h"
 #include "link/LPTComm.h"
 #include "link/PortIo.h"
 #include "support/TempDir.h"

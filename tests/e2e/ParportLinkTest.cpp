@@ -9,6 +9,7 @@
 #include "base/Program.h"
 #include "base/Status.h"
 #include "link/Common.h"
+#include "link/InterfaceView.h"
 #include "link/LPTComm.h"
 #include "link/Parport.h"
 #include "link/PortIo.h"

@@ -5,6 +5,7 @@
 
 #include "base/Program.h"
 #include "link/Common.h"
+#include "link/InterfaceView.h"
 #include "link/SerialService.h"
 #include "nvmem/NvCommands.h"
 #include "support/TempDir.h"

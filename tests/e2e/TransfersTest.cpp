@@ -13,6 +13,7 @@
 #include "base/Program.h"
 #include "fontcore/FontData.h"
 #include "link/Common.h"
+#include "link/InterfaceView.h"
 #include "link/Parport.h"
 #include "nvmem/DialogScript.h"
 #include "nvmem/DlgRead.h"

@@ -6,6 +6,7 @@
 #include "base/Program.h"
 #include "fontcore/FontData.h"
 #include "link/Common.h"
+#include "link/InterfaceView.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
 

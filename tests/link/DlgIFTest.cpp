@@ -6,6 +6,7 @@
 #include "base/Program.h"
 #include "link/Common.h"
 #include "link/DlgIF.h"
+#include "link/InterfaceView.h"
 #include "support/PseudoTerminal.h"
 #include "support/TestHost.h"
 

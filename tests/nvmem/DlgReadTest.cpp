@@ -10,6 +10,7 @@
 #include "fontcore/GlyphImage.h"
 #include "link/Common.h"
 #include "link/FakeLinks.h"
+#include "link/InterfaceView.h"
 #include "nvmem/DlgVerify.h"
 #include "nvmem/NvCommands.h"
 #include "support/Models.h"

@@ -8,6 +8,7 @@
 #include "fontcore/GlyphImage.h"
 #include "link/Common.h"
 #include "link/FakeLinks.h"
+#include "link/InterfaceView.h"
 #include "support/Models.h"
 #include "support/TestHost.h"
 

@@ -3,6 +3,7 @@
 #include "base/Program.h"
 #include "link/Common.h"
 #include "link/DlgIF.h"
+#include "link/InterfaceView.h"
 #include "link/SerialService.h"
 #include "link/ui/DlgIF.h"
 #include "support/PseudoTerminal.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The picture import's window, offscreen: names, layout and an import through
 // the menu with the boxes typed in.
+#include "app/DlgImport.h"
 #include "app/DlgPicture.h"
 #include "app/ui/DlgPicture.h"
 #include "app/ui/Registry.h"

@@ -7,6 +7,7 @@
 #include "app/ui/Registry.h"
 #include "fontcore/HexFontFile.h"
 #include "link/Common.h"
+#include "link/InterfaceView.h"
 #include "ui/MainFixture.h"
 #include "ui/ScriptedUser.h"
 

@@ -11,6 +11,7 @@
 #include "fontcore/FontData.h"
 #include "fontcore/Model.h"
 #include "link/Common.h"
+#include "link/InterfaceView.h"
 #include "ui/MainFixture.h"
 #include "ui/ScriptedUser.h"
 #include "ui/VirtualClockHost.h"

@@ -6,6 +6,7 @@
 #include "fontcore/GlyphImage.h"
 #include "link/Common.h"
 #include "link/FakeLinks.h"
+#include "link/InterfaceView.h"
 #include "nvmem/ui/DlgRead.h"
 #include "nvmem/ui/DlgWrite.h"
 #include "ui/MainFixture.h"
@@ -14,9 +15,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
@@ -239,7 +240,8 @@ private slots:
         box.start(10);
         WithDialog<DlgReadWindow>(f, "MnuFileVerify", [&](DlgReadWindow& w) {
             QCOMPARE(w.objectName(), QString("DlgVerify"));
-            QCOMPARE(w.windowTitle(), QString("Verifying the font data in flash memory of printer"));
+            QCOMPARE(w.windowTitle(),
+                     QString("Verifying the font data in flash memory of printer"));
             QCOMPARE(Child<QLabel>(w, "LblReady")->text(),
                      QString("Could the preparation of the printer get ready?\nPress the [START] "
                              "button for verifying."));

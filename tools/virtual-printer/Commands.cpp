@@ -17,10 +17,7 @@ bool ParseHex(std::string_view text, unsigned long& value) {
         return false;
     unsigned long long v = 0;
     for (char c : text) {
-        const int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                      : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
-                      : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
-                                                                  : -1;
+        const int d = HexValue(c);
         if (d < 0)
             return false;
         v = v * 16 + static_cast<unsigned>(d);

@@ -6,8 +6,6 @@
 
 namespace vprinter {
 
-namespace {
-
 int HexValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -17,8 +15,6 @@ int HexValue(char c) {
         return c - 'a' + 10;
     return -1;
 }
-
-} // namespace
 
 bool ParseClearBlock(std::string_view hex, std::array<uint8_t, 20>& block) {
     if (hex.size() != 2 * block.size())

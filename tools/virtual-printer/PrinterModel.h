@@ -22,6 +22,9 @@ inline constexpr std::array<uint8_t, 20> kDefaultClearBlock{
 // beyond this is dropped (and counted), never queued without end.
 inline constexpr size_t kAnswerQueueLimit = size_t{1} << 17;
 
+// The value of one hexadecimal digit (either case), or -1.
+int HexValue(char c);
+
 // Reads exactly 40 hexadecimal digits (either case) into a clear block.
 bool ParseClearBlock(std::string_view hex, std::array<uint8_t, 20>& block);
 

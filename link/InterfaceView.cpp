@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "link/InterfaceView.h"
+
+#include "base/Program.h"
+#include "base/Status.h"
+#include "fontcore/Model.h"
+#include "link/Common.h"
+#include "link/PortKinds.h"
+#include "link/SerialService.h"
+
+namespace quillet {
+
+namespace {
+
+std::string HexDigit(int n) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    if (n < 0) {
+        out = HexDigit(-n);
+        out.insert(out.begin(), '-');
+        return out;
+    }
+    do {
+        out.insert(out.begin(), kDigits[n % 16]);
+        n /= 16;
+    } while (n);
+    return out;
+}
+
+constexpr const char* kNoLineSettings = "No line settings";
+
+} // namespace
+
+void ShowInterfaceConfig(Program& program, Host& host) {
+    MainView& main = program.Main;
+    std::string detail;
+    if (program.Interface != kInterfaceParallel) {
+        main.LblInterface.text = "Serial I/F";
+        const std::string device = SerialDeviceFor(&program.COMDevice, program.COMPort);
+        if (!HasLineSettings(KindOfDevice(device))) {
+            // Where the bytes really go; a line's settings do not apply there.
+            detail = "COM" + HexDigit(program.COMPort) + ": " + device + kCrLf + kNoLineSettings;
+        } else {
+            detail = "COM" + HexDigit(program.COMPort) + ":   " + std::to_string(program.COMBaud) +
+                     "00bps" + kCrLf;
+            detail += WordOfList("Non Odd Even", 4, program.COMParity) + "-parity   8bits" + kCrLf;
+            detail += "1Stopbit  " + WordOfList("DTR/DSR Xon/Xoff", 8, program.COMComm);
+        }
+        main.LblSigBusy.visible = false;
+        main.LblSigPE.visible = false;
+        main.LblSigFault.visible = false;
+        main.LblSigSelect.visible = false;
+        main.LblSigDTR.visible = program.SigDtrBusy;
+    } else {
+        main.LblInterface.text = "Parallel I/F";
+        detail = std::string(kCrLf) + "LPT" + HexDigit(program.LPTPort) + ":";
+        if (program.LPTBidirection)
+            detail += "  (Nibble)";
+        main.LblSigBusy.visible = program.SigBusy;
+        main.LblSigPE.visible = program.SigPE;
+        main.LblSigFault.visible = program.SigFault;
+        main.LblSigSelect.visible = program.SigNotSelect;
+        main.LblSigDTR.visible = false;
+    }
+    main.LblInterfaceDetail.text = detail;
+    ShowStatus(program, host, "Interface was set.");
+}
+
+void ApplyInterfaceConfig(Program& program, Host& host) {
+    ConfigureLink(program);
+    ShowInterfaceConfig(program, host);
+}
+
+} // namespace quillet
