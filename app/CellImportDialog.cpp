@@ -11,8 +11,7 @@
 
 namespace quillet {
 
-CellImportDialog::CellImportDialog(Program& program)
-    : program_(program), preview_(std::make_unique<Program>(program)) {}
+CellImportDialog::CellImportDialog(Program& program) : program_(program) {}
 CellImportDialog::~CellImportDialog() = default;
 
 void CellImportDialog::Load(Host&) {
