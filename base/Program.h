@@ -121,10 +121,6 @@ struct ProgramState {
     // Transfer flags shared by the links and the transfer dialogs.
     bool SendError = false;
     bool StopRequested = false;
-    // A serial byte not taken within the wait time ends its text at once
-    // (where nobody is asked whether to go on) instead of being asked about
-    // after a further wait at the next byte.
-    bool TimeoutEndsText = false;
     // The signals named by the link's last question that was not answered
     // Yes ("Busy", "Busy(DTR)", "Offline", ...); emptied before each text.
     std::vector<std::string> TroubleSignals;

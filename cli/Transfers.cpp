@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <thread>
@@ -44,6 +45,15 @@ Failure FailureOf(const LinkFault& fault) {
     case Kind::Stopped:
         return {kExitStopped, "stopped"};
     case Kind::Signal: {
+        // A serial line names a byte not taken within the wait time "Offline"
+        // (the byte's own wait) and "(Send)" (the queue still full).
+        const bool timedOut =
+            fault.trouble == "Error!!" &&
+            std::all_of(fault.signalNames.begin(), fault.signalNames.end(),
+                        [](const std::string& s) { return s == "Offline" || s == "(Send)"; });
+        if (timedOut && !fault.signalNames.empty())
+            return {kExitPrinter,
+                    fault.device + ": the printer did not take the data in time (not continued)"};
         std::string named;
         for (const std::string& signal : fault.signalNames)
             named += signal + " ";
@@ -133,8 +143,6 @@ public:
             return Usage(error);
         NewFontSet(p_, *host_);
         p_.CommandVariant = options_.oldCommands ? CommandPair::Old : CommandPair::Current;
-        // Nobody is there to be asked whether to go on, unless --yes answers.
-        p_.TimeoutEndsText = !options_.yes;
         transfer_ = std::make_unique<NvTransfer>(p_, *host_);
         result_.port = LinkName();
         result_.model = ModelName(p_);
@@ -196,7 +204,7 @@ private:
             // discard what a slow printer has not yet taken.
             Write(options_.verify);
             if (options_.verify)
-                return Verify(AllFonts());
+                return Verify(ModelFonts(p_));
             return kExitDone;
         }
         if (command == "verify")
@@ -204,8 +212,7 @@ private:
         if (command == "read")
             return Read();
         if (command == "clear") {
-            transfer_->Begin();
-            transfer_->SendClear();
+            transfer_->RunClear();
             CheckFlags();
             EndLink();
             out_ << "NV user memory cleared (" << LinkName() << ")\n";
@@ -224,12 +231,6 @@ private:
         SwitchFont(p_, *host_, 0);
     }
 
-    int Fonts() const { return p_.HasFontB ? 2 : 1; }
-
-    std::vector<int> AllFonts() const {
-        return Fonts() == 2 ? std::vector<int>{0, 1} : std::vector<int>{0};
-    }
-
     // The NV write covers both fonts: a font not given is read back first and
     // written again as it was, unless --blank-other sends it blank. A font
     // that cannot be read back whole is not overwritten with blanks.
@@ -237,12 +238,14 @@ private:
         if (options_.blankOther)
             return;
         const std::vector<int> given = FontsGiven();
-        for (int font : AllFonts()) {
+        for (int font : ModelFonts(p_)) {
             if (std::find(given.begin(), given.end(), font) != given.end())
                 continue;
             // One glyph missing already forbids the write: no need to wait
             // out the others of a printer that does not answer.
-            const auto refused = ReadFont(font, 0, kGlyphCount - 1, ReadPurpose::Keep, true);
+            const ReadResult found =
+                ReadGlyphs({{font}, 0, kGlyphCount - 1}, ReadPurpose::Keep, true);
+            const auto& refused = found.unread[static_cast<size_t>(font)];
             if (!refused.empty()) {
                 result_.unread.emplace_back(font, refused.front());
                 EndLink();
@@ -252,8 +255,9 @@ private:
                                                 kFontNames[font] +
                                                 " is not lost (--blank-other writes it blank)"};
             }
+            transfer_->TakeAnswers(found.answers, {font}, ReadPurpose::Keep, silent_);
             result_.kept = font;
-            result_.read += kGlyphCount;
+            result_.read += found.readBack;
             err_ << "quillet-cli: " << kFontNames[font] << " read back from " << LinkName()
                  << "; it is written again unchanged\n";
         }
@@ -272,54 +276,48 @@ private:
             throw FailureOf(transfer_->Fault());
     }
 
-    // The window program's download: header, the pause after it, then every
-    // glyph of both fonts, a font neither given nor kept going out as
-    // never-drawn cells.
+    // The progress of a run, on stderr.
+    struct RunProgress final : TransferWatch {
+        ProgressReport& report;
+        std::string what;
+        RunProgress(ProgressReport& r, std::string w) : report(r), what(std::move(w)) {}
+        void FontBegins(int font) override { what = std::string("Reading ") + kFontNames[font]; }
+        void GlyphBegins(int, int, int done, int total) override { report.Show(what, done, total); }
+        void GlyphJudged(int font, int slot, ReadBack result) override {
+            if (judged)
+                judged(font, slot, result);
+        }
+        std::function<void(int, int, ReadBack)> judged;
+    };
+
+    // The window program's download, a font neither given nor kept going
+    // out as never-drawn cells.
     void Write(bool keepLinkOpen) {
-        NvTransfer& transfer = *transfer_;
-        transfer.Begin();
-        transfer.SendHeader();
+        const int total = kGlyphCount * static_cast<int>(ModelFonts(p_).size());
+        RunProgress progress(progress_, "Writing");
+        transfer_->RunWrite(
+            [this](int slot, int font) { return GlyphTransferImage(p_, slot, font); }, progress);
         CheckFlags();
-        WaitMs(*host_, 1000);
-        for (int font = 0; font < Fonts(); ++font)
-            for (int slot = 0; slot < kGlyphCount; ++slot) {
-                progress_.Show("Writing", 128 * font + slot, 128 * Fonts());
-                transfer.SendGlyph(slot, font);
-                CheckFlags();
-            }
-        // "written" only once the bytes have left: a run that follows at once
-        // must not find them still on their way.
-        transfer.Drain();
-        CheckFlags();
-        progress_.Show("Writing", 128 * Fonts(), 128 * Fonts());
+        progress_.Show("Writing", total, total);
         progress_.Finish();
         if (!keepLinkOpen)
             EndLink();
-        result_.written = 128 * Fonts();
-        out_ << "written: " << 128 * Fonts() << " glyphs of model " << ModelName(p_) << " ("
-             << LinkName() << ")\n";
+        result_.written = total;
+        out_ << "written: " << total << " glyphs of model " << ModelName(p_) << " (" << LinkName()
+             << ")\n";
     }
 
-    // Reads the codes from..to of `font` into the program's font data;
-    // returns the codes whose answers were not taken, or only the first of
-    // them when `untilRefused`.
-    std::vector<int> ReadFont(int font, int from, int to, ReadPurpose purpose,
-                              bool untilRefused = false) {
-        std::vector<int> refused;
-        const int total = to - from + 1;
-        for (int slot = from; slot <= to; ++slot) {
-            progress_.Show(std::string("Reading ") + kFontNames[font], slot - from, total);
-            const std::string answer = transfer_->Ask(slot, font, AnswerPace::Quick);
-            CheckFlags();
-            if (!TakeAnswer(p_, slot, font, answer, purpose)) {
-                refused.push_back(slot);
-                if (untilRefused)
-                    return refused;
-            }
-        }
-        progress_.Show(std::string("Reading ") + kFontNames[font], total, total);
+    // Reads `range` at the quick pace for `purpose`; a link that cannot go
+    // on ends the command.
+    ReadResult ReadGlyphs(const GlyphRange& range, ReadPurpose purpose, bool untilNotRead = false,
+                          std::function<void(int, int, ReadBack)> judged = {}) {
+        RunProgress progress(progress_, "Reading");
+        progress.judged = std::move(judged);
+        ReadResult found =
+            transfer_->RunRead(range, AnswerPace::Quick, purpose, progress, untilNotRead);
+        CheckFlags();
         progress_.Finish();
-        return refused;
+        return found;
     }
 
     std::vector<int> FontsGiven() const {
@@ -338,24 +336,25 @@ private:
     }
 
     int Read() {
-        transfer_->Begin();
-        transfer_->StartReading();
+        const std::vector<int> fonts = FontsGiven();
+        const ReadResult found =
+            ReadGlyphs({fonts, options_.from - 0x80, options_.to - 0x80}, ReadPurpose::Read);
+        EndLink();
         bool complete = true;
-        for (int font : FontsGiven()) {
-            const auto refused =
-                ReadFont(font, options_.from - 0x80, options_.to - 0x80, ReadPurpose::Read);
+        for (int font : fonts) {
+            const auto& refused = found.unread[static_cast<size_t>(font)];
             ReportRefused(font, refused);
             for (int slot : refused)
                 result_.unread.emplace_back(font, slot);
-            result_.read += options_.to - options_.from + 1 - static_cast<int>(refused.size());
             complete = complete && refused.empty();
         }
-        EndLink();
+        result_.read = found.readBack;
         if (!complete)
             throw Failure{kExitPrinter, LinkName() + ": not every glyph was read; nothing saved"};
         const LocalDateTime now = host_->LocalTime();
-        for (int font : FontsGiven()) {
+        for (int font : fonts) {
             SwitchFont(p_, *host_, font);
+            transfer_->TakeAnswers(found.answers, {font}, ReadPurpose::Read, silent_);
             const std::string header =
                 "; Read from " + LinkName() + " on " + DateText(now) + " " + TimeText(now) +
                 "\r\n; Model " + ModelName(p_) + ", " + kFontNames[font] + ", codes " +
@@ -378,40 +377,30 @@ private:
     // each with the one sent or given; a glyph that did not come back whole
     // was not read back.
     int Verify(const std::vector<int>& fonts) {
-        NvTransfer& transfer = *transfer_;
-        transfer.Begin();
-        transfer.StartReading();
-        int differences = 0, compared = 0;
-        for (int font : fonts) {
-            for (int slot = 0; slot < kGlyphCount; ++slot) {
-                progress_.Show(std::string("Reading ") + kFontNames[font], slot, kGlyphCount);
-                const std::string answer = transfer.Ask(slot, font, AnswerPace::Quick);
-                if (transfer.Silenced())
-                    result_.unread.emplace_back(font, slot);
-                CheckFlags();
-                ++compared;
-                const ReadBack found = JudgeAnswer(p_, slot, font, answer, ReadPurpose::Verify);
-                if (found == ReadBack::Same)
-                    continue;
-                ++differences;
-                const bool unread = found == ReadBack::NotRead;
-                (unread ? result_.unread : result_.differ).emplace_back(font, slot);
-                out_ << kFontNames[font] << " " << CodeText(slot)
-                     << (unread ? " was not read back\n" : " differs\n");
-            }
-            progress_.Show(std::string("Reading ") + kFontNames[font], kGlyphCount, kGlyphCount);
-            progress_.Finish();
-        }
+        int differences = 0;
+        const ReadResult found =
+            ReadGlyphs({fonts, 0, kGlyphCount - 1}, ReadPurpose::Verify, false,
+                       [this, &differences](int font, int slot, ReadBack result) {
+                           if (result == ReadBack::Same)
+                               return;
+                           ++differences;
+                           const bool unread = result == ReadBack::NotRead;
+                           (unread ? result_.unread : result_.differ).emplace_back(font, slot);
+                           out_ << kFontNames[font] << " " << CodeText(slot)
+                                << (unread ? " was not read back\n" : " differs\n");
+                       });
         EndLink();
-        result_.compared = compared;
+        result_.compared = found.compared;
+        result_.read += found.readBack;
         if (differences > 0) {
-            out_ << differences << " of " << compared << " glyphs differ\n";
+            out_ << differences << " of " << found.compared << " glyphs differ\n";
             return kExitDifferences;
         }
-        out_ << "verified: " << compared << " glyphs\n";
+        out_ << "verified: " << found.compared << " glyphs\n";
         return kExitDone;
     }
 
+    TransferWatch silent_; // a run nobody watches
     const Invocation& invocation_;
     PrinterOptions options_;
     std::ostream discard_{nullptr}; // takes everything, keeps nothing

@@ -2,8 +2,8 @@
 #pragma once
 // Receiving a printer's answers to read commands over the serial link, for
 // both programs: no flow control while answers come (11h and 13h are glyph
-// bytes), the line emptied before each question, and at most one frame
-// (5Fh, the glyph's bytes, 00h) taken as the answer.
+// bytes) and the line emptied before each question. Where an answer ends is
+// decided above the link, by its frame and the wait time.
 #include "base/Clock.h"
 
 #include <cstddef>
@@ -29,24 +29,14 @@ private:
     int handshaking_ = 0;
 };
 
-// How an answer is waited for.
-enum class AnswerPace {
-    // The window program's documented pace: 400 ms, take what has come, 100 ms.
-    Documented,
-    // As soon as the frame is complete; a short answer once the line has been
-    // quiet for 100 ms; nothing at all after the wait time.
-    Quick,
-};
-
 // Drops whatever is waiting on the line, so that a late answer to one
 // command is never taken for the answer to the next.
 void ComDiscardInput(Program& program);
 
-// One answer as hex text, `frameBytes` being 5Fh + the glyph's bytes + 00h.
-// An answer longer than the frame comes back one byte longer than the frame
-// (the rest is dropped), so that it is refused rather than cut to fit.
-// Waiting sleeps on the device; STOP ends it.
-std::string ComReceiveAnswer(Program& program, Clock& clock, size_t frameBytes, AnswerPace pace);
+// Appends every byte waiting on the line to `hex`, as hex text; reads no
+// more than `limit` bytes in one go, so that a line that never stops cannot
+// hold the program here.
+void ComTakeInput(Program& program, std::string& hex, size_t limit);
 
 // Waits until the device has sent every byte given to it, at most the wait
 // time; returns whether it has.

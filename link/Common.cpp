@@ -103,8 +103,6 @@ void SendHex(Program& program, Host& host, std::string_view hex) {
     SerialService& comm = Comm(program);
     const size_t n = hex.size() / 2;
     for (size_t i = 0; i < n; ++i) {
-        if (program.SendError && program.TimeoutEndsText)
-            break;
         const int64_t deadline = host.NowMs() + int64_t{program.WaitTime} * 1000;
         if (program.DTRSignal)
             program.SigDtrBusy = !comm.DSRHolding();

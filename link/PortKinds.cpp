@@ -161,7 +161,9 @@ public:
             return terminal_->Drain(timeoutMs);
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (stream_->OutBufferCount() != 0) {
+        // Drained means taken by the printer: a network printer has
+        // acknowledged every byte.
+        while (stream_->Unacknowledged() != 0) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                                   deadline - std::chrono::steady_clock::now())
                                   .count();

@@ -3,15 +3,21 @@
 
 #include "base/Program.h"
 #include "base/Status.h"
+#include "link/ComReceive.h"
 #include "link/Common.h"
 #include "link/LPTComm.h"
 #include "link/SerialService.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace quillet {
 
 namespace {
+
+// No answer is longer than 5Fh, 255 bytes and 00h: a line that keeps giving
+// more is looked at again on the next round.
+constexpr size_t kTakeLimit = 258;
 
 // A serial line, a device that is not a terminal, or a network printer.
 class SerialLink final : public PrinterLink {
@@ -41,12 +47,19 @@ public:
         }
     }
     void EndReading() noexcept override { raw_.reset(); }
-    std::string Ask(std::string_view command, size_t frameBytes, AnswerPace pace) override {
-        ComDiscardInput(p_);
-        Send(command);
-        if (p_.SendError || p_.StopRequested)
-            return {};
-        return ComReceiveAnswer(p_, host_, frameBytes, pace);
+    // Emptying the line costs nothing, so it is emptied before every command.
+    void DiscardInput(bool) override { ComDiscardInput(p_); }
+    void TakeInput(std::string& hex) override { ComTakeInput(p_, hex, kTakeLimit); }
+    void AwaitInput(int ms) override {
+        if (ms > 0)
+            Comm(p_).WaitInput(ms);
+    }
+    Pauses DocumentedPauses() const override { return {400, 100}; }
+    // A printer may take no faster than the line (8N1: ten bits a byte),
+    // whatever the device in between accepted at once.
+    int64_t TakingMs(size_t bytes) const override {
+        const int64_t bitsPerSecond = std::max(p_.COMBaud, 1) * int64_t{100};
+        return (static_cast<int64_t>(bytes) * 10 * 1000 + bitsPerSecond - 1) / bitsPerSecond;
     }
     std::string TroubleWord() const override { return "Error!!"; }
 
@@ -85,25 +98,21 @@ public:
         WaitMs(host_, 500);
     }
     void EndReading() noexcept override { reading_ = false; }
-    std::string Ask(std::string_view command, size_t, AnswerPace pace) override {
-        Send(command);
-        if (p_.SendError || p_.StopRequested)
-            return {};
-        if (pace == AnswerPace::Documented) {
-            WaitMs(host_, 300);
-            std::string answer = LptReverseRead(p_, host_);
-            WaitMs(host_, 300);
-            return answer;
-        }
-        // The reverse channel reads everything the printer offers, so a late
-        // answer comes out with the next one and the two are refused together.
-        const int64_t deadline = host_.NowMs() + int64_t{p_.WaitTime} * 1000;
-        std::string answer;
-        do
-            answer = LptReverseRead(p_, host_);
-        while (answer.empty() && !p_.SendError && !p_.StopRequested && host_.NowMs() < deadline);
-        return answer;
+    // Finding out whether the printer still has something to say takes a
+    // nibble-mode negotiation and its pauses: done only when an answer may
+    // still be owed.
+    void DiscardInput(bool owed) override {
+        if (owed)
+            LptReverseRead(p_, host_);
     }
+    // The reverse channel gives everything the printer offers at once, and
+    // its negotiation takes its own pauses: there is nothing to wait for
+    // in between.
+    void TakeInput(std::string& hex) override { hex += LptReverseRead(p_, host_); }
+    void AwaitInput(int) override {}
+    Pauses DocumentedPauses() const override { return {300, 300}; }
+    // Every byte was strobed into the printer under its handshake.
+    int64_t TakingMs(size_t) const override { return 0; }
     std::string TroubleWord() const override { return "Signal Error!!"; }
 
 private:

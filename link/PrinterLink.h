@@ -6,9 +6,9 @@
 // transfers speak only to this; the kind of link is looked at once, where
 // the link is made.
 #include "base/Host.h"
-#include "link/ComReceive.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,10 +61,22 @@ public:
     virtual void BeginReading() = 0;
     // Flow control as configured again; never fails, may repeat.
     virtual void EndReading() noexcept = 0;
-    // Sends a read command and collects its answer as hex text, at `pace`;
-    // `frameBytes` is 5Fh + the glyph's bytes + 00h. The line is emptied
-    // before the command, so a late answer is never taken for this one.
-    virtual std::string Ask(std::string_view command, size_t frameBytes, AnswerPace pace) = 0;
+    // Drops what the printer still had to say, so that it is never taken for
+    // the answer to the next command. `owed`: an earlier answer may still be
+    // on its way (a link that must ask the printer to find out asks only then).
+    virtual void DiscardInput(bool owed) = 0;
+    // Appends what the printer has said since, as hex text, without waiting.
+    virtual void TakeInput(std::string& hex) = 0;
+    // Sleeps until the printer may have said more, at most `ms`.
+    virtual void AwaitInput(int ms) = 0;
+    // The documented pace's pauses before and after its look at an answer.
+    struct Pauses {
+        int before, after;
+    };
+    virtual Pauses DocumentedPauses() const = 0;
+    // How long a printer may still be taking `bytes` it was sent, at most,
+    // once they have left the PC: what the line's speed allows.
+    virtual int64_t TakingMs(size_t bytes) const = 0;
     // The word the link's questions give their trouble.
     virtual std::string TroubleWord() const = 0;
 };

@@ -351,6 +351,17 @@ int StreamPort::OutBufferCount() {
     return static_cast<int>(std::min<size_t>(held, 1 << 30));
 }
 
+int StreamPort::Unacknowledged() {
+    const int held = OutBufferCount();
+    if (kind_ != DeviceKind::Network)
+        return held;
+    int unacked = 0;
+    if (ioctl(fd_, SIOCOUTQ, &unacked) != 0 || unacked < 0)
+        unacked = 0;
+    return static_cast<int>(
+        std::min<size_t>(pending_.size() + static_cast<size_t>(unacked), 1 << 30));
+}
+
 void StreamPort::DiscardOutput() {
     pending_.clear();
 }

@@ -37,6 +37,10 @@ public:
     // those the kernel has not yet sent and for a FIFO those not yet read.
     // Throws once the printer is gone (connection reset, device removed).
     int OutBufferCount();
+    // Bytes a network printer has not yet acknowledged, sent or not; for
+    // other devices, OutBufferCount(). A printer that acknowledged a byte
+    // has it, whatever became of the PC's copy.
+    int Unacknowledged();
     // Forgets the bytes still waiting here; what the kernel holds goes out.
     void DiscardOutput();
     void Output(std::span<const uint8_t> bytes);

@@ -10,6 +10,8 @@
 #include "link/SignalMonitor.h"
 #include "nvmem/NvCommands.h"
 
+#include <functional>
+
 namespace quillet {
 
 void MnuFileRead_Click(Program& p, Host& host) {
@@ -65,17 +67,34 @@ void DlgRead::CboEndCode_Click(int listIndex) {
         CboEndCode.listIndex = listIndex;
 }
 
+namespace {
+
+// The labels and the progress bar follow the run.
+struct DialogWatch final : TransferWatch {
+    std::function<void(int, int)> glyph;
+    std::function<void(int)> font = [](int) {};
+    void FontBegins(int f) override { font(f); }
+    void GlyphBegins(int f, int slot, int, int) override { glyph(f, slot); }
+};
+
+} // namespace
+
+void DlgRead::ShowGlyph(int font, int slot) {
+    p_.Main.progressWidth = 128 * font + slot;
+    LblCode.text = CodeLabel(slot);
+}
+
 void DlgRead::CmdStart_Click(Host& host) {
     if (started_ || CboStartCode.listIndex > CboEndCode.listIndex)
         return;
     started_ = true;
     PortCloser end{*this};
 
-    int first = 0, last = p_.HasFontB ? 1 : 0;
+    std::vector<int> fonts = ModelFonts(p_);
     if (chosenFont == kFontA) {
-        last = 0;
+        fonts = {0};
     } else if (chosenFont == kFontB) {
-        first = 1;
+        fonts = {1};
         LblFonts.text = "Font-B:";
     }
 
@@ -99,11 +118,18 @@ void DlgRead::CmdStart_Click(Host& host) {
     p_.Main.progressVisible = true;
     Answers.fill({});
     NvTransfer& transfer = Transfer(host);
-    RunOverLink(p_, host, [&] {
-        transfer.Begin();
-        transfer.StartReading();
-        Receive(host, transfer, first, last);
-    });
+    DialogWatch watch;
+    watch.font = [this](int font) {
+        if (font == 1)
+            LblFonts.text = "Font-B:";
+    };
+    watch.glyph = [this](int font, int slot) { ShowGlyph(font, slot); };
+    const GlyphRange range{fonts, CboStartCode.listIndex, CboEndCode.listIndex};
+    const AnswerPace pace = Quick() ? AnswerPace::Quick : AnswerPace::Documented;
+    RunOverLink(p_, host,
+                [&] { Answers = transfer.RunRead(range, pace, ReadPurpose::Read, watch).answers; });
+    // The bar shows the reading over, however it ended.
+    p_.Main.progressWidth = 256;
     if (transfer.Silenced()) {
         // Nobody is there to answer: the reading ends and says so.
         p_.SendError = true;
@@ -120,44 +146,24 @@ void DlgRead::CmdStart_Click(Host& host) {
 
     if (!p_.SendError && !p_.StopRequested) {
         p_.CancelFlag = false;
-        Convert(host, first, last);
+        Convert(host, fonts);
     }
     host.SetHourglass(false);
     RequestClose();
 }
 
-void DlgRead::Receive(Host& host, NvTransfer& transfer, int first, int last) {
-    const AnswerPace pace = Quick() ? AnswerPace::Quick : AnswerPace::Documented;
-    const int from = CboStartCode.listIndex, to = CboEndCode.listIndex;
-    for (int font = first; font <= last; ++font) {
-        if (font == 1)
-            LblFonts.text = "Font-B:";
-        for (int slot = 0; slot < kGlyphCount; ++slot) {
-            p_.Main.progressWidth = 128 * font + slot;
-            LblCode.text = CodeLabel(slot);
-            host.DoEvents();
-            if (from <= slot && slot <= to)
-                Answers[static_cast<size_t>(128 * font + slot)] = transfer.Ask(slot, font, pace);
-            if (transfer.Ended())
-                return;
-        }
-    }
-    p_.Main.progressWidth = 256;
-}
-
 // An upload leaves Set > Model as it was: the model may still be changed.
-void DlgRead::Convert(Host& host, int first, int last) {
+void DlgRead::Convert(Host& host, const std::vector<int>& fonts) {
     p_.Main.progressWidth = 0;
     ShowStatus(p_, host, "Converting the receive data");
     LblLoading.text = "Now Converting...";
     WaitMs(host, 500);
-    for (int font = first; font <= last; ++font)
-        for (int slot = 0; slot < kGlyphCount; ++slot) {
-            p_.Main.progressWidth = 128 * font + slot;
-            LblFonts.text = font == 0 ? "Font-A:" : "Font-B:";
-            LblCode.text = CodeLabel(slot);
-            ConvertAnswer(p_, slot, font, Answers[static_cast<size_t>(128 * font + slot)]);
-        }
+    DialogWatch watch;
+    watch.glyph = [this](int font, int slot) {
+        LblFonts.text = font == 0 ? "Font-A:" : "Font-B:";
+        ShowGlyph(font, slot);
+    };
+    Transfer(host).TakeAnswers(Answers, fonts, ReadPurpose::Read, watch);
     p_.Main.progressWidth = 256;
     WaitMs(host, 500);
 }

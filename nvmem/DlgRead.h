@@ -52,20 +52,19 @@ public:
     std::string focus = "CmdStart";
 
     // One answer per font and code (index 128 x font + slot), as hex text.
-    std::array<std::string, 256> Answers;
+    AnswerBuffer Answers;
 
 protected:
     DlgRead(Program& program, std::string caption, std::string loading)
         : TransferDialog(program, std::move(caption), std::move(loading)) {}
     // What a clean reception ends with: the answers taken into the cells.
-    virtual void Convert(Host& host, int first, int last);
+    virtual void Convert(Host& host, const std::vector<int>& fonts);
     // Set > "&Quick Reading": each command as soon as the last answer is in.
     virtual bool Quick() const { return p_.QuickReading; }
     virtual const char* EndText() const { return "End of Receive"; }
     virtual const char* StoppedText() const { return "Receive Stop"; }
-
-private:
-    void Receive(Host& host, NvTransfer& transfer, int first, int last);
+    // What the dialog's labels show while a run passes the glyphs.
+    void ShowGlyph(int font, int slot);
 };
 
 } // namespace quillet

@@ -10,6 +10,8 @@
 #include "link/SignalMonitor.h"
 #include "nvmem/NvCommands.h"
 
+#include <functional>
+
 namespace quillet {
 
 namespace {
@@ -77,25 +79,37 @@ void DlgVerify::Load(Host& host) {
     CboEndCode.enabled = false;
 }
 
-void DlgVerify::Convert(Host& host, int first, int last) {
+namespace {
+
+// The labels follow the comparison; what is not the same is marked.
+struct CompareWatch final : TransferWatch {
+    std::function<void(int, int)> glyph;
+    Program& p;
+    explicit CompareWatch(Program& program) : p(program) {}
+    void GlyphBegins(int font, int slot, int, int) override { glyph(font, slot); }
+    void GlyphJudged(int font, int slot, ReadBack result) override {
+        if (result != ReadBack::Same)
+            p.VerifyMark[static_cast<size_t>(slot)][static_cast<size_t>(font)] = true;
+    }
+};
+
+} // namespace
+
+void DlgVerify::Convert(Host& host, const std::vector<int>& fonts) {
     p_.Main.progressWidth = 0;
     ShowStatus(p_, host, "Comparing the receive data");
     LblLoading.text = "Now Comparing...";
-    for (int font = first; font <= last; ++font)
-        for (int slot = 0; slot < kGlyphCount; ++slot) {
-            p_.Main.progressWidth = 128 * font + slot;
-            LblFonts.text = font == 0 ? "Font-A:" : "Font-B:";
-            LblCode.text = CodeLabel(slot);
-            const ReadBack result =
-                JudgeAnswer(p_, slot, font, Answers[static_cast<size_t>(128 * font + slot)],
-                            ReadPurpose::Verify);
-            ++compared;
-            if (result == ReadBack::Same)
-                continue;
-            p_.VerifyMark[static_cast<size_t>(slot)][static_cast<size_t>(font)] = true;
-            (result == ReadBack::Differs ? differs : unread)[static_cast<size_t>(font)].push_back(
-                slot);
-        }
+    CompareWatch watch(p_);
+    watch.glyph = [this](int font, int slot) {
+        LblFonts.text = font == 0 ? "Font-A:" : "Font-B:";
+        ShowGlyph(font, slot);
+    };
+    ReadResult result;
+    result.answers = Answers;
+    Transfer(host).JudgeAnswers(result, fonts, watch);
+    differs = result.differs;
+    unread = result.unread;
+    compared = result.compared;
     p_.Main.progressWidth = 256;
 }
 

@@ -27,7 +27,7 @@ public:
     int compared = 0;
 
 protected:
-    void Convert(Host& host, int first, int last) override;
+    void Convert(Host& host, const std::vector<int>& fonts) override;
     bool Quick() const override { return true; }
     const char* EndText() const override { return "End of Verify"; }
     const char* StoppedText() const override { return "Verify Stop"; }

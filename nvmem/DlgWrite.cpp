@@ -6,51 +6,22 @@
 #include "fontcore/HexFontFile.h"
 #include "link/SignalMonitor.h"
 #include "nvmem/NvCommands.h"
+#include "nvmem/Staging.h"
 
 namespace quillet {
 
 namespace {
 
-int StagedFonts(const Program& p) {
-    return p.HasFontB ? 2 : 1;
-}
+// The progress bar follows the glyphs sent.
+struct WriteProgress final : TransferWatch {
+    Program& p;
+    explicit WriteProgress(Program& program) : p(program) {}
+    void GlyphBegins(int font, int slot, int, int) override {
+        p.Main.progressWidth = 128 * font + slot;
+    }
+};
 
 } // namespace
-
-void StageGlyphImages(Program& p) {
-    CutStaging(p);
-    for (int font = 0; font < StagedFonts(p); ++font)
-        for (int slot = 0; slot < kGlyphCount; ++slot) {
-            p.Main.progressWidth = 128 * font + slot;
-            p.FontData[static_cast<size_t>(slot)][0] += GlyphTransferImage(p, slot, font);
-        }
-}
-
-void CutStaging(Program& p) {
-    for (int slot = 0; slot < kGlyphCount; ++slot) {
-        std::string& row0 = p.FontData[static_cast<size_t>(slot)][0];
-        if (row0.size() > 2)
-            row0.resize(2);
-    }
-}
-
-std::string StagedImage(const Program& p, int slot, int font) {
-    const std::string& row0 = p.FontData[static_cast<size_t>(slot)][0];
-    const size_t at = 2 + (font == 1 ? 2 * static_cast<size_t>(GlyphBytes(p, 0)) : 0);
-    if (at >= row0.size())
-        return {};
-    return row0.substr(at, 2 * static_cast<size_t>(GlyphBytes(p, font)));
-}
-
-void SendStagedGlyphs(Program& p, NvTransfer& transfer) {
-    for (int font = 0; font < StagedFonts(p); ++font)
-        for (int slot = 0; slot < kGlyphCount; ++slot) {
-            p.Main.progressWidth = 128 * font + slot;
-            transfer.Send(StagedImage(p, slot, font));
-            if (p.SendError || p.StopRequested)
-                return;
-        }
-}
 
 void MnuFileWrite_Click(Program& p, Host& host) {
     ShowStatus(p, host, "Making the font data for loading.");
@@ -133,18 +104,13 @@ void DlgWrite::CmdStart_Click(Host& host) {
 }
 
 void DlgWrite::Download(Host& host) {
-    NvTransfer& transfer = Transfer(host);
-    transfer.Begin();
-    transfer.SendHeader();
-    WaitMs(host, 1000);
-    if (!p_.SendError && !p_.StopRequested)
-        SendStagedGlyphs(p_, transfer);
+    WriteProgress progress(p_);
+    Transfer(host).RunWrite([this](int slot, int font) { return StagedImage(p_, slot, font); },
+                            progress);
 }
 
 void DlgWrite::Clear(Host& host) {
-    NvTransfer& transfer = Transfer(host);
-    transfer.Begin();
-    transfer.SendClear();
+    Transfer(host).RunClear();
 }
 
 } // namespace quillet

@@ -3,6 +3,7 @@
 // Download and NV clear: the main window's commands and the logic of the
 // dialog that sends them, in download or clear mode.
 #include "base/Host.h"
+#include "nvmem/Staging.h"
 #include "nvmem/Transfer.h"
 
 #include <string>
@@ -17,18 +18,6 @@ void MnuFileWrite_Click(Program& program, Host& host);
 void MnuFileFMemClear_Click(Program& program, Host& host);
 // Toggles the command pair ("&Old Version").
 void MnuSetOldVer_Click(Program& program, Host& host);
-
-// The staging: every slot's row-0 text becomes its two EditMarks followed
-// by the Font-A image and, when the model has one, the Font-B image.
-void StageGlyphImages(Program& program);
-// Cuts every slot's row-0 text back to its two EditMarks.
-void CutStaging(Program& program);
-// The staged image of a slot in a font (2 x GlyphBytes characters).
-std::string StagedImage(const Program& program, int slot, int font);
-
-// Sends every staged glyph, Font-A then Font-B, one text per glyph, with the
-// progress bar; ends at the first SendError or at a stop request.
-void SendStagedGlyphs(Program& program, NvTransfer& transfer);
 
 class DlgWrite : public TransferDialog {
 public:

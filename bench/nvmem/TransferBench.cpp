@@ -59,6 +59,13 @@ void UseSerialPrinterAt38400(Program& p, const test::SerialPrinter& printer) {
     p.COMBaud = 384;
 }
 
+// The glyph phase of a download alone, as the staging holds it.
+void SendStaged(Program& p, NvTransfer& transfer) {
+    for (int font = 0; font < 2; ++font)
+        for (int slot = 0; slot < 128 && !p.SendError; ++slot)
+            transfer.Send(StagedImage(p, slot, font));
+}
+
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
@@ -75,10 +82,10 @@ void BM_SerialGlyphPhaseAt38400(benchmark::State& state) {
     for (auto _ : state) {
         NvTransfer transfer(p, host);
         transfer.Begin();
-        transfer.SendHeader();
+        transfer.Send(WriteHeader(p));
         printer.Sync();
         const auto t0 = std::chrono::steady_clock::now();
-        SendStagedGlyphs(p, transfer);
+        SendStaged(p, transfer);
         printer.Sync(); // until the printer has taken the last byte
         const double s = Seconds(t0);
         state.SetIterationTime(s);
@@ -108,10 +115,10 @@ void BM_ParallelGlyphPhase(benchmark::State& state) {
     double seconds = 0;
     NvTransfer transfer(p, host);
     for (auto _ : state) {
-        transfer.SendHeader();
+        transfer.Send(WriteHeader(p));
         const int64_t calls0 = printer.PortCalls(), reads0 = printer.StatusReads();
         const auto t0 = std::chrono::steady_clock::now();
-        SendStagedGlyphs(p, transfer);
+        SendStaged(p, transfer);
         seconds += Seconds(t0);
         calls += printer.PortCalls() - calls0;
         reads += printer.StatusReads() - reads0;
@@ -289,6 +296,64 @@ void BM_VerifyAt38400(benchmark::State& state) {
     state.counters["marked"] = static_cast<double>(marked) / n;
 }
 BENCHMARK(BM_VerifyAt38400)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
+
+// File > "Verify data ..." against a printer that takes read commands and
+// never answers, at the default wait time of 5 s: three codes waited out,
+// then the verify ends. Before answers were framed by the wait time it ended
+// the same way; `limit_s` is what it must stay within.
+void BM_VerifyOfASilentPrinter(benchmark::State& state) {
+    test::SerialPrinter printer({"--baud", "38400"});
+    Program p;
+    BenchHost host;
+    Prepare(p, host);
+    UseSerialPrinterAt38400(p, printer);
+    ApplyInterfaceConfig(p, host);
+    printer.Command("silent 1");
+    host.user = [&](ModalDialog& dialog) { static_cast<DlgRead&>(dialog).CmdStart_Click(host); };
+    double reading = 0;
+    for (auto _ : state) {
+        const double link = ReadingSeconds(p, host, MnuFileVerify_Click);
+        state.SetIterationTime(link);
+        reading += link;
+        host.questions = 0;
+    }
+    state.counters["reading_s"] = reading / static_cast<double>(state.iterations());
+    state.counters["limit_s"] = 30;
+}
+BENCHMARK(BM_VerifyOfASilentPrinter)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+
+// Set > "&Quick Reading" of both fonts from a printer at 38,400 bit/s whose
+// answers stop for 400 ms after their first ten bytes. The quiet of 100 ms
+// used to end each answer there and take its tail for the next one's head;
+// now each answer is waited on to its end: the link time against the
+// line's plus 256 pauses.
+void BM_QuickUploadOfAPausingPrinter(benchmark::State& state) {
+    test::SerialPrinter printer({"--baud", "38400"});
+    Program p;
+    BenchHost host;
+    Prepare(p, host);
+    UseSerialPrinterAt38400(p, printer);
+    p.QuickReading = true;
+    ApplyInterfaceConfig(p, host);
+    printer.Command("pause 10 400");
+    host.user = [&](ModalDialog& dialog) { static_cast<DlgRead&>(dialog).CmdStart_Click(host); };
+    constexpr int kMoved = 256 * 10 + 128 * (36 + 2) + 128 * (27 + 2);
+    const double least = kMoved / kLineBytesPerSecond + 256 * 0.4;
+    double reading = 0;
+    for (auto _ : state) {
+        const double link = ReadingSeconds(p, host, MnuFileRead_Click);
+        state.SetIterationTime(link);
+        reading += link;
+        if (p.CancelFlag || host.questions || p.EditMark(127, 1) != '1')
+            state.SkipWithError("the upload failed");
+    }
+    state.counters["reading_s"] = reading / static_cast<double>(state.iterations());
+    state.counters["line_and_pauses_s"] = least;
+}
+BENCHMARK(BM_QuickUploadOfAPausingPrinter)
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 } // namespace
 

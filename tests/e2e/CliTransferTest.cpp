@@ -320,6 +320,19 @@ TEST_F(CliSerial, AGlyphNotReadBackIsADifference) {
     EXPECT_EQ(run.out.find("verified"), std::string::npos) << run.out;
 }
 
+// A printer slower than the pseudo-terminal in front of it still holds glyph
+// data when the write has left the PC: the verify that follows waits for it
+// to be taken before it counts an answer as missing.
+TEST_F(CliTransfer, WriteThenVerifyPassesOnAPrinterSlowerThanTheDevice) {
+    SerialPrinter printer({"--baud", "9600"});
+    CliRun run = Run({"write", "--port", printer.Device(), "--baud", "9600", "--font-a",
+                      folder.File("A.cgh"), "--font-b", folder.File("B.cgh"), "--verify"});
+    ASSERT_EQ(run.status, cli::kExitDone) << run.out << run.err;
+    EXPECT_NE(run.out.find("verified: 256 glyphs"), std::string::npos) << run.out;
+    printer.Sync();
+    EXPECT_EQ(Hex(printer.Nv(kStart, 128 * (kGlyphA + kGlyphB))), Hex(ExpectedNv()));
+}
+
 // One run writes to a printer that takes its bytes at the line's pace; the
 // next run, started at once, must not discard what is still on its way: the
 // printer would take the read commands for the rest of its glyph data.
@@ -500,15 +513,14 @@ std::vector<uint8_t> HeldFontB() {
 }
 
 // write with one font keeps the other only if every glyph of it came back
-// whole: a printer that answers 5F 00, or whose answers stop for a while in
-// the middle, must not get that font written back as blanks or cut glyphs.
+// whole: a printer that answers 5F 00 must not get that font written back as
+// blanks or cut glyphs.
 TEST_F(CliSerial, WriteKeepsTheOtherFontOnlyWhenItCameBackWhole) {
     struct Case {
         const char* name;
         std::vector<std::string> commands;
     } cases[] = {
         {"answer empty", {"answer empty"}},
-        {"a pause inside each answer", {"pause 10 400"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -533,11 +545,6 @@ TEST_F(CliSerial, WriteKeepsTheOtherFontOnlyWhenItCameBackWhole) {
         EXPECT_EQ(printer.Counts().writes, 0);
         EXPECT_EQ(Hex(printer.Nv(kStart, before.size())), Hex(before));
         ASSERT_EQ(printer.Command("answer full"), "ok");
-        ASSERT_EQ(printer.Command("pause 0 0"), "ok");
-        // The printer still owes the tails of the answers it paused; were they
-        // to arrive during the next run, they would cut its first answer.
-        if (c.name == std::string("a pause inside each answer"))
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     }
 
     // Whole answers: the font is kept, and the report says which.
@@ -552,17 +559,21 @@ TEST_F(CliSerial, WriteKeepsTheOtherFontOnlyWhenItCameBackWhole) {
     EXPECT_EQ(Hex(printer.Nv(kStart + 128 * kGlyphA, b.size())), Hex(b));
 }
 
-// A short answer at the quick pace is asked for once more before it counts
-// as short.
-TEST_F(CliSerial, AnAnswerCutByAPauseIsAskedForOnceMore) {
+// An answer cut by a pause longer than the line's quiet is waited for to its
+// end, within the wait time: taken whole, asked for once, over a real link.
+TEST_F(CliSerial, AnAnswerCutByAPauseIsTakenWhole) {
     printer.LoadNv(kStart, ExpectedNv());
     ASSERT_EQ(printer.Command("pause 10 400"), "ok");
     CliRun run = Run(
         Args({"read", "--font-a", folder.File("RA.cgh"), "--from", "80", "--to", "80", "--json"}));
-    // Every answer is cut alike, so the second is no better; the read says so.
-    EXPECT_EQ(run.status, cli::kExitPrinter) << run.err;
+    ASSERT_EQ(run.status, cli::kExitDone) << run.err;
     printer.Sync();
-    EXPECT_EQ(printer.Counts().reads, 2);
+    EXPECT_EQ(printer.Counts().reads, 1);
+    Program p;
+    TestHost host;
+    StartOnStandard(p, host);
+    ASSERT_EQ(StoreGlyphLines(p, folder.Read("RA.cgh")), 128);
+    EXPECT_EQ(GlyphTransferImage(p, 0, 0), Hex(ExpectedGlyph(0, 0)));
 }
 
 // The count of glyphs read is the count of codes asked for and taken.

@@ -636,10 +636,11 @@ TEST_P(Transfers, AnUploadWithTheOldCommandPair) {
 // Only a whole frame counts as read back: a printer that answers 5F 00 to
 // every read command has verified nothing, even against blank cells.
 TEST_P(Transfers, VerifyOfBlankCellsAgainstEmptyAnswersFindsNothingReadBack) {
-    if (GetParam() == FrontKind::Serial || GetParam() == FrontKind::Network)
-        GTEST_SKIP() << "each 5F 00 is a short answer, asked for twice and each time waited "
-                        "on for the line's quiet (51 s in all); DlgReadTest has the serial "
-                        "link on the virtual clock";
+    if (GetParam() != FrontKind::ParallelXFlagHigh)
+        GTEST_SKIP() << "the first 5F 00 is waited out to the wait time and each after it "
+                        "for the line's quiet, each a reverse read on the parallel port (with "
+                        "XFlag low a whole pattern poll); one front shows the rule, and "
+                        "DlgReadTest has the serial link on the virtual clock";
     front->SetAnswering(Answering::Empty);
     UseReading();
     MnuFileVerify_Click(p, host);

@@ -96,6 +96,10 @@ PrinterCounts ParallelPrinter::Counts() const {
 void ParallelPrinter::SetAnswering(Answering how) const {
     Fn<void (*)(int32_t)>("vprinter_set_answering")(static_cast<int32_t>(how));
 }
+void ParallelPrinter::SetAnswerTiming(int delayMs, int pauseAfter, int pauseMs) const {
+    Fn<void (*)(int32_t, int32_t, int32_t)>("vprinter_set_answer_timing")(delayMs, pauseAfter,
+                                                                          pauseMs);
+}
 int64_t ParallelPrinter::StatusReads() const {
     return Fn<int64_t (*)()>("vprinter_status_reads")();
 }

@@ -49,6 +49,9 @@ public:
     int64_t StatusReads() const;
     PrinterCounts Counts() const;
     void SetAnswering(Answering how) const;
+    // Answers come `delayMs` of real time after their command; with
+    // `pauseAfter` > 0 each stops for `pauseMs` after that many bytes.
+    void SetAnswerTiming(int delayMs, int pauseAfter, int pauseMs) const;
     int64_t RefusedStrobes() const;
     int64_t StrayCalls() const;
     int Control() const;

@@ -44,65 +44,17 @@ TEST_F(Reception, WhatWaitsOnTheLineIsDroppedBeforeAQuestion) {
     EXPECT_TRUE(comm->received.empty());
 }
 
-// Frame of 4 bytes: 5F, two glyph bytes, 00.
-TEST_F(Reception, TheQuickReaderEndsAnAnswerAsSoonAsItCan) {
-    struct Case {
-        const char* name;
-        std::vector<uint8_t> bytes;
-        std::string answer;
-        int64_t took; // ms
-    };
-    const Case cases[] = {
-        {"complete: at once", {0x5F, 0x11, 0x13, 0x00}, "5F111300", 0},
-        {"5F 00 alone: after 100 ms of quiet", {0x5F, 0x00}, "5F00", 100},
-        {"nothing: the wait time", {}, "", 5000},
-        {"longer than the frame: one byte past it, the rest dropped",
-         {0x5F, 1, 2, 0x00, 0x5F, 3, 4, 0x00},
-         "5F010200"
-         "5F",
-         0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        comm->received.assign(c.bytes.begin(), c.bytes.end());
-        comm->inputSleeps.clear();
-        const int64_t t0 = host.now;
-        EXPECT_EQ(ComReceiveAnswer(program, host, 4, AnswerPace::Quick), c.answer);
-        EXPECT_GE(host.now - t0, c.took);
-        EXPECT_LE(host.now - t0, c.took + 20);
-        EXPECT_TRUE(comm->received.empty());
-        // The wait sleeps on the device, a slice at a time, never spins.
-        for (int ms : comm->inputSleeps) {
-            EXPECT_GT(ms, 0);
-            EXPECT_LE(ms, 10);
-        }
-        if (c.answer.empty()) {
-            EXPECT_LE(comm->inputSleeps.size(), static_cast<size_t>(c.took / 10 + 2));
-        }
-    }
-}
-
-TEST_F(Reception, StopEndsTheQuickWait) {
-    host.onDoEvents = [this] {
-        host.now += 1;
-        program.StopRequested = true;
-    };
-    const int64_t t0 = host.now;
-    EXPECT_EQ(ComReceiveAnswer(program, host, 4, AnswerPace::Quick), "");
-    EXPECT_LT(host.now - t0, 50);
-}
-
-// The documented pace: 400 ms, what has come, 100 ms; an answer that comes
-// after the window is not part of this one.
-TEST_F(Reception, TheDocumentedPaceTakesWhatCameWithinItsWindow) {
-    const int64_t t0 = host.now;
-    Arrive({0x5F, 0x00});
-    EXPECT_EQ(ComReceiveAnswer(program, host, 4, AnswerPace::Documented), "5F00");
-    EXPECT_EQ(host.totalWaitedMs, 500);
-    EXPECT_GE(host.now - t0, 500);
-    Arrive({0x5F, 1, 2, 0x00, 0x5F});
-    EXPECT_EQ(ComReceiveAnswer(program, host, 4, AnswerPace::Documented), "5F0102005F");
-    EXPECT_TRUE(comm->received.empty());
+// What waits on the line is taken as hex text, never more than the limit in
+// one go; the rest stays for the next look.
+TEST_F(Reception, WhatHasComeIsTakenUpToTheLimit) {
+    std::string hex = "5F";
+    Arrive({0x11, 0x13, 0x00, 0xAB});
+    ComTakeInput(program, hex, 3);
+    EXPECT_EQ(hex, "5F111300");
+    ComTakeInput(program, hex, 3);
+    EXPECT_EQ(hex, "5F111300AB");
+    ComTakeInput(program, hex, 3);
+    EXPECT_EQ(hex, "5F111300AB");
 }
 
 TEST_F(Reception, DrainWaitsForTheQueueAndGivesUpAfterTheWaitTime) {
@@ -124,23 +76,6 @@ TEST_F(Reception, DrainWaitsForTheQueueAndGivesUpAfterTheWaitTime) {
     EXPECT_FALSE(ComDrain(program, host));
     EXPECT_GE(host.now - t1, 5000);
     EXPECT_LT(host.now - t1, 5100);
-}
-
-// Where nobody is asked whether to go on, a byte the printer did not take
-// within the wait time ends the text then, not after a second wait.
-TEST_F(Reception, ATimedOutByteEndsTheTextWhenNobodyIsAsked) {
-    comm->outQueue = [&] { return comm->sent.size() == 1 ? 1 : 0; };
-    program.TimeoutEndsText = true;
-    const int64_t t0 = host.now;
-    ComSendHex(program, host, "0102");
-    EXPECT_EQ(comm->sent, (std::vector<uint8_t>{1}));
-    EXPECT_TRUE(program.SendError);
-    EXPECT_TRUE(host.messages.empty());
-    EXPECT_GE(host.now - t0, 5000);
-    EXPECT_LT(host.now - t0, 5100);
-    // The wait slept on the device.
-    EXPECT_FALSE(comm->outputSleeps.empty());
-    EXPECT_LE(comm->outputSleeps.size(), 5000u / 20 + 2);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 
 namespace quillet::test {
@@ -263,6 +264,14 @@ TEST_F(DlgReadTest, StopOrAFailureLeavesFontDataUntouched) {
         EXPECT_FALSE(comm->open);
         EXPECT_EQ(comm->handshaking, 1);
         EXPECT_EQ(p.Main.LblMessage.text, " End of font receive");
+        // A port library that cannot be loaded says so; the serial port is
+        // never reached then.
+        const bool portError =
+            !host.messages.empty() && host.messages.back().title == "Port Error!";
+        EXPECT_EQ(portError, std::string(c.name) == "no port library");
+        if (portError)
+            EXPECT_TRUE(comm->sent.empty());
+        host.messages.clear();
         comm->dsr = [] { return true; };
         comm->failOpen = false;
         comm->sent.clear();
@@ -347,9 +356,9 @@ TEST_F(DlgReadTest, ALateAnswerIsNeverGivenToTheNextCode) {
         EXPECT_LT(commandTimes[i] - commandTimes[i - 1], 450 + 40) << i;
 }
 
-// The quick reader: a complete answer ends at once, a short one after 100 ms
-// of quiet ("5F 00" alone is still a blank glyph), none after the wait time;
-// the documented pauses are not used.
+// The quick reader: a complete answer ends at once; a short one, or none,
+// at the wait time, since a pause inside an answer looks like its end ("5F 00"
+// alone is still a blank glyph); the documented pauses are not used.
 TEST_F(DlgReadTest, QuickReadingTakesEachAnswerAtThePrintersPace) {
     p.QuickReading = true;
     const int64_t waited = host.totalWaitedMs;
@@ -370,12 +379,11 @@ TEST_F(DlgReadTest, QuickReadingTakesEachAnswerAtThePrintersPace) {
         std::vector<uint8_t> answer;
         char mark;
         int64_t atLeast, below; // ms from the command to the next one
-        size_t commands;        // a short answer is asked for once more
     };
     const Case cases[] = {
-        {"5F 00 alone: a blank glyph", {0x5F, 0x00}, '1', 100, 150, 3},
-        {"short, no 00: refused", {0x5F, 0x12, 0x34}, '0', 100, 150, 3},
-        {"nothing: the wait time", {}, '0', 5000, 5050, 2},
+        {"5F 00 alone: a blank glyph", {0x5F, 0x00}, '1', 5000, 5050},
+        {"short, no 00: refused", {0x5F, 0x12, 0x34}, '0', 5000, 5050},
+        {"nothing: the wait time", {}, '0', 5000, 5050},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -395,10 +403,8 @@ TEST_F(DlgReadTest, QuickReadingTakesEachAnswerAtThePrintersPace) {
         script.Attach(host);
         script.steps = {Choose(DlgRead::kFontA, 0, 1), Script::Start()};
         MnuFileRead_Click(p, host);
-        ASSERT_EQ(commandTimes.size(), c.commands);
-        if (c.commands == 3) {
-            EXPECT_EQ(commands[1], commands[0]) << "the same glyph asked for again";
-        }
+        ASSERT_EQ(commandTimes.size(), 2u) << "each glyph asked for once";
+        EXPECT_NE(commands[1], commands[0]);
         EXPECT_GE(commandTimes[1] - commandTimes[0], c.atLeast);
         EXPECT_LT(commandTimes[1] - commandTimes[0], c.below);
         EXPECT_EQ(p.EditMark(0, 0), c.mark);
@@ -510,11 +516,11 @@ TEST_F(DlgReadTest, VerifyIsOfferedWhereReadDataIs) {
     EXPECT_EQ(verify.caption, "&Verify data ...");
     // Right after Read data in the File menu.
     const auto& items = p.Main.MenuItems();
-    for (size_t i = 0; i + 1 < items.size(); ++i) {
-        if (items[i].name == "MnuFileRead") {
-            EXPECT_EQ(items[i + 1].name, "MnuFileVerify");
-        }
-    }
+    const auto read = std::find_if(items.begin(), items.end(),
+                                   [](const MenuItem& item) { return item.name == "MnuFileRead"; });
+    ASSERT_NE(read, items.end());
+    ASSERT_NE(read + 1, items.end());
+    EXPECT_EQ((read + 1)->name, "MnuFileVerify");
     for (const bool bidirectional : {false, true}) {
         p.Interface = kInterfaceParallel;
         p.LPTBidirection = bidirectional;
@@ -586,7 +592,7 @@ TEST_F(DlgReadTest, AVerifyCountsOnlyWholeFramesAsReadBack) {
     };
     script.Attach(host);
     MnuFileVerify_Click(p, host);
-    EXPECT_EQ(commands.size(), 512u) << "each short answer asked for once more";
+    EXPECT_EQ(commands.size(), 256u) << "each glyph asked for once";
     ASSERT_FALSE(host.messages.empty());
     EXPECT_NE(host.messages.back().text.find("256 of 256 glyphs differ or were not read back"),
               std::string::npos)

@@ -254,6 +254,13 @@ TEST_F(DlgWriteTest, ALinkFailureIsATerminalErrorAndThePortIsClosed) {
         }
         EXPECT_EQ(comm->sent.size(), c.sent);
         EXPECT_GE(host.totalWaitedMs - waited, 2 * 2000); // the result is shown, then it closes
+        // The parallel path never reaches the serial port: what shows its
+        // failure is the port library's own message, once for each command.
+        size_t portErrors = 0;
+        for (const auto& m : host.messages)
+            portErrors += m.title == "Port Error!";
+        EXPECT_EQ(portErrors, std::string(c.name) == "no port library" ? 2u : 0u);
+        host.messages.clear();
     }
 }
 

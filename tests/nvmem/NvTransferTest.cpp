@@ -9,6 +9,7 @@
 #include "link/Common.h"
 #include "link/FakeLinks.h"
 #include "link/InterfaceView.h"
+#include "nvmem/NvCommands.h"
 #include "support/Models.h"
 #include "support/TestHost.h"
 
@@ -19,57 +20,82 @@
 namespace quillet::test {
 namespace {
 
-// A link that answers from a script and logs what it is asked to do.
+// A link that answers from a script and logs what it is asked to do: each
+// read command is answered by the next scripted answer, given in pieces that
+// arrive at their time (ms after the command) on the test's clock.
 class ScriptedLink final : public PrinterLink {
 public:
-    explicit ScriptedLink(Program& p) : p_(p) {}
+    struct Piece {
+        int64_t at;
+        std::string hex;
+    };
+    using Answer = std::vector<Piece>;
+    ScriptedLink(Program& p, TestHost& host) : p_(p), host_(host) {}
     std::vector<std::string>* log = nullptr;
-    std::deque<std::string>* answers = nullptr;
+    std::deque<Answer>* answers = nullptr;
     bool drains = true;
+    int64_t takingMs = 0;
 
     std::string Device() const override { return "/dev/ttyTest"; }
     void Begin() override { log->push_back("begin"); }
     void End() noexcept override { log->push_back("end"); }
-    void Send(std::string_view hex) override { log->push_back("send " + std::string(hex)); }
+    void Send(std::string_view hex) override {
+        log->push_back("send " + std::string(hex));
+        if (hex.substr(0, 4) != "1C67" || hex.size() != 20 || (hex[5] != '4' && hex[5] != '2'))
+            return;
+        if (answers->empty())
+            return;
+        for (const Piece& piece : answers->front())
+            arriving_.push_back({host_.now + piece.at, piece.hex});
+        answers->pop_front();
+    }
     bool Drain() override { return drains; }
     void BeginReading() override { log->push_back("reading"); }
     void EndReading() noexcept override { log->push_back("flow"); }
-    std::string Ask(std::string_view command, size_t frameBytes, AnswerPace pace) override {
-        log->push_back("ask " + std::string(command) + " " + std::to_string(frameBytes) +
-                       (pace == AnswerPace::Quick ? " quick" : " documented"));
-        if (answers->empty())
-            return {};
-        std::string a = answers->front();
-        answers->pop_front();
-        return a;
+    void DiscardInput(bool owed) override {
+        log->push_back(owed ? "discard owed" : "discard");
+        while (!arriving_.empty() && arriving_.front().at <= host_.now)
+            arriving_.pop_front();
     }
+    void TakeInput(std::string& hex) override {
+        while (!arriving_.empty() && arriving_.front().at <= host_.now) {
+            hex += arriving_.front().hex;
+            arriving_.pop_front();
+        }
+    }
+    void AwaitInput(int ms) override { host_.now += ms; }
+    Pauses DocumentedPauses() const override { return {400, 100}; }
+    int64_t TakingMs(size_t) const override { return takingMs; }
     std::string TroubleWord() const override { return "Error!!"; }
 
 private:
     Program& p_;
+    TestHost& host_;
+    std::deque<Piece> arriving_;
 };
 
 struct NvTransferTest : ::testing::Test {
     NvTransferTest() {
         StartOnStandard(p, host);
-        auto scripted = std::make_unique<ScriptedLink>(p);
+        auto scripted = std::make_unique<ScriptedLink>(p, host);
         scripted->log = &log;
         scripted->answers = &answers;
         link = scripted.get();
         transfer = std::make_unique<NvTransfer>(p, host, std::move(scripted));
+        host.onDoEvents = [this] { host.now += 1; };
     }
-    // The log without the ask lines' commands.
+    // The read commands sent.
     int Asks() const {
         int n = 0;
         for (const std::string& line : log)
-            n += line.rfind("ask ", 0) == 0;
+            n += line.rfind("send 1C673", 0) == 0 && line.size() == 25;
         return n;
     }
 
     Program p;
     TestHost host;
     std::vector<std::string> log;
-    std::deque<std::string> answers;
+    std::deque<ScriptedLink::Answer> answers;
     ScriptedLink* link = nullptr;
     std::unique_ptr<NvTransfer> transfer;
 };
@@ -93,6 +119,12 @@ TEST_F(NvTransferTest, WhatCountsAsReadBackDependsOnThePurpose) {
          ReadBack::NotRead},
         {"without its closing 00h", "5F" + std::string(72, '1'), 0, ReadBack::NotRead,
          ReadBack::NotRead},
+        {"a frame's length, its last byte not 00h", "5F" + std::string(72, '0') + "01", 0,
+         ReadBack::NotRead, ReadBack::NotRead},
+        {"one data byte short, 5Fh first and 00h last", "5F" + std::string(70, '0') + "00", 0,
+         ReadBack::Same, ReadBack::NotRead},
+        {"a frame's length, its first byte not 5Fh", "5E" + std::string(72, '0') + "00", 0,
+         ReadBack::NotRead, ReadBack::NotRead},
         {"one byte longer", "5F" + std::string(74, '0') + "00", 0, ReadBack::NotRead,
          ReadBack::NotRead},
         {"nothing", "", 0, ReadBack::NotRead, ReadBack::NotRead},
@@ -122,47 +154,135 @@ TEST_F(NvTransferTest, ReadCommandsAddressEachGlyphFromTheModelsStart) {
     EXPECT_EQ(transfer->AddressOf(0x40, 0), 0x6900u); // C0h: the low byte carries
     EXPECT_EQ(transfer->AddressOf(0, 1), 0x7200u);    // Font-B after 128 x 36 bytes
     EXPECT_EQ(transfer->AddressOf(2, 1), 0x7200u + 54);
-    answers = {kBlankFrameA};
+    answers = {{{0, kBlankFrameA}}};
     transfer->Ask(0x40, 0, AnswerPace::Documented);
-    EXPECT_EQ(log.back(), "ask 1C673400006900002400 38 documented");
+    EXPECT_EQ(log.back(), "send 1C673400006900002400");
     p.CommandVariant = CommandPair::Old;
     transfer->Ask(1, 1, AnswerPace::Quick);
-    EXPECT_EQ(log.back(), "ask 1C6732001B7200001B00 29 quick");
+    EXPECT_EQ(log.back(), "send 1C6732001B7200001B00");
 }
 
-TEST_F(NvTransferTest, AShortAnswerIsAskedForOnceMoreAtTheQuickPaceOnly) {
+// An answer is over when it has its frame's length, or at the wait time: a
+// pause inside it looks like its end. Frames of 38 bytes (Font-A).
+TEST_F(NvTransferTest, AnAnswerIsFramedByItsLengthAndTheWaitTime) {
+    const std::string head = kBlankFrameA.substr(0, 20), tail = kBlankFrameA.substr(20);
     struct Case {
         const char* name;
-        std::deque<std::string> answers;
+        ScriptedLink::Answer answer;
         AnswerPace pace;
-        int asks;
         std::string taken;
+        int64_t atLeast, below; // ms the answer took
     } cases[] = {
-        {"whole at once", {kBlankFrameA}, AnswerPace::Quick, 1, kBlankFrameA},
-        {"cut, then whole", {"5F0000", kBlankFrameA}, AnswerPace::Quick, 2, kBlankFrameA},
-        {"cut twice: the second", {"5F0000", "5F00"}, AnswerPace::Quick, 2, "5F00"},
-        {"cut, then nothing: the first", {"5F0000", ""}, AnswerPace::Quick, 2, "5F0000"},
-        {"longer than a frame: refused as it is",
-         {kBlankFrameA + "5F"},
+        {"whole at once", {{0, kBlankFrameA}}, AnswerPace::Quick, kBlankFrameA, 0, 30},
+        {"a pause of 400 ms inside",
+         {{0, head}, {400, tail}},
          AnswerPace::Quick,
-         1,
-         kBlankFrameA + "5F"},
-        {"cut at the documented pace: taken",
-         {"5F00", kBlankFrameA},
+         kBlankFrameA,
+         400,
+         430},
+        {"a pause of 4.9 s inside",
+         {{0, head}, {4900, tail}},
+         AnswerPace::Quick,
+         kBlankFrameA,
+         4900,
+         4930},
+        {"nothing: the wait time", {}, AnswerPace::Quick, "", 5000, 5030},
+        {"5F 00 alone: the wait time, since more could come",
+         {{0, "5F00"}},
+         AnswerPace::Quick,
+         "5F00",
+         5000,
+         5030},
+        {"longer than a frame: one byte more, so that it is refused",
+         {{0, kBlankFrameA + "5F0000"}},
+         AnswerPace::Quick,
+         kBlankFrameA + "5F",
+         0,
+         30},
+        {"documented, whole: its pauses",
+         {{0, kBlankFrameA}},
          AnswerPace::Documented,
-         1,
-         "5F00"},
+         kBlankFrameA,
+         500,
+         530},
+        {"documented, its rest after the look",
+         {{0, head}, {700, tail}},
+         AnswerPace::Documented,
+         kBlankFrameA,
+         800,
+         830},
+        {"documented, nothing at the look",
+         {{600, kBlankFrameA}},
+         AnswerPace::Documented,
+         "",
+         500,
+         530},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        transfer->End();
+        transfer->Begin();
+        answers = {c.answer};
+        const int64_t t0 = host.now;
+        EXPECT_EQ(transfer->Ask(0, 0, c.pace), c.taken);
+        EXPECT_GE(host.now - t0, c.atLeast);
+        EXPECT_LT(host.now - t0, c.below);
+        EXPECT_EQ(Asks(), 1) << "never asked for twice";
         log.clear();
-        answers = c.answers;
-        EXPECT_EQ(transfer->Ask(0, 0, c.pace), c.taken) << c.name;
-        EXPECT_EQ(Asks(), c.asks) << c.name;
+        host.now += 10000; // what the scripted printer still owed is gone
     }
 }
 
+// Anything but one whole frame may have more behind it: the line is emptied
+// before the next command, by a link that must ask for it too.
+TEST_F(NvTransferTest, TheLineIsEmptiedBeforeACommandThatMayFindALateAnswer) {
+    transfer->Begin();
+    answers = {{{0, kBlankFrameA}}, {}, {{0, kBlankFrameA}}};
+    transfer->Ask(0, 0, AnswerPace::Quick);
+    transfer->Ask(1, 0, AnswerPace::Quick);
+    transfer->Ask(2, 0, AnswerPace::Quick);
+    std::vector<std::string> discards;
+    for (const std::string& line : log)
+        if (line.rfind("discard", 0) == 0)
+            discards.push_back(line);
+    EXPECT_EQ(discards, (std::vector<std::string>{"discard", "discard", "discard owed"}));
+}
+
+// A printer whose answers really are short: the first is waited out to the
+// wait time; the next of the same length ends once the line is quiet.
+TEST_F(NvTransferTest, APrintersShortAnswersCostTheWaitTimeOnce) {
+    transfer->Begin();
+    answers = {{{0, "5F00"}}, {{0, "5F00"}}, {{0, "5F1200"}}};
+    int64_t t0 = host.now;
+    EXPECT_EQ(transfer->Ask(0, 0, AnswerPace::Quick), "5F00");
+    EXPECT_GE(host.now - t0, 5000);
+    t0 = host.now;
+    EXPECT_EQ(transfer->Ask(1, 0, AnswerPace::Quick), "5F00");
+    EXPECT_GE(host.now - t0, 100);
+    EXPECT_LT(host.now - t0, 150);
+    // Another length proves nothing: waited out again.
+    t0 = host.now;
+    EXPECT_EQ(transfer->Ask(2, 0, AnswerPace::Quick), "5F1200");
+    EXPECT_GE(host.now - t0, 5000);
+}
+
+// Right after a write, the printer may still be taking it at the line's
+// pace: the first answer is waited for that much longer.
+TEST_F(NvTransferTest, AReadAfterAWriteWaitsForThePrinterToTakeIt) {
+    link->takingMs = 9000;
+    TransferWatch none;
+    transfer->RunWrite([](int, int) { return std::string("00"); }, none);
+    ASSERT_FALSE(p.SendError);
+    answers = {{{9000 + 4000, kBlankFrameA}}};
+    EXPECT_EQ(transfer->Ask(0, 0, AnswerPace::Quick), kBlankFrameA);
+    // Later, the wait time alone.
+    host.now += 20000;
+    answers = {{{6000, kBlankFrameA}}};
+    EXPECT_EQ(transfer->Ask(1, 0, AnswerPace::Quick), "");
+}
+
 TEST_F(NvTransferTest, ThreeCodesWithoutAByteEndAQuickRead) {
-    answers = {"", "", kBlankFrameA, "", "", ""};
+    answers = {{}, {}, {{0, kBlankFrameA}}, {}, {}, {}};
     for (int i = 0; i < 5; ++i) {
         transfer->Ask(i, 0, AnswerPace::Quick);
         EXPECT_FALSE(transfer->Silenced()) << i;
@@ -185,17 +305,19 @@ TEST_F(NvTransferTest, ThreeCodesWithoutAByteEndAQuickRead) {
 
 TEST_F(NvTransferTest, WritingAfterReadingPutsTheFlowControlBackFirst) {
     transfer->Begin();
-    answers = {kBlankFrameA};
+    answers = {{{0, kBlankFrameA}}};
     transfer->Ask(0, 1, AnswerPace::Quick);
-    transfer->SendHeader();
-    transfer->SendGlyph(0, 0);
+    TransferWatch none;
+    transfer->RunWrite([this](int slot, int font) { return GlyphTransferImage(p, slot, font); },
+                       none);
     transfer->End();
-    ASSERT_EQ(log.size(), 8u);
+    ASSERT_EQ(log.size(), 4u + 2 + 256 + 2);
     EXPECT_EQ(log[0], "begin");
     EXPECT_EQ(log[1], "reading");
-    EXPECT_EQ(log[3], "flow");
-    EXPECT_EQ(log[4], "send 1C67330000600000801F");
-    EXPECT_EQ(log[5], "send " + GlyphTransferImage(p, 0, 0));
+    EXPECT_EQ(log[2], "discard");
+    EXPECT_EQ(log[4], "flow");
+    EXPECT_EQ(log[5], "send 1C67330000600000801F");
+    EXPECT_EQ(log[6], "send " + GlyphTransferImage(p, 0, 0));
     EXPECT_EQ(log.back(), "end");
 }
 
@@ -258,7 +380,7 @@ TEST_F(CoreOverLinks, TheSerialLinkEmptiesTheLineAndReadsWithoutFlowControl) {
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front(), 0);
     // The write that follows has Xoff obeyed again.
-    transfer.SendHeader();
+    transfer.Send(WriteHeader(program));
     EXPECT_EQ(comm->handshaking, 1);
     transfer.End();
     EXPECT_FALSE(comm->open);

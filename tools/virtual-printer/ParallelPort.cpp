@@ -10,6 +10,7 @@
 #include "VirtualPrinterPort.h"
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <iterator>
 
@@ -38,6 +39,16 @@ struct Emulator {
     Mode mode = Mode::Compat;
     std::deque<Transient> transients;
     int64_t portCalls = 0, strayCalls = 0, statusReads = 0;
+    // A printer answers a read command after `answerDelayMs` of real time,
+    // and an answer may stop for the model's pause after its first bytes:
+    // only the first `released` bytes of the answer queue are on offer.
+    long answerDelayMs = 0;
+    struct Due {
+        std::chrono::steady_clock::time_point at;
+        size_t count;
+    };
+    mutable std::deque<Due> due;
+    mutable size_t released = 0;
 
     bool Has(int fault) const { return (faults & fault) != 0; }
 
@@ -52,7 +63,28 @@ struct Emulator {
                (Has(VPRINTER_OFF_LINE) ? 0 : 0x10) | (fault ? 0 : 0x08) | 0x07;
     }
 
-    bool DataAvailable() const { return !model.Answer().empty(); }
+    bool DataAvailable() const {
+        const auto now = std::chrono::steady_clock::now();
+        while (!due.empty() && due.front().at <= now) {
+            released += due.front().count;
+            due.pop_front();
+        }
+        return released > 0 && !model.Answer().empty();
+    }
+
+    // Answer bytes the model queued just now, offered in their time.
+    void Schedule(size_t before) {
+        const size_t count = model.Answer().size() - before;
+        if (count == 0)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        const auto at = now + std::chrono::milliseconds(answerDelayMs);
+        const size_t pauseAt = model.answerPauseAfter;
+        const size_t first = pauseAt > 0 && pauseAt < count ? pauseAt : count;
+        due.push_back({at, first});
+        if (first < count)
+            due.push_back({at + std::chrono::milliseconds(model.answerPauseMs), count - first});
+    }
 
     // A nibble on BUSY (inverted in the register), PE, SELECT, nFault; nAck low.
     static int NibbleStatus(int nibble) {
@@ -156,6 +188,8 @@ struct Emulator {
             if (wasAutoFdLow && !autoFdLow) {
                 const int before = Steady();
                 model.Answer().pop_front();
+                if (released > 0)
+                    --released;
                 mode = Mode::ReverseIdle;
                 Hold(before, reverseReads);
             }
@@ -170,7 +204,9 @@ struct Emulator {
             ++refusedStrobes;
             return;
         }
+        const size_t before = model.Answer().size();
         model.Feed(static_cast<uint8_t>(data));
+        Schedule(before);
         Hold(CompatStatus(true, false), busyReads);
         Hold(CompatStatus(false, true), ackReads);
     }
@@ -189,6 +225,9 @@ struct Emulator {
         mode = Mode::Compat;
         transients.clear();
         portCalls = strayCalls = statusReads = 0;
+        answerDelayMs = 0;
+        due.clear();
+        released = 0;
     }
 };
 
@@ -262,7 +301,15 @@ int32_t vprinter_nv_write(uint32_t address, const uint8_t* in, int32_t len) {
 int32_t vprinter_queue_answer(const uint8_t* bytes, int32_t len) {
     if (len <= 0)
         return 0;
-    return static_cast<int32_t>(Port().model.QueueAnswer(bytes, static_cast<size_t>(len)));
+    const size_t queued = Port().model.QueueAnswer(bytes, static_cast<size_t>(len));
+    Port().released += queued;
+    return static_cast<int32_t>(queued);
+}
+void vprinter_set_answer_timing(int32_t delayMs, int32_t pauseAfter, int32_t pauseMs) {
+    Emulator& e = Port();
+    e.answerDelayMs = delayMs < 0 ? 0 : delayMs;
+    e.model.answerPauseAfter = pauseAfter < 0 ? 0 : static_cast<size_t>(pauseAfter);
+    e.model.answerPauseMs = pauseMs < 0 ? 0 : pauseMs;
 }
 void vprinter_set_xflag(int32_t high) {
     Port().xflagHigh = high != 0;

@@ -46,6 +46,10 @@ int64_t vprinter_port_calls(void);
 int64_t vprinter_status_reads(void);
 /* Strobes while busy or off line: bytes a real printer would not take. */
 int64_t vprinter_refused_strobes(void);
+/* Answers to read commands come `delayMs` of real time after the command's
+ * last byte; with `pauseAfter` > 0 an answer stops for `pauseMs` after that
+ * many bytes, as a printer behind an adapter may. All 0: at once, whole. */
+void vprinter_set_answer_timing(int32_t delayMs, int32_t pauseAfter, int32_t pauseMs);
 /* 0: answers in full, 1: 5Fh 00h only, 2: without the closing 00h. */
 void vprinter_set_answering(int32_t mode);
 /* Bytes taken, write, read and clear commands, refused clears, commands of
