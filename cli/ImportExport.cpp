@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ImportExport.h"
 
-#include "app/DlgSave.h"
 #include "base/Files.h"
 #include "base/Program.h"
 #include "cli/Cli.h"
@@ -201,7 +200,7 @@ int RunPictureImport(const std::vector<std::string>& args, const std::string& pr
         return Fail(err, path + ": " + error);
 
     const std::string name = FileNameOf(path);
-    const std::string header = DlgSave::BuildFontFileHeader(
+    const std::string header = FontFileHeader(
         {"  " + ModelName(p),
          "===== " + std::string(kFontNames[font]) + " =====   " + DateText(host.LocalTime()),
          (image ? "Imported from " : "Read back from the sheet ") + CommentText(name)});
@@ -280,7 +279,7 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
 
     const std::string fontName = FileNameOf(*fontPath);
     const std::string mapPath = MapPathFor(*output);
-    const std::string header = DlgSave::BuildFontFileHeader(
+    const std::string header = FontFileHeader(
         {"  " + ModelName(p),
          "===== " + std::string(kFontNames[font]) + " =====   " + DateText(host.LocalTime()),
          "Imported from " + CommentText(fontName)});
