@@ -224,7 +224,8 @@ TEST_F(ImportExportTest, FailuresWriteNothing) {
         {{"--font", dir.File("absent.ttf"), "--chars", "A"},
          dir.File("absent.ttf") + ": cannot be read: No such file or directory"},
         {{"--font", kKnownDots, "--chars", "A", "--model", "Absent"},
-         "model \"Absent\" is not in " + dir.File("Models.Dat")},
+         "model \"Absent\" is not in " + dir.File("Models.Dat") +
+             " (quillet-cli models lists its models)"},
     };
     for (const Case& c : cases) {
         dir.Write("set.cgh", "an older file");
