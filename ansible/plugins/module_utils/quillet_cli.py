@@ -65,13 +65,14 @@ class QuilletCli:
         return report
 
     def fail(self, report, **extra):
-        """Fails the host with the command line's own message."""
+        """Fails the host with the command line's own message and the report of
+        the command that failed: each code list once, in the report."""
         message = report.get("message") or "quillet-cli %s: %s" % (
             report.get("command", ""),
             report.get("outcome", "failed"),
         )
         extra.setdefault("changed", False)
-        self.module.fail_json(msg=message, report=report, reports=self.reports, **extra)
+        self.module.fail_json(msg=message, report=report, **extra)
 
 
 def _report_of(out):
@@ -100,6 +101,19 @@ def glyph_lines(text):
 
 def code_name(font, index):
     return "Font-%s %02Xh" % ("AB"[font], 0x80 + index)
+
+
+# How many codes a message names before it counts the rest, as quillet-cli's do.
+CODES_NAMED = 8
+
+
+def codes_text(codes):
+    """ "Font-A 80h, Font-A 81h and 3 more": the codes in order, the first few named."""
+    codes = sorted(codes)
+    text = ", ".join(codes[:CODES_NAMED])
+    if len(codes) > CODES_NAMED:
+        text += " and %d more" % (len(codes) - CODES_NAMED)
+    return text
 
 
 def diff_of(port, codes, before_word, after_word, after_header):
