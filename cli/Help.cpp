@@ -55,10 +55,12 @@ const Command kCommands[] = {
      false},
     {"export",
      "[--font-a A.cgh] [--font-b B.cgh] [--png SHEET.png] [--bdf OUT.bdf]\n"
-     "         [--model NAME]",
+     "         [--text OUT.txt] [--model NAME]",
      "               a PNG sheet of the glyphs in the main window's order, or a BDF\n"
      "               font of one font (codes 80h-FFh as encodings 128-255; with the\n"
-     "               code map A.map beside A.cgh, Unicode encodings)\n",
+     "               code map A.map beside A.cgh, Unicode encodings); --text writes\n"
+     "               each glyph as a small picture of # and . (OUT.txt - : standard\n"
+     "               output)\n",
      false},
     {"models", "[--json]",
      "               list the printer models of the model table in use (Models.Dat),\n"

@@ -97,6 +97,7 @@ const std::vector<OptionSpec>& AllOptions() {
         {"--invert", "", "", kImportPicture, false, ""},
         {"--png", "", "SHEET.png", kExport, false, ""},
         {"--bdf", "", "OUT.bdf", kExport, false, ""},
+        {"--text", "", "OUT.txt", kExport, false, ""},
     };
     return options;
 }
