@@ -71,8 +71,18 @@ class PresentTest(ShopsTest):
         for host, entry in results.items():
             self.assertEqual(entry["status"], "ok", host)
             self.assertTrue(entry["result"]["changed"], host)
-            # A blank printer differs in every code of both fonts.
+            # A blank printer differs in every code of both fonts: a line each, and
+            # under the first four their dots, blank before and declared after.
             self.assertEqual(len(entry["result"]["differ"]), 256, host)
+            diff = entry["result"]["diff"]
+            self.assertEqual(diff["before"].count("\n"), 256 + 4 * 24, host)
+            self.assertTrue(
+                diff["before"].startswith("Font-A 80h: differs\n" + "  ............\n" * 24),
+                diff["before"][:400],
+            )
+            self.assertTrue(diff["after"].startswith("Font-A 80h: as declared\n  "), host)
+            self.assertIn("#", diff["after"].split("Font-A 84h")[0])
+            self.assertEqual(diff["after"].split("Font-A 84h")[1].count("#"), 0)
         self.assertIn("+Font-A 80h: as declared", output)
         self.assertIn("-Font-B FFh: differs", output)
         self.assertOnlyReads(start, self.shops.counts())
@@ -112,9 +122,12 @@ class PresentTest(ShopsTest):
         _, results = self.run_playbook("glyphs.yml", "--diff", extra=self.fonts)
         self.assertTrue(results["shop2"]["result"]["changed"])
         self.assertEqual(results["shop2"]["result"]["differ"], ["Font-B 9Fh"])
-        self.assertEqual(
-            results["shop2"]["result"]["diff"]["before"], "Font-B 9Fh: differs\n"
-        )
+        # The glyph drawn as the printer holds it (blank) and as declared.
+        diff = results["shop2"]["result"]["diff"]
+        self.assertEqual(diff["before"], "Font-B 9Fh: differs\n" + "  .........\n" * 24)
+        self.assertTrue(diff["after"].startswith("Font-B 9Fh: as declared\n  "), diff["after"])
+        self.assertEqual(diff["after"].count("\n"), 25)
+        self.assertIn("#", diff["after"])
         self.assertHolds(self.shops.printers["shop2"], self.font_b, shops.FONT_B)
         after = self.shops.counts()
         self.assertEqual(after["shop2"]["writes"], before["shop2"]["writes"] + 1)

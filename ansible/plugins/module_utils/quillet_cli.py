@@ -46,8 +46,28 @@ class QuilletCli:
             options += ["--wait-time", str(p["wait_time"])]
         return options
 
-    def run(self, command, *options):
-        """One command on the printer; its report, also kept in `reports`."""
+    def pictures(self, font_a=None, font_b=None):
+        """Each glyph of the hex font files on the host as a picture: code -> rows of
+        "#" and "."; empty when the files cannot be drawn."""
+        argv = [self.path, "export", "--text", "-"]
+        if self.module.params.get("model") is not None:
+            argv += ["--model", self.module.params["model"]]
+        for option, path in (("--font-a", font_a), ("--font-b", font_b)):
+            if path is not None:
+                argv += [option, path]
+        rc, out, _ = self.module.run_command(argv)
+        drawn, code = {}, None
+        for line in out.splitlines() if rc == 0 else []:
+            if line.startswith("Font-"):
+                code = line
+                drawn[code] = []
+            elif line and code is not None:
+                drawn[code].append(line)
+        return drawn
+
+    def run(self, command, *options, **kwargs):
+        """One command on the printer; its report, also kept in `reports`
+        unless `keep` is false."""
         argv = [self.path, command, "--json"] + self.printer_options() + list(options)
         rc, out, err = self.module.run_command(argv)
         report = _report_of(out)
@@ -61,7 +81,8 @@ class QuilletCli:
                 message=lines[-1] if lines else "quillet-cli ended with status %d" % rc,
             )
         report.setdefault("status", rc)
-        self.reports.append(report)
+        if kwargs.get("keep", True):
+            self.reports.append(report)
         return report
 
     def fail(self, report, **extra):
@@ -116,11 +137,21 @@ def codes_text(codes):
     return text
 
 
-def diff_of(port, codes, before_word, after_word, after_header):
-    """Ansible's diff of one printer: a line per code that changes."""
+# How many differing glyphs diff mode draws; the codes past them get a line each.
+PICTURED = 4
+
+
+def _drawn(code, word, pictures):
+    rows = pictures.get(code)
+    return "%s: %s\n" % (code, word) + "".join("  %s\n" % row for row in rows or [])
+
+
+def diff_of(port, codes, before_word, after_word, after_header, before=None, after=None):
+    """Ansible's diff of one printer: a line per code that changes, under it the
+    glyph's dots where `before` / `after` (code -> rows) draw them."""
     return dict(
         before_header=port,
         after_header=after_header,
-        before="".join("%s: %s\n" % (code, before_word(code)) for code in codes),
-        after="".join("%s: %s\n" % (code, after_word) for code in codes),
+        before="".join(_drawn(code, before_word(code), before or {}) for code in codes),
+        after="".join(_drawn(code, after_word, after or {}) for code in codes),
     )

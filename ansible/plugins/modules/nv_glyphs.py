@@ -56,7 +56,11 @@ attributes:
     description: Reads the glyphs back and reports what would change; nothing is written.
   diff_mode:
     support: full
-    description: Lists the codes that differ or did not come back whole.
+    description:
+      - Lists the codes that differ or did not come back whole, a line each.
+      - Under the first four codes that differ, their dots as the printer holds them and as
+        declared, drawn with C(#) and C(.) a line per row (the printer is read again for
+        those codes).
 notes:
   - The printer's answers are read without flow control, as C(quillet-cli verify) reads them.
   - A run against a printer that holds the glyphs sends read commands only.
@@ -159,6 +163,7 @@ from ansible_collections.quillet.printer.plugins.module_utils.quillet_cli import
     DIFFERENCES,
     DONE,
     FAILED,
+    PICTURED,
     PRINTER_ARGS,
     PRINTER_EXCLUSIVE,
     USAGE,
@@ -179,7 +184,36 @@ def font_options(params):
     return options
 
 
-def settle(module, cli, before, differ, unread, words, change):
+def pictures_of(module, cli, codes):
+    """The dots of the first few `codes` as the printer holds them and as declared:
+    two maps code -> rows; empty when the printer cannot be read for them."""
+    codes = sorted(codes)[:PICTURED]
+    if not codes:
+        return {}, {}
+    slots = [int(code[-3:-1], 16) for code in codes]
+    keys = sorted(set("font_" + code[5].lower() for code in codes))
+    held = dict((key, os.path.join(module.tmpdir, "held-%s.cgh" % key)) for key in keys)
+    options = []
+    for key in keys:
+        options += ["--" + key.replace("_", "-"), held[key]]
+    report = cli.run(
+        "read", "--from", "%02X" % min(slots), "--to", "%02X" % max(slots), *options, keep=False
+    )
+    if report["status"] != DONE:
+        return {}, {}
+    wanted = lambda drawn: dict((c, rows) for c, rows in drawn.items() if c in codes)
+    return (
+        wanted(cli.pictures(held.get("font_a"), held.get("font_b"))),
+        wanted(
+            cli.pictures(
+                module.params["font_a"] if "font_a" in keys else None,
+                module.params["font_b"] if "font_b" in keys else None,
+            )
+        ),
+    )
+
+
+def settle(module, cli, before, differ, unread, words, change, pictures=None):
     """Ends the run: no change when no code differs or is unread; otherwise, but
     in check mode, `change()` and what it leaves differing fails the host."""
     differ, unread = sorted(differ), sorted(unread)
@@ -187,12 +221,15 @@ def settle(module, cli, before, differ, unread, words, change):
     if not differ and not unread and not words.get("always"):
         module.exit_json(changed=False, **result)
     if module._diff:
+        drawn_before, drawn_after = pictures(differ) if pictures else ({}, {})
         result["diff"] = diff_of(
             before.get("port", ""),
             sorted(differ + unread),
             lambda code: words["before"] if code in differ else "not read back",
             words["after"],
             words["header"],
+            drawn_before,
+            drawn_after,
         )
         if words.get("always"):
             result["diff"]["before"] = "NV user memory: as found\n" + result["diff"]["before"]
@@ -232,7 +269,16 @@ def present(module, cli):
         return after, []
 
     words = dict(before="differs", after="as declared", header="declared glyphs", done="written")
-    settle(module, cli, before, differ, unread, words, write)
+    settle(
+        module,
+        cli,
+        before,
+        differ,
+        unread,
+        words,
+        write,
+        lambda codes: pictures_of(module, cli, codes),
+    )
 
 
 def glyphs_held(module, cli):
