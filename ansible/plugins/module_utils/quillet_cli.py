@@ -110,6 +110,27 @@ def _report_of(out):
     return report
 
 
+def read_fonts(module, cli):
+    """Reads every glyph of both fonts (Font-A alone for a model without Font-B): the
+    report and the glyph lines of each font read, [Font-A, Font-B]; None in place of
+    the lines when a glyph did not come back whole, so nothing was saved."""
+    paths = [os.path.join(module.tmpdir, "nv-%s.cgh" % font) for font in "ab"]
+    report = cli.run("read", "--font-a", paths[0], "--font-b", paths[1])
+    if report["status"] == USAGE:
+        # The same run less Font-B: only a model without Font-B tells them apart.
+        paths = paths[:1]
+        report = cli.run("read", "--font-a", paths[0])
+    if report["status"] == FAILED and report.get("unread"):
+        return report, [None] * len(paths)
+    if report["status"] != DONE:
+        cli.fail(report)
+    held = []
+    for path in paths:
+        with open(path) as f:
+            held.append(glyph_lines(f.read()))
+    return report, held
+
+
 def glyph_lines(text):
     """The digits of each glyph line of a hex font file, in order."""
     glyphs = []

@@ -162,16 +162,14 @@ from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.quillet.printer.plugins.module_utils.quillet_cli import (
     DIFFERENCES,
     DONE,
-    FAILED,
     PICTURED,
     PRINTER_ARGS,
     PRINTER_EXCLUSIVE,
-    USAGE,
     QuilletCli,
     code_name,
     codes_text,
     diff_of,
-    glyph_lines,
+    read_fonts,
 )
 
 
@@ -282,27 +280,13 @@ def present(module, cli):
 
 
 def glyphs_held(module, cli):
-    """Reads every glyph back: the codes that hold dots and the codes not read back."""
-    folder = module.tmpdir
-    paths = [os.path.join(folder, "nv-a.cgh"), os.path.join(folder, "nv-b.cgh")]
-    report = cli.run("read", "--font-a", paths[0], "--font-b", paths[1])
-    fonts = 2
-    if report["status"] == USAGE:
-        # The same run less Font-B: only a model without Font-B tells them apart.
-        report = cli.run("read", "--font-a", paths[0])
-        fonts = 1
-    unread = report.get("unread", [])
-    if report["status"] == FAILED and unread:
-        # Nothing was saved: what came back whole is unknown, and clearing settles it.
-        return report, [], unread
-    if report["status"] != DONE:
-        cli.fail(report)
+    """Reads every glyph back: the codes that hold dots and the codes not read back.
+    When a glyph did not come back, what did is unknown, and clearing settles it."""
+    report, held = read_fonts(module, cli)
     dots = []
-    for font in range(fonts):
-        with open(paths[font]) as f:
-            lines = glyph_lines(f.read())
-        dots += [code_name(font, i) for i, digits in enumerate(lines) if digits.strip("0")]
-    return report, dots, unread
+    for font, lines in enumerate(held):
+        dots += [code_name(font, i) for i, digits in enumerate(lines or []) if digits.strip("0")]
+    return report, dots, report.get("unread", [])
 
 
 def cleared(module, cli):

@@ -118,45 +118,21 @@ ansible_facts:
 """
 
 import hashlib
-import os
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.quillet.printer.plugins.module_utils.quillet_cli import (
-    DONE,
-    FAILED,
     PRINTER_ARGS,
     PRINTER_EXCLUSIVE,
-    USAGE,
     QuilletCli,
     code_name,
     glyph_lines,
+    read_fonts,
 )
 
-FONTS = (("font_a", "--font-a", "Font-A"), ("font_b", "--font-b", "Font-B"))
+FONTS = (("font_a", "Font-A"), ("font_b", "Font-B"))
 
 
 ARGUMENT_SPEC = dict(PRINTER_ARGS, font_a=dict(type="path"), font_b=dict(type="path"))
-
-
-def read_printer(module, cli):
-    """Reads both fonts (Font-A alone for a model without Font-B): the report and,
-    per font read, its glyph lines or None when a glyph did not come back whole."""
-    paths = dict((key, os.path.join(module.tmpdir, "held-%s.cgh" % key)) for key, _, _ in FONTS)
-    fonts = FONTS
-    report = cli.run("read", "--font-a", paths["font_a"], "--font-b", paths["font_b"])
-    if report["status"] == USAGE:
-        fonts = FONTS[:1]
-        report = cli.run("read", "--font-a", paths["font_a"])
-    if report["status"] == FAILED and report.get("unread"):
-        # Nothing was saved: the codes that did not come back are known, the rest not.
-        return report, fonts, dict((key, None) for key, _, _ in fonts)
-    if report["status"] != DONE:
-        cli.fail(report)
-    held = {}
-    for key, _, _ in fonts:
-        with open(paths[key]) as f:
-            held[key] = glyph_lines(f.read())
-    return report, fonts, held
 
 
 def main():
@@ -166,7 +142,7 @@ def main():
         supports_check_mode=True,
     )
     declared = {}
-    for key, _, _ in FONTS:
+    for key, _ in FONTS:
         if module.params[key] is not None:
             try:
                 with open(module.params[key]) as f:
@@ -179,12 +155,12 @@ def main():
                     % (module.params[key], len(declared[key]))
                 )
     cli = QuilletCli(module)
-    report, fonts, held = read_printer(module, cli)
+    report, held = read_fonts(module, cli)
     unread = report.get("unread", [])
     result = {}
     holds = True
-    for index, (key, _, name) in enumerate(fonts):
-        lines = held[key]
+    for index, lines in enumerate(held):
+        key, name = FONTS[index]
         info = dict(
             digest=None,
             blank=[],
@@ -203,7 +179,7 @@ def main():
                 ]
             holds = holds and not info["differ"] and not info["unread"] and lines is not None
         result[name] = info
-    if "font_b" in declared and len(fonts) == 1:
+    if "font_b" in declared and len(held) == 1:
         cli.fail(dict(report, message="the model \"%s\" has no Font-B" % report.get("model", "")))
     facts = dict(
         fonts=result,
