@@ -2,6 +2,7 @@
 #pragma once
 // Logic half of the comments dialog shown before a hex font file is written.
 #include "base/Host.h"
+#include "fontcore/HexFontFile.h"
 
 #include <array>
 #include <string>
@@ -12,8 +13,8 @@ struct Program;
 
 class DlgSave : public ModalDialog {
 public:
-    // Longest text a comment box holds, in characters.
-    static constexpr int kCommentMaxLength = 60;
+    // Longest text a comment box holds, in characters: a line of the file's header.
+    static constexpr int kCommentMaxLength = quillet::kCommentMaxLength;
 
     explicit DlgSave(Program& program) : program_(program) {}
 
@@ -42,10 +43,6 @@ public:
     bool Cancelled = true;
     // The comment lines of the file, each ended by CR LF except the closing ";".
     std::string FontFileHeader;
-
-    // The header for three comment texts: "; " + text without trailing blanks
-    // for each non-blank box (";   Font Data" when all are blank), then ";".
-    static std::string BuildFontFileHeader(const std::array<std::string, 3>& comments);
 
 private:
     Program& program_;

@@ -5,6 +5,7 @@
 #include "cli/ConsoleHost.h"
 #include "cli/Help.h"
 #include "cli/ImportExport.h"
+#include "cli/Models.h"
 #include "cli/Options.h"
 #include "cli/Printers.h"
 
@@ -53,6 +54,8 @@ int RunCli(const Invocation& invocation, std::ostream& out, std::ostream& err) {
         return (args[0] == "import" ? RunImport : RunExport)(args, invocation.programFolder, host,
                                                              out, err);
     }
+    if (args[0] == "models")
+        return RunModels(invocation, out, err);
     if (args[0] == "write" || args[0] == "read" || args[0] == "verify" || args[0] == "clear")
         return RunPrinterCommand(invocation, out, err);
     err << "quillet-cli: unknown command \"" << args[0] << "\" (see quillet-cli --help)\n";

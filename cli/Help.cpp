@@ -55,16 +55,24 @@ const Command kCommands[] = {
      false},
     {"export",
      "[--font-a A.cgh] [--font-b B.cgh] [--png SHEET.png] [--bdf OUT.bdf]\n"
-     "         [--model NAME]",
+     "         [--text OUT.txt] [--model NAME]",
      "               a PNG sheet of the glyphs in the main window's order, or a BDF\n"
      "               font of one font (codes 80h-FFh as encodings 128-255; with the\n"
-     "               code map A.map beside A.cgh, Unicode encodings)\n",
+     "               code map A.map beside A.cgh, Unicode encodings); --text writes\n"
+     "               each glyph as a small picture of # and . (OUT.txt - : standard\n"
+     "               output)\n",
+     false},
+    {"models", "[--json]",
+     "               list the printer models of the model table in use (Models.Dat),\n"
+     "               the model names the other commands take, with each font's cell\n"
+     "               in dots\n",
      false},
 };
 
 const char* const kPrinterStatuses =
     "Exit status: 0 done, 1 verify found differences, 2 usage or input file error,\n"
-    "3 the printer or the link failed, 4 stopped (Ctrl+C, or clear not confirmed).\n";
+    "3 the printer or the link failed (a question of the printer answered No too),\n"
+    "4 stopped (Ctrl+C or SIGTERM, or clear not confirmed).\n";
 
 const char* const kFileStatuses = "Exit status: 0 done, 2 usage or file error.\n";
 
@@ -103,7 +111,7 @@ std::string ProgramHelp() {
     text += PrinterOptionsHelp();
     text += "\n";
     text += kPrinterStatuses;
-    text += "import and export end with 0 when done and 2 on a usage or file error.\n";
+    text += "import, export and models end with 0 when done and 2 on a usage or file error.\n";
     return text;
 }
 

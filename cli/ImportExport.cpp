@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ImportExport.h"
 
-#include "app/DlgSave.h"
 #include "base/Files.h"
 #include "base/Program.h"
 #include "cli/Cli.h"
@@ -201,7 +200,7 @@ int RunPictureImport(const std::vector<std::string>& args, const std::string& pr
         return Fail(err, path + ": " + error);
 
     const std::string name = FileNameOf(path);
-    const std::string header = DlgSave::BuildFontFileHeader(
+    const std::string header = FontFileHeader(
         {"  " + ModelName(p),
          "===== " + std::string(kFontNames[font]) + " =====   " + DateText(host.LocalTime()),
          (image ? "Imported from " : "Read back from the sheet ") + CommentText(name)});
@@ -280,7 +279,7 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
 
     const std::string fontName = FileNameOf(*fontPath);
     const std::string mapPath = MapPathFor(*output);
-    const std::string header = DlgSave::BuildFontFileHeader(
+    const std::string header = FontFileHeader(
         {"  " + ModelName(p),
          "===== " + std::string(kFontNames[font]) + " =====   " + DateText(host.LocalTime()),
          "Imported from " + CommentText(fontName)});
@@ -298,6 +297,37 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
     return kExitDone;
 }
 
+namespace {
+
+// Each glyph of the current font as a small picture: "Font-A 80h", then a
+// line per row of the cell, "#" a dot and "." none, then an empty line.
+std::string GlyphPictures(const Program& p) {
+    const FontGeometry& g = p.Geometry(p.CurrentFont);
+    const size_t width = static_cast<size_t>(std::clamp(g.SizeW, 0, kFontCols));
+    const int height = std::clamp(g.SizeH, 0, kFontRows);
+    const size_t from = static_cast<size_t>(p.CurrentFont) * kFontCols;
+    std::string text;
+    for (int slot = 0; slot < kGlyphCount; ++slot) {
+        text += std::string(kFontNames[p.CurrentFont]) + " " + CodeLabel(slot) + "\n";
+        for (int row = 1; row <= height; ++row) {
+            std::string dots =
+                p.FontData[static_cast<size_t>(slot)][static_cast<size_t>(row)].substr(
+                    std::min(
+                        from,
+                        p.FontData[static_cast<size_t>(slot)][static_cast<size_t>(row)].size()),
+                    width);
+            dots.resize(width, '0');
+            for (char& dot : dots)
+                dot = dot == '1' ? '#' : '.';
+            text += dots + "\n";
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+} // namespace
+
 int RunExport(const std::vector<std::string>& args, const std::string& programFolder, Host& host,
               std::ostream& out, std::ostream& err) {
     ParsedOptions o;
@@ -311,10 +341,11 @@ int RunExport(const std::vector<std::string>& args, const std::string& programFo
         files.emplace_back(1, *b);
     const auto png = o.Value("--png");
     const auto bdf = o.Value("--bdf");
+    const auto text = o.Value("--text");
     if (files.empty())
         return Fail(err, "export: give --font-a A.cgh, --font-b B.cgh or both");
-    if (!png && !bdf)
-        return Fail(err, "export: give --png SHEET.png, --bdf OUT.bdf or both");
+    if (!png && !bdf && !text)
+        return Fail(err, "export: give --png SHEET.png, --bdf OUT.bdf, --text OUT.txt or more");
     if (bdf && files.size() > 1)
         return Fail(err, "export: a BDF font holds one font: give --font-a or --font-b with --bdf");
 
@@ -322,6 +353,7 @@ int RunExport(const std::vector<std::string>& args, const std::string& programFo
     if (!StartProgram(p, host, programFolder, o.Value("--model"), error))
         return Fail(err, error);
     std::vector<int> fonts;
+    std::string pictures;
     for (const auto& [font, path] : files) {
         if (!UseFont(p, host, font, error))
             return Fail(err, error);
@@ -331,6 +363,7 @@ int RunExport(const std::vector<std::string>& args, const std::string& programFo
         if (StoreGlyphLines(p, content) == 0)
             return Fail(err, path + " holds no glyph lines (\"HD ...\"): not a hex font file");
         fonts.push_back(font);
+        pictures += GlyphPictures(p);
     }
 
     // Everything is made before anything is written.
@@ -349,6 +382,10 @@ int RunExport(const std::vector<std::string>& args, const std::string& programFo
 
     if ((png && !WriteOutput(*png, pngBytes, error)) ||
         (bdf && !WriteOutput(*bdf, bdfBytes, error)))
+        return Fail(err, error);
+    if (text && *text == "-")
+        out << pictures;
+    else if (text && !WriteOutput(*text, pictures, error))
         return Fail(err, error);
     if (png)
         out << *png << ": " << pngSummary << "\n";

@@ -31,7 +31,8 @@ const CommandName kCommandNames[] = {{"write", kWrite},
                                      {"verify", kVerify},
                                      {"clear", kClear},
                                      {"import", kImport | kImportPicture},
-                                     {"export", kExport}};
+                                     {"export", kExport},
+                                     {"models", kModels}};
 
 const OptionSpec* Find(const std::string& name, unsigned command) {
     for (const OptionSpec& o : AllOptions())
@@ -70,7 +71,7 @@ const std::vector<OptionSpec>& AllOptions() {
         {"--yes", "", "", kPrinterCommands, true,
          "answer Yes to the printer's questions (default No: stop);\n"
          "confirms clear"},
-        {"--json", "", "", kPrinterCommands, true,
+        {"--json", "", "", kPrinterCommands | kModels, true,
          "one JSON object on standard output: the outcome, port,\n"
          "model, counts and the codes that differ or were not read"},
         // The rest are told in the commands' synopses.
@@ -96,6 +97,7 @@ const std::vector<OptionSpec>& AllOptions() {
         {"--invert", "", "", kImportPicture, false, ""},
         {"--png", "", "SHEET.png", kExport, false, ""},
         {"--bdf", "", "OUT.bdf", kExport, false, ""},
+        {"--text", "", "OUT.txt", kExport, false, ""},
     };
     return options;
 }

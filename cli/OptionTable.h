@@ -18,6 +18,7 @@ enum CommandBit : unsigned {
     kImport = 1u << 4,        // glyphs from a font file
     kImportPicture = 1u << 5, // glyphs from a picture or a sheet (--image, --sheet)
     kExport = 1u << 6,
+    kModels = 1u << 7,
 };
 inline constexpr unsigned kPrinterCommands = kWrite | kRead | kVerify | kClear;
 

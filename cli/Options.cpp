@@ -20,6 +20,7 @@
 #include <cstring>
 #include <map>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillet::cli {
 
@@ -70,8 +71,9 @@ bool CheckDevice(const std::string& where, const std::string& device, std::strin
     return true;
 }
 
-// One device a line; blank lines and lines from "#" on are left out.
-bool ReadPortsFile(const std::string& path, std::vector<std::string>& ports, std::string& error) {
+// One device a line; blank lines are left out, and the text after "#" names the printer.
+bool ReadPortsFile(const std::string& path, std::vector<std::string>& ports,
+                   std::vector<std::string>& names, std::string& error) {
     std::string content;
     if (!ReadInputFile(path, content, error))
         return false;
@@ -79,12 +81,14 @@ bool ReadPortsFile(const std::string& path, std::vector<std::string>& ports, std
     const size_t before = ports.size();
     for (const std::string& line : SplitLines(content)) {
         ++lineNumber;
-        const std::string device = TrimBlanks(line.substr(0, line.find('#')));
+        const size_t hash = line.find('#');
+        const std::string device = TrimBlanks(line.substr(0, hash));
         if (device.empty())
             continue;
         if (!CheckDevice(path + ":" + std::to_string(lineNumber), device, error))
             return false;
         ports.push_back(device);
+        names.push_back(hash == std::string::npos ? "" : TrimBlanks(line.substr(hash + 1)));
     }
     if (ports.size() == before) {
         error = path + ": names no printer";
@@ -97,6 +101,34 @@ bool ReadPortsFile(const std::string& path, std::vector<std::string>& ports, std
 
 std::string FileError(const std::string& path, const std::string& what, int error) {
     return path + ": cannot be " + what + ": " + std::strerror(error);
+}
+
+std::string UnwritableOutput(const PrinterOptions& o) {
+    if (o.command != "read")
+        return {};
+    for (const std::string& path : {o.fontA, o.fontB}) {
+        if (path.empty())
+            continue;
+        const size_t slash = path.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? "."
+                                   : slash == 0               ? "/"
+                                                              : path.substr(0, slash);
+        struct stat st {};
+        int why = 0;
+        if (::stat(folder.c_str(), &st) != 0)
+            why = errno;
+        else if (!S_ISDIR(st.st_mode))
+            why = ENOTDIR;
+        else if (::access(folder.c_str(), W_OK | X_OK) != 0)
+            why = errno;
+        else if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            why = EISDIR;
+        else if (::stat(path.c_str(), &st) == 0 && ::access(path.c_str(), W_OK) != 0)
+            why = errno;
+        if (why != 0)
+            return FileError(path, "written", why);
+    }
+    return {};
 }
 
 bool ReadInputFile(const std::string& path, std::string& content, std::string& error) {
@@ -151,6 +183,7 @@ bool TakePrinterOption(const OptionSpec& option, const std::string& value, Print
         if (!CheckDevice("--port", value, error))
             return false;
         o.ports.push_back(value);
+        o.names.emplace_back();
     } else if (name == "--ports") {
         given.portFiles.push_back(value);
     } else if (name == "--jobs") {
@@ -216,7 +249,7 @@ bool CheckTogether(PrinterOptions& o, const Given& given, std::string& error) {
         return false;
     }
     for (const std::string& file : given.portFiles)
-        if (!ReadPortsFile(file, o.ports, error))
+        if (!ReadPortsFile(file, o.ports, o.names, error))
             return false;
     for (size_t i = 0; i < o.ports.size(); ++i)
         for (size_t j = 0; j < i; ++j)
@@ -268,14 +301,22 @@ bool UseFont(Program& p, Host& host, int font, std::string& error) {
     return true;
 }
 
-bool PrepareProgram(Program& p, Host& host, const std::string& programFolder,
-                    const PrinterOptions& o, std::string& error) {
+void StartProgram(Program& p, Host& host, const std::string& programFolder) {
     p.ProgramFolder = programFolder;
     p.DataFolder = ChooseDataFolder(
         programFolder, [](const char* name) -> const char* { return std::getenv(name); });
     InitDefaults(p);
     LoadSettings(p);
     ReadModelTable(p, host);
+}
+
+std::string ModelTablePath(const Program& p) {
+    return JoinPath(p.FilesFolder(), kModelTableFile);
+}
+
+bool PrepareProgram(Program& p, Host& host, const std::string& programFolder,
+                    const PrinterOptions& o, std::string& error) {
+    StartProgram(p, host, programFolder);
 
     if (o.port) {
         p.Interface = kInterfaceSerial;
@@ -303,8 +344,8 @@ bool PrepareProgram(Program& p, Host& host, const std::string& programFolder,
     if (o.model) {
         const int found = ModelIndexNamed(p, *o.model);
         if (found == 0) {
-            error = "model \"" + *o.model + "\" is not in " +
-                    JoinPath(p.FilesFolder(), kModelTableFile);
+            error = "model \"" + *o.model + "\" is not in " + ModelTablePath(p) +
+                    " (quillet-cli models lists its models)";
             return false;
         }
         p.CurrentModel = found;

@@ -23,6 +23,7 @@ struct PrinterOptions {
     // The device of this run; with several printers each run gets one of `ports`.
     std::optional<std::string> port;
     std::vector<std::string> ports; // every --port, then the lines of --ports, in order
+    std::vector<std::string> names; // beside `ports`: the comment of a --ports line, or ""
     int jobs = 4;                   // printers served at once
     bool json = false;
     bool blankOther = false;              // write: a font not given goes out blank instead of kept
@@ -47,11 +48,21 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
 // "PATH: cannot be WHAT: reason" for the system's error number.
 std::string FileError(const std::string& path, const std::string& what, int error);
 
+// The first output file of `read` that cannot be written ("PATH: cannot be
+// written: reason"), checked before the printer is read; empty when all can be.
+std::string UnwritableOutput(const PrinterOptions& options);
+
 // Reads a file the user named; false with a message that says why it cannot be read.
 bool ReadInputFile(const std::string& path, std::string& content, std::string& error);
 
-// Starts the program state as the window program would (its settings file and
-// model table from its folder), then lets the options override. Returns false
+// Starts the program state as the window program would: its settings file and
+// model table from its folder.
+void StartProgram(Program& program, Host& host, const std::string& programFolder);
+
+// The model table the program state was started with.
+std::string ModelTablePath(const Program& program);
+
+// Starts the program state as StartProgram does, then lets the options override. Returns false
 // with a message when a named model is not in the table or cannot be applied.
 bool PrepareProgram(Program& program, Host& host, const std::string& programFolder,
                     const PrinterOptions& options, std::string& error);

@@ -5,13 +5,17 @@
 // jobs share nothing but the output, which they take turns at.
 #include "cli/Printers.h"
 
+#include "base/Program.h"
 #include "cli/ConsoleHost.h"
 #include "cli/Transfers.h"
+#include "fontcore/ModelTable.h"
+#include "link/SerialService.h"
 
 #include <algorithm>
 #include <atomic>
 #include <istream>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <thread>
@@ -64,16 +68,55 @@ int ConfirmClear(const Invocation& invocation, const std::vector<std::string>& d
     return kExitStopped;
 }
 
+// The value of the last `--name VALUE` or `--name=VALUE` among the arguments.
+std::optional<std::string> LastValueOf(const std::vector<std::string>& args,
+                                       const std::string& name) {
+    std::optional<std::string> value;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == name && i + 1 < args.size())
+            value = args[++i];
+        else if (args[i].rfind(name + "=", 0) == 0)
+            value = args[i].substr(name.size() + 1);
+    }
+    return value;
+}
+
+// The printer and model a report names whatever stopped the run: those the
+// options name, else those of the window program's settings, as a run would take.
+void NamePrinterAndModel(PrinterResult& r, const std::vector<std::string>& args,
+                         const std::string& programFolder) {
+    if (!r.port.empty() && !r.model.empty())
+        return;
+    Program p;
+    std::ostringstream quiet;
+    ConsoleHost host(quiet, false);
+    StartProgram(p, host, programFolder);
+    if (r.port.empty()) {
+        if (const auto port = LastValueOf(args, "--port"))
+            r.port = *port;
+        else if (const auto lpt = LastValueOf(args, "--lpt"))
+            r.port = !lpt->empty() && (*lpt)[0] == '/' ? "LPT1" : "LPT" + *lpt;
+        else if (p.Interface == kInterfaceParallel)
+            r.port = "LPT" + std::to_string(p.LPTPort);
+        else
+            r.port = SerialDeviceFor(&p.COMDevice, p.COMPort);
+    }
+    if (r.model.empty())
+        r.model = LastValueOf(args, "--model").value_or(ModelName(p));
+}
+
 // A usage error before any printer is named: the message, and with --json
 // the outcome object.
-int UsageError(const std::vector<std::string>& args, bool json, const std::string& error,
-               std::ostream& out, std::ostream& err) {
+int UsageError(const Invocation& invocation, bool json, const std::string& error, std::ostream& out,
+               std::ostream& err) {
+    const auto& args = invocation.args;
     err << "quillet-cli: " << error << " (see quillet-cli --help)\n";
     if (json) {
         PrinterResult r;
         r.command = args.empty() ? "" : args[0];
         r.status = kExitUsage;
         r.message = error;
+        NamePrinterAndModel(r, args, invocation.programFolder);
         out << JsonOf(r) << "\n";
     }
     return kExitUsage;
@@ -124,27 +167,45 @@ int ConfirmClearOfAll(const Invocation& invocation, std::vector<PrinterResult>& 
     return status;
 }
 
+// A job's report as the command gives it, under the name its list gave it.
+PrinterResult ResultOf(const PrinterJob& job, const std::string& name) {
+    PrinterResult r = job.Result();
+    r.name = name;
+    CompleteResult(r);
+    return r;
+}
+
 // Several printers, up to `count` at once: each one's messages and outcome
-// line are written whole when it ends.
+// line are written whole, in the order the printers were given, as soon as
+// the printers before it are done.
 void ServeAtOnce(std::vector<std::unique_ptr<PrinterJob>>& jobs,
                  std::vector<std::ostringstream>& messages, std::vector<PrinterResult>& results,
-                 size_t count, bool json, std::ostream& out, std::ostream& err) {
+                 const std::vector<std::string>& names, size_t count, bool json, std::ostream& out,
+                 std::ostream& err) {
     std::mutex output;
     std::atomic<size_t> next{0};
+    std::vector<bool> done(jobs.size(), false);
+    size_t told = 0;
     auto serve = [&] {
         for (size_t i; (i = next++) < jobs.size();) {
+            PrinterResult result;
             if (ConsoleHost::Interrupted()) {
-                results[i].status = kExitStopped;
-                results[i].message = "not started";
+                result = ResultOf(*jobs[i], names[i]);
+                result.status = kExitStopped;
+                result.message = "not started";
             } else {
                 jobs[i]->Transfer();
-                results[i] = jobs[i]->Result();
+                result = ResultOf(*jobs[i], names[i]);
             }
             std::lock_guard<std::mutex> hold(output);
-            WriteMessagesOf(results[i].port, messages[i].str(), err);
-            err << std::flush;
-            if (!json)
-                out << LineOf(results[i]) << "\n" << std::flush;
+            results[i] = std::move(result);
+            done[i] = true;
+            for (; told < jobs.size() && done[told]; ++told) {
+                WriteMessagesOf(results[told].port, messages[told].str(), err);
+                err << std::flush;
+                if (!json)
+                    out << LineOf(results[told]) << "\n" << std::flush;
+            }
         }
     };
     std::vector<std::thread> workers;
@@ -161,8 +222,10 @@ int RunPrinterCommand(const Invocation& invocation, std::ostream& out, std::ostr
     const bool json = std::find(args.begin(), args.end(), "--json") != args.end();
     PrinterOptions options;
     std::string error;
-    if (!ParsePrinterOptions(args, options, error) || !(error = MissingForCommand(options)).empty())
-        return UsageError(args, json, error, out, err);
+    if (!ParsePrinterOptions(args, options, error) ||
+        !(error = MissingForCommand(options)).empty() ||
+        !(error = UnwritableOutput(options)).empty())
+        return UsageError(invocation, json, error, out, err);
 
     const std::vector<PrinterOptions> each = OnePerPrinter(options);
     const bool several = each.size() > 1;
@@ -193,18 +256,21 @@ int RunPrinterCommand(const Invocation& invocation, std::ostream& out, std::ostr
 
     // Every input is checked before any printer is touched; the options are
     // the same for all, so the first fault is everyone's.
+    std::vector<std::string> names = options.names;
+    names.resize(jobs.size());
     for (size_t i = 0; i < jobs.size(); ++i)
         if (jobs[i]->Prepare() != kExitDone) {
             err << messages[i].str();
             if (json) {
-                results = {jobs[i]->Result()};
+                results = {ResultOf(*jobs[i], names[i])};
+                NamePrinterAndModel(results[0], args, invocation.programFolder);
                 out << JsonOf(results[0]) << "\n";
             }
             return kExitUsage;
         }
 
     for (size_t i = 0; i < jobs.size(); ++i)
-        results[i] = jobs[i]->Result();
+        results[i] = ResultOf(*jobs[i], names[i]);
     if (options.command == "clear" && !options.yes) {
         if (const int status = ConfirmClearOfAll(invocation, results, err); status != kExitDone)
             return finish(status);
@@ -212,10 +278,10 @@ int RunPrinterCommand(const Invocation& invocation, std::ostream& out, std::ostr
 
     if (!several) {
         jobs[0]->Transfer();
-        results[0] = jobs[0]->Result();
+        results[0] = ResultOf(*jobs[0], names[0]);
         return finish(results[0].status);
     }
-    ServeAtOnce(jobs, messages, results, static_cast<size_t>(options.jobs), json, out, err);
+    ServeAtOnce(jobs, messages, results, names, static_cast<size_t>(options.jobs), json, out, err);
     return finish(WorstStatus(results));
 }
 

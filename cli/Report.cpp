@@ -94,6 +94,7 @@ std::string JsonOf(const PrinterResult& r) {
     std::string text = "{";
     text += Field("command", JsonString(r.command)) + ",";
     text += Field("port", JsonString(r.port)) + ",";
+    text += Field("name", JsonString(r.name)) + ",";
     text += Field("model", JsonString(r.model)) + ",";
     text += Field("outcome", JsonString(OutcomeWord(r.status))) + ",";
     text += Field("status", std::to_string(r.status)) + ",";
@@ -130,10 +131,13 @@ std::string JsonOf(const std::string& command, const std::vector<PrinterResult>&
            Field("printers", printers) + "}";
 }
 
-std::string CodesText(const std::vector<GlyphCode>& codes) {
+std::string CodesText(const std::vector<GlyphCode>& codes, size_t limit) {
     std::string text;
     int font = -1;
-    for (const auto& [f, slot] : codes) {
+    for (size_t i = 0; i < codes.size(); ++i) {
+        if (i == limit)
+            return text + " and " + std::to_string(codes.size() - i) + " more";
+        const auto& [f, slot] = codes[i];
         if (f != font) {
             text += (font < 0 ? "" : "; ") + std::string(kFontNames[f & 1]) + " ";
             font = f;
@@ -145,8 +149,27 @@ std::string CodesText(const std::vector<GlyphCode>& codes) {
     return text;
 }
 
+void CompleteResult(PrinterResult& r) {
+    std::sort(r.differ.begin(), r.differ.end());
+    r.differ.erase(std::unique(r.differ.begin(), r.differ.end()), r.differ.end());
+    std::sort(r.unread.begin(), r.unread.end());
+    r.unread.erase(std::unique(r.unread.begin(), r.unread.end()), r.unread.end());
+    if (r.status != kExitDifferences || !r.message.empty())
+        return;
+    std::string text;
+    if (!r.differ.empty())
+        text = std::to_string(r.differ.size()) + " of " + std::to_string(r.compared) +
+               " glyphs differ: " + CodesText(r.differ, kCodesNamed);
+    if (!r.unread.empty())
+        text += (text.empty() ? "" : "; ") + std::to_string(r.unread.size()) + " of " +
+                std::to_string(r.compared) +
+                " glyphs were not read back: " + CodesText(r.unread, kCodesNamed);
+    r.message = r.port + ": " + (text.empty() ? "the glyphs differ" : text);
+}
+
 std::string LineOf(const PrinterResult& r) {
-    std::string text = r.port + ": " + OutcomeWord(r.status);
+    const std::string who = r.name.empty() ? r.port : r.name + " (" + r.port + ")";
+    std::string text = who + ": " + OutcomeWord(r.status);
     std::string what;
     if (r.status == kExitDone || r.status == kExitDifferences) {
         if (r.command == "clear")
@@ -159,10 +182,13 @@ std::string LineOf(const PrinterResult& r) {
             what = "read " + std::to_string(r.read) + " glyphs";
         if (r.compared > 0)
             what += (what.empty() ? "" : ", ") +
-                    (r.differ.empty()
+                    (r.differ.empty() && r.unread.empty()
                          ? "verified " + std::to_string(r.compared) + " glyphs"
+                     : r.differ.empty()
+                         ? std::to_string(r.unread.size()) + " of " + std::to_string(r.compared) +
+                               " glyphs not read back: " + CodesText(r.unread, kCodesNamed)
                          : std::to_string(r.differ.size()) + " of " + std::to_string(r.compared) +
-                               " glyphs differ: " + CodesText(r.differ));
+                               " glyphs differ: " + CodesText(r.differ, kCodesNamed));
         if (!r.model.empty())
             what += (what.empty() ? "" : ", ") + std::string("model ") + r.model;
     } else {

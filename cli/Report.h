@@ -2,6 +2,7 @@
 #pragma once
 // What a printer command did on one printer, and how it is told: a line per
 // printer and a summary for people, one JSON object for scripts.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,20 +13,27 @@ namespace quillet::cli {
 // A glyph: font (0 Font-A, 1 Font-B) and slot (0 = code 80h).
 using GlyphCode = std::pair<int, int>;
 
+// The same fields for every command and outcome; a count a command has no
+// part in stays 0.
 struct PrinterResult {
     std::string command;
-    std::string port;    // the device, or LPT1..LPT3
-    std::string model;   // empty until the model is known
+    std::string port;    // the device, or LPT1..LPT3: as named, else Quillet.INI's
+    std::string name;    // the printer's name from the comment of its --ports line
+    std::string model;   // as named, else the one in force
     int status = 0;      // exit status of this printer
-    std::string message; // why it failed, when it did
-    int written = 0;     // glyphs sent
-    int read = 0;        // glyphs read back and accepted
-    int compared = 0;    // glyphs verified
+    std::string message; // what went wrong or differs; empty when done
+    int written = 0;     // glyphs sent to NV memory
+    int read = 0;        // glyphs that came back whole from the printer
+    int compared = 0;    // glyphs compared with those sent or given
     int kept = -1;       // the font read back and written again unchanged
     std::vector<GlyphCode> differ;
     std::vector<GlyphCode> unread;
     std::vector<std::string> files; // hex font files written
 };
+
+// The report as every command leaves it: codes in order, and the outcome
+// "differences" told in the message.
+void CompleteResult(PrinterResult& result);
 
 // "done", "differences", "usage error", "failed", "stopped".
 std::string OutcomeWord(int status);
@@ -50,7 +58,10 @@ std::string SummaryOf(const std::vector<PrinterResult>& results);
 // The exit status of several printers: the worst of theirs.
 int WorstStatus(const std::vector<PrinterResult>& results);
 
-// "Font-A 80h, 81h; Font-B 85h".
-std::string CodesText(const std::vector<GlyphCode>& codes);
+// "Font-A 80h, 81h; Font-B 85h"; past `limit` codes, "... and 5 more".
+std::string CodesText(const std::vector<GlyphCode>& codes, size_t limit = SIZE_MAX);
+
+// How many codes a message or a line names before it counts the rest.
+inline constexpr size_t kCodesNamed = 8;
 
 } // namespace quillet::cli

@@ -108,6 +108,25 @@ bool HasHexFontEnding(std::string_view name) {
     return name.size() > 4 && ToUpperAscii(name.substr(name.size() - 4)) == ".CGH";
 }
 
+std::string FontFileHeader(const std::array<std::string, 3>& comments) {
+    std::string header;
+    for (std::string text : comments) {
+        // One comment is one line: a line break must not reach the file,
+        // where it could pass for a glyph line.
+        for (char& ch : text)
+            if (ch == '\r' || ch == '\n')
+                ch = ' ';
+        text = Utf8Substr(text, 0, kCommentMaxLength);
+        const size_t end = text.find_last_not_of(' ');
+        if (end == std::string::npos)
+            continue;
+        header += "; " + text.substr(0, end + 1) + kCrLf;
+    }
+    if (header.empty())
+        header = std::string(";   Font Data") + kCrLf;
+    return header + ";";
+}
+
 std::string FontFileText(const Program& p, const std::string& header) {
     const ByteLayout layout = FileLayout(p);
     std::string out = header + kCrLf;

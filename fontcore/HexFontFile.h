@@ -2,6 +2,7 @@
 #pragma once
 // Hex font files (*.cgh): comment lines, then one glyph line per code 80h..FFh
 // holding the current font's byte image in the file layout.
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +26,15 @@ int StoreGlyphLines(Program& program, std::string_view content);
 // its own; true of a bare file name or of a whole path.
 bool HasHexFontEnding(std::string_view name);
 
-// The whole file text for a header (as DlgSave builds it) and the current font.
+// Longest comment line of a file's header, in characters.
+inline constexpr int kCommentMaxLength = 60;
+
+// The header for three comment texts: "; " + text without trailing blanks
+// for each non-blank one (";   Font Data" when all are blank), then ";".
+// Lines end in CR LF except the closing ";".
+std::string FontFileHeader(const std::array<std::string, 3>& comments);
+
+// The whole file text for a header (as FontFileHeader builds it) and the current font.
 std::string FontFileText(const Program& program, const std::string& header);
 
 } // namespace quillet

@@ -71,8 +71,18 @@ class PresentTest(ShopsTest):
         for host, entry in results.items():
             self.assertEqual(entry["status"], "ok", host)
             self.assertTrue(entry["result"]["changed"], host)
-            # A blank printer differs in every code of both fonts.
+            # A blank printer differs in every code of both fonts: a line each, and
+            # under the first four their dots, blank before and declared after.
             self.assertEqual(len(entry["result"]["differ"]), 256, host)
+            diff = entry["result"]["diff"]
+            self.assertEqual(diff["before"].count("\n"), 256 + 4 * 24, host)
+            self.assertTrue(
+                diff["before"].startswith("Font-A 80h: differs\n" + "  ............\n" * 24),
+                diff["before"][:400],
+            )
+            self.assertTrue(diff["after"].startswith("Font-A 80h: as declared\n  "), host)
+            self.assertIn("#", diff["after"].split("Font-A 84h")[0])
+            self.assertEqual(diff["after"].split("Font-A 84h")[1].count("#"), 0)
         self.assertIn("+Font-A 80h: as declared", output)
         self.assertIn("-Font-B FFh: differs", output)
         self.assertOnlyReads(start, self.shops.counts())
@@ -112,9 +122,12 @@ class PresentTest(ShopsTest):
         _, results = self.run_playbook("glyphs.yml", "--diff", extra=self.fonts)
         self.assertTrue(results["shop2"]["result"]["changed"])
         self.assertEqual(results["shop2"]["result"]["differ"], ["Font-B 9Fh"])
-        self.assertEqual(
-            results["shop2"]["result"]["diff"]["before"], "Font-B 9Fh: differs\n"
-        )
+        # The glyph drawn as the printer holds it (blank) and as declared.
+        diff = results["shop2"]["result"]["diff"]
+        self.assertEqual(diff["before"], "Font-B 9Fh: differs\n" + "  .........\n" * 24)
+        self.assertTrue(diff["after"].startswith("Font-B 9Fh: as declared\n  "), diff["after"])
+        self.assertEqual(diff["after"].count("\n"), 25)
+        self.assertIn("#", diff["after"])
         self.assertHolds(self.shops.printers["shop2"], self.font_b, shops.FONT_B)
         after = self.shops.counts()
         self.assertEqual(after["shop2"]["writes"], before["shop2"]["writes"] + 1)
@@ -188,8 +201,38 @@ class FailureTest(ShopsTest):
         _, results = self.run_playbook("glyphs.yml", extra=dict(font_a=bad), status=2)
         for host, entry in results.items():
             self.assertIn("not a hex digit", entry["result"]["msg"], host)
+            # The file on the controller, not the copy sent to the host for the run.
+            self.assertTrue(entry["result"]["msg"].startswith(bad + ":4: glyph 80h"), entry)
+            self.assertNotIn("ansible-tmp", json.dumps(entry["result"]), host)
             self.assertEqual(entry["result"]["report"]["status"], 2, host)
         self.assertEqual(self.shops.counts(), before)
+
+    def test_a_failed_host_says_it_briefly_naming_each_code_once_in_order(self):
+        self.preload()
+        # shop1's printer takes no clear: all 256 glyphs still hold dots afterwards.
+        self.shops.printers["shop1"].command("clearblock " + "00" * 20)
+        cleared = dict(glyph_state="cleared", glyph_force=True)
+        output, results = self.run_playbook("glyphs.yml", extra=cleared, status=2)
+        failed = results["shop1"]
+        self.assertEqual(failed["status"], "failed")
+        result = failed["result"]
+        self.assertEqual(
+            result["msg"],
+            "%s: NV user memory cleared, but 256 glyphs do not read back blank: Font-A 80h, "
+            "Font-A 81h, Font-A 82h, Font-A 83h, Font-A 84h, Font-A 85h, Font-A 86h, Font-A 87h "
+            "and 248 more" % self.shops.printers["shop1"].device,
+        )
+        self.assertNotIn("reports", result)
+        # The whole list once, in order.
+        self.assertEqual(json.dumps(result).count('"Font-B FFh"'), 1)
+        self.assertEqual(result["differ"], sorted(result["differ"]))
+        self.assertEqual(len(result["differ"]), 256)
+        fatal = [line for line in output.splitlines() if line.startswith("fatal: [shop1]")]
+        self.assertEqual(len(fatal), 1, output)
+        # Besides the one list, a screenful at most.
+        self.assertLess(len(fatal[0]) - len(json.dumps(result["differ"])), 1500, fatal[0])
+        for host in ("shop2", "shop3"):
+            self.assertEqual(results[host]["status"], "ok", host)
 
 
 class ClearedTest(ShopsTest):
@@ -209,11 +252,17 @@ class ClearedTest(ShopsTest):
             self.assertEqual(self.shops.printers[host].counts()["clears"], 1, host)
             self.assertEqual(self.shops.printers[host].nv(shops.FONT_A[0], 128 * 36), bytes(128 * 36))
 
+        # Every glyph reads back blank now; force erases the memory all the same, as
+        # the documentation promises, since what else it holds cannot be read.
         before = self.shops.counts()
-        _, results = self.run_playbook("glyphs.yml", extra=cleared)
+        output, results = self.run_playbook("glyphs.yml", "--diff", extra=cleared)
+        self.assertIn("+NV user memory: erased", output)
+        after = self.shops.counts()
         for host, entry in results.items():
-            self.assertFalse(entry["result"]["changed"], host)
-        self.assertOnlyReads(before, self.shops.counts())
+            self.assertTrue(entry["result"]["changed"], host)
+            self.assertEqual(entry["result"]["differ"], [], host)
+            self.assertEqual(after[host]["clears"], before[host]["clears"] + 1, host)
+            self.assertEqual(after[host]["writes"], before[host]["writes"], host)
 
 
 class FetchTest(ShopsTest):
@@ -248,6 +297,32 @@ class FetchTest(ShopsTest):
         self.assertEqual(results["shop3"]["result"]["changed_files"], [self.held("shop3", "a")])
         self.assertEqual(glyph_bytes(self.held("shop3", "a")), glyph_bytes(other))
 
+    def test_relative_names_come_back_as_given_and_an_unwritable_one_fails_before_reading(self):
+        self.preload(["shop1"])
+        _, results = self.run_playbook("fetch.yml", extra=dict(held_dir="kept"))
+        entry = results["shop1"]["result"]
+        self.assertEqual(entry["files"], ["kept/shop1-a.cgh", "kept/shop1-b.cgh"])
+        self.assertEqual(entry["changed_files"], entry["files"])
+        kept = self.shops.path("playbooks", "kept", "shop1-a.cgh")
+        self.assertEqual(glyph_bytes(kept), glyph_bytes(self.font_a))
+
+        # A file where a folder should be: nothing is read from any printer.
+        with open(self.shops.path("plain"), "w") as f:
+            f.write("not a folder")
+        before = self.shops.counts()
+        _, results = self.run_playbook(
+            "fetch.yml", extra=dict(held_dir=self.shops.path("plain", "held")), status=2
+        )
+        for host, entry in results.items():
+            self.assertEqual(entry["status"], "failed", host)
+            self.assertEqual(
+                entry["result"]["msg"],
+                "font_a: %s/%s-a.cgh cannot be written on the controller: %s: Not a directory; "
+                "the printer was not read"
+                % (self.shops.path("plain", "held"), host, self.shops.path("plain")),
+            )
+        self.assertEqual(self.shops.counts(), before)
+
     def test_check_mode_writes_no_file_and_a_printer_off_line_fails_its_host(self):
         self.preload()
         self.shops.printers["shop2"].stop()
@@ -259,7 +334,72 @@ class FetchTest(ShopsTest):
             self.assertFalse(os.path.exists(self.held(host, "a")), host)
 
 
-MODULES = ("nv_glyphs", "nv_glyphs_fetch")
+class InfoTest(ShopsTest):
+    def setUp(self):
+        self.shops = shops.Shops(CLI, PRINTER, hosts=6)
+        self.addCleanup(self.shops.close)
+        self.font_a = shops.font_file(self.shops.path("a.cgh"), shops.FONT_A[1], 1)
+        self.font_b = shops.font_file(self.shops.path("b.cgh"), shops.FONT_B[1], 5)
+        self.fonts = dict(font_a=self.font_a, font_b=self.font_b)
+
+    def test_six_printers_say_which_hold_the_declared_set_with_reads_only(self):
+        self.preload(["shop1", "shop2", "shop4", "shop5"])
+        # shop2 lost one Font-A glyph; shop5 holds last year's Font-B; shop3 and shop6 are blank.
+        blank = self.shops.path("blank-a.bin")
+        with open(blank, "wb") as f:
+            f.write(bytes(shops.FONT_A[1]))
+        self.shops.printers["shop2"].load(blank, shops.FONT_A[0] + 0x10 * shops.FONT_A[1])
+        old_b = shops.font_file(self.shops.path("old-b.cgh"), shops.FONT_B[1], 77)
+        image = self.shops.path("old-b.bin")
+        with open(image, "wb") as f:
+            f.write(b"".join(glyph_bytes(old_b)))
+        self.shops.printers["shop5"].load(image, shops.FONT_B[0])
+        before = self.shops.counts()
+        _, results = self.shops.playbook("info.yml", "--check", extra=self.fonts)[1:]
+        self.assertOnlyReads(before, self.shops.counts())
+        holding = {}
+        for host, entries in results.items():
+            info, fact = entries
+            self.assertEqual(info["status"], "ok", host)
+            self.assertFalse(info["result"]["changed"], host)
+            holding[host] = info["result"]["holds_declared"]
+            self.assertEqual(fact["result"]["msg"], "%s: %s" % (host, holding[host]))
+        self.assertEqual(
+            holding,
+            dict(shop1=True, shop2=False, shop3=False, shop4=True, shop5=False, shop6=False),
+        )
+        fonts = {h: e[0]["result"]["fonts"] for h, e in results.items()}
+        self.assertEqual(fonts["shop2"]["Font-A"]["differ"], ["Font-A 90h"])
+        self.assertEqual(fonts["shop2"]["Font-A"]["blank"], ["Font-A 90h"])
+        self.assertEqual(fonts["shop2"]["Font-B"]["differ"], [])
+        self.assertEqual(fonts["shop5"]["Font-A"]["differ"], [])
+        self.assertEqual(len(fonts["shop5"]["Font-B"]["differ"]), 128)
+        self.assertEqual(len(fonts["shop3"]["Font-B"]["blank"]), 128)
+        # The same glyphs give the same digest, other glyphs another.
+        self.assertEqual(fonts["shop1"], fonts["shop4"])
+        self.assertEqual(fonts["shop1"]["Font-A"]["digest"], fonts["shop5"]["Font-A"]["digest"])
+        self.assertNotEqual(fonts["shop1"]["Font-B"]["digest"], fonts["shop5"]["Font-B"]["digest"])
+        self.assertEqual(fonts["shop3"]["Font-A"]["digest"], fonts["shop6"]["Font-A"]["digest"])
+        self.assertNotEqual(fonts["shop1"]["Font-A"]["digest"], fonts["shop3"]["Font-A"]["digest"])
+        for host in results:
+            self.assertEqual(self.shops.printers[host].counts()["writes"], 0, host)
+
+    def test_without_declared_files_the_digests_and_blank_codes_alone(self):
+        self.preload(["shop1"])
+        self.shops.printers["shop2"].command("silent 1")
+        _, results = self.shops.playbook("info.yml")[1:]
+        first = results["shop1"][0]["result"]
+        self.assertIsNone(first["holds_declared"])
+        self.assertEqual(first["fonts"]["Font-A"]["blank"], [])
+        self.assertEqual(first["port"], self.shops.printers["shop1"].device)
+        self.assertEqual(first["model"], "Standard")
+        # A printer that answers nothing fails its host alone.
+        self.assertEqual(results["shop2"][0]["status"], "failed")
+        self.assertIn(self.shops.printers["shop2"].device, results["shop2"][0]["result"]["msg"])
+        self.assertEqual(results["shop3"][0]["status"], "ok")
+
+
+MODULES = ("nv_glyphs", "nv_glyphs_fetch", "nv_glyphs_info")
 
 
 class DocumentationTest(unittest.TestCase):
@@ -308,11 +448,38 @@ class DocumentationTest(unittest.TestCase):
         for module, words in [
             ("nv_glyphs", ["font_a", "wait_time", "state", "force", "cleared", "EXAMPLES"]),
             ("nv_glyphs_fetch", ["font_b", "lpt", "inventory_hostname", "EXAMPLES"]),
+            ("nv_glyphs_info", ["font_a", "digest", "holds_declared", "EXAMPLES"]),
         ]:
             with self.subTest(module=module):
-                text = self.ansible_doc("quillet.printer." + module)
+                text = " ".join(self.ansible_doc("quillet.printer." + module).split())
                 for word in words:
                     self.assertIn(word, text)
+                # The group module_defaults takes, and what an option left out means.
+                self.assertIn("group/quillet.printer.printer", text)
+                self.assertIn("5 seconds unless", text)
+
+    def test_the_examples_name_models_the_shipped_table_holds(self):
+        import yaml
+
+        listed = subprocess.run([CLI, "models", "--json"], capture_output=True, text=True)
+        self.assertEqual(listed.returncode, 0, listed.stderr)
+        models = [m["name"] for m in json.loads(listed.stdout)["models"]]
+        docs = json.loads(self.ansible_doc("--json", *("quillet.printer." + m for m in MODULES)))
+        named = 0
+        for module in MODULES:
+            for task in yaml.safe_load(docs["quillet.printer." + module]["examples"]):
+                for args in task.values():
+                    if isinstance(args, dict) and "model" in args:
+                        named += 1
+                        self.assertIn(args["model"], models, module)
+        self.assertGreater(named, 0)
+
+    def test_every_module_is_in_the_action_group(self):
+        import yaml
+
+        with open(os.path.join(shops.COLLECTION, "meta", "runtime.yml")) as f:
+            group = yaml.safe_load(f)["action_groups"]["printer"]
+        self.assertEqual(sorted(group), sorted(MODULES))
 
 
 def ansible_python():

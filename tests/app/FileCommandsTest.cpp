@@ -451,22 +451,6 @@ TEST_F(HexFontFileTest, DialogShowsMessagePresetsAndBlankCommentsGiveTheFallback
     EXPECT_EQ(SplitLines(dir.Read("b.cgh"))[3].size(), 3u + 54u + 6u);
 }
 
-TEST_F(HexFontFileTest, HeaderKeepsNonBlankCommentsWithoutTrailingBlanks) {
-    struct Case {
-        std::array<std::string, 3> comments;
-        std::string header;
-    };
-    const Case cases[] = {
-        {{"", "  Café glyphs  ", ""}, ";   Café glyphs\r\n;"},
-        {{"a ", "b", "c  "}, "; a\r\n; b\r\n; c\r\n;"},
-        {{" ", "", ""}, ";   Font Data\r\n;"},
-        {{"x\r\nHD FFFF", "", ""}, "; x  HD FFFF\r\n;"},
-        {{std::string(70, 'z'), "", ""}, "; " + std::string(60, 'z') + "\r\n;"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(DlgSave::BuildFontFileHeader(c.comments), c.header);
-}
-
 TEST_F(HexFontFileTest, CancelledSaveWritesNothing) {
     dir.Write("keep.cgh", "old");
     p.CurrentFilePath = dir.File("keep.cgh");

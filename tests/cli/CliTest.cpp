@@ -2,6 +2,8 @@
 #include "cli/Cli.h"
 #include "cli/Help.h"
 
+#include "base/Files.h"
+#include "support/Models.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +56,7 @@ TEST(CliTest, TheHelpListsEveryCommandBeforeTheExitStatuses) {
     const std::string help = RunWith({"--help"}).out;
     const size_t statuses = help.find("Exit status:");
     ASSERT_NE(statuses, std::string::npos) << help;
-    ASSERT_EQ(CommandNames().size(), 6u);
+    ASSERT_EQ(CommandNames().size(), 7u);
     for (const std::string& command : CommandNames()) {
         const size_t at = help.find("\n  " + command + " ");
         EXPECT_LT(at, statuses) << command;
@@ -101,6 +103,70 @@ TEST(CliTest, AnUnknownOptionIsUnknownEvenWhereAValueCouldFollow) {
             EXPECT_EQ(run.err.find("needs a value"), std::string::npos) << run.err;
         }
     }
+}
+
+// The names --model takes, straight from the table a run would read.
+TEST(CliTest, ModelsListsTheModelTableInUse) {
+    test::TempDir folder;
+    folder.Write("Models.Dat",
+                 "QL    Model data for Quillet   12-15-2026   09:05:07\r\n" +
+                     test::PatchedStandard({{1, "Wide      "}, {37, "010020"}}) + "\r\n" +
+                     test::PatchedStandard({{1, "Till A    "}, {37, "000"}}) + "\r\n");
+    CliRun list = RunWith({"models"}, folder.path());
+    EXPECT_EQ(list.status, kExitDone) << list.err;
+    EXPECT_EQ(list.out, "Standard    Font-A 12x24 dots, Font-B 9x24 dots\n"
+                        "Wide        Font-A 12x24 dots, Font-B 10x20 dots\n"
+                        "Till A      Font-A 12x24 dots, no Font-B\n");
+    EXPECT_EQ(list.err, "quillet-cli: 3 models in " + folder.File("Models.Dat") + "\n");
+
+    CliRun json = RunWith({"models", "--json"}, folder.path());
+    EXPECT_EQ(json.status, kExitDone);
+    EXPECT_EQ(json.out,
+              "{\"table\":\"" + folder.File("Models.Dat") +
+                  "\",\"models\":[{\"name\":\"Standard\",\"font_a\":\"12x24\",\"font_b\":"
+                  "\"9x24\"},{\"name\":\"Wide\",\"font_a\":\"12x24\",\"font_b\":\"10x20\"},"
+                  "{\"name\":\"Till A\",\"font_a\":\"12x24\",\"font_b\":null}]}\n");
+
+    // Every model listed is one --model takes.
+    for (const char* model : {"Wide", "Till A"}) {
+        CliRun run = RunWith({"verify", "--model", model, "--port", folder.File("none"), "--font-a",
+                              folder.File("none.cgh")},
+                             folder.path());
+        EXPECT_EQ(run.err.find("is not in"), std::string::npos) << run.err;
+    }
+    CliRun absent = RunWith({"verify", "--model", "Narrow", "--font-a", "a.cgh"}, folder.path());
+    EXPECT_NE(absent.err.find("(quillet-cli models lists its models)"), std::string::npos)
+        << absent.err;
+
+    CliRun wrong = RunWith({"models", "--port", "/dev/null"}, folder.path());
+    EXPECT_EQ(wrong.status, kExitUsage);
+    EXPECT_NE(wrong.err.find("unknown option \"--port\""), std::string::npos) << wrong.err;
+}
+
+// What exit status 4 means is said the same in the help, the README and the
+// manual page.
+TEST(CliTest, TheExitStatusesAgreeInHelpReadmeAndManualPage) {
+    auto words = [](std::string text) {
+        // The manual page's escapes and font changes, and line breaks, aside.
+        for (const char* roff : {"\\-", "\\e", "\n.B ", "\n.BR ", "\n"}) {
+            for (size_t at; (at = text.find(roff)) != std::string::npos;)
+                text.replace(at, std::string(roff).size(), std::string(roff) == "\\-" ? "-" : " ");
+        }
+        std::string single;
+        for (char c : text)
+            if (c != ' ' || single.empty() || single.back() != ' ')
+                single += c;
+        return single;
+    };
+    const std::string source = std::string(QUILLET_TEST_DATA) + "/../../";
+    std::string readme, manual;
+    ASSERT_TRUE(ReadWholeFile(source + "README.md", readme));
+    ASSERT_TRUE(ReadWholeFile(source + "packaging/man/quillet-cli.1", manual));
+    const std::string stopped = "(Ctrl+C or SIGTERM, or clear not confirmed)";
+    for (const std::string& text :
+         {RunWith({"--help"}).out, RunWith({"write", "--help"}).out, readme, manual})
+        EXPECT_NE(words(text).find(stopped), std::string::npos) << text.substr(0, 200);
+    EXPECT_EQ(words(manual).find("a question of the printer answered No)"), std::string::npos);
 }
 
 TEST(CliTest, FileErrorsSayWhy) {

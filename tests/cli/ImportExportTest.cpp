@@ -224,7 +224,8 @@ TEST_F(ImportExportTest, FailuresWriteNothing) {
         {{"--font", dir.File("absent.ttf"), "--chars", "A"},
          dir.File("absent.ttf") + ": cannot be read: No such file or directory"},
         {{"--font", kKnownDots, "--chars", "A", "--model", "Absent"},
-         "model \"Absent\" is not in " + dir.File("Models.Dat")},
+         "model \"Absent\" is not in " + dir.File("Models.Dat") +
+             " (quillet-cli models lists its models)"},
     };
     for (const Case& c : cases) {
         dir.Write("set.cgh", "an older file");
@@ -289,7 +290,8 @@ TEST_F(ImportExportTest, UsageErrorsNameTheOption) {
         {{"import", "--font", "f.ttf", "--font", "g.ttf"}, "import: --font is given twice"},
         {{"import", "--font-b=yes"}, "import: --font-b takes no value"},
         {{"export", "--png", "s.png"}, "export: give --font-a A.cgh, --font-b B.cgh or both"},
-        {{"export", "--font-a", "a.cgh"}, "export: give --png SHEET.png, --bdf OUT.bdf or both"},
+        {{"export", "--font-a", "a.cgh"},
+         "export: give --png SHEET.png, --bdf OUT.bdf, --text OUT.txt or more"},
         {{"export", "--font-a", "a.cgh", "--font-b", "b.cgh", "--bdf", "o.bdf"},
          "export: a BDF font holds one font: give --font-a or --font-b with --bdf"},
         {{"export", "--font-a", "a.cgh", "stray"}, "export: unexpected argument \"stray\""},
@@ -640,6 +642,37 @@ TEST_F(ImportExportTest, AnOutputThatCannotBeWrittenSaysWhy) {
     const CliRun import = Run({"import", "--font", kKnownDots, "--chars", "A", "-o", set});
     EXPECT_EQ(import.err,
               "quillet-cli: " + set + ": cannot be written: No such file or directory\n");
+}
+
+// The pictures diff mode shows: a line per row of the model's cell.
+TEST_F(ImportExportTest, TextExportDrawsEachGlyphInDots) {
+    Program p;
+    test::StartOnStandard(p, host);
+    p.FontData[0][1] = "100000000000" + std::string(12, '0');    // 80h: top left dot
+    p.FontData[127][24] = "000000000001" + std::string(12, '0'); // FFh: bottom right dot
+    dir.Write("a.cgh", FontFileText(p, ";"));
+    SelectFont(p, host, 1);
+    p.FontData[1][2] = std::string(12, '0') + "010000000000"; // 81h of Font-B
+    dir.Write("b.cgh", FontFileText(p, ";"));
+
+    CliRun run = Run(
+        {"export", "--font-a", dir.File("a.cgh"), "--font-b", dir.File("b.cgh"), "--text", "-"});
+    ASSERT_EQ(run.status, kExitDone) << run.err;
+    const std::string blankA = std::string(12, '.') + "\n";
+    std::string first = "Font-A 80h\n#...........\n";
+    for (int row = 2; row <= 24; ++row)
+        first += blankA;
+    EXPECT_EQ(run.out.substr(0, first.size() + 1), first + "\n");
+    EXPECT_NE(run.out.find(blankA + "...........#\n\nFont-B 80h\n"), std::string::npos);
+    // Font-B's cell is its own: 9 x 24 dots on the Standard model.
+    EXPECT_NE(run.out.find("Font-B 81h\n.........\n.#.......\n"), std::string::npos)
+        << run.out.substr(run.out.find("Font-B 81h"), 60);
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 256 * 26);
+
+    CliRun file = Run({"export", "--font-a", dir.File("a.cgh"), "--text", dir.File("a.txt")});
+    ASSERT_EQ(file.status, kExitDone) << file.err;
+    // The same pictures in the file: Font-A's 128, "Font-A 80h" and 24 rows each.
+    EXPECT_TRUE(dir.Read("a.txt") == run.out.substr(0, 128 * (11 + 24 * 13 + 1)));
 }
 
 TEST_F(ImportExportTest, ExportReportsBadInputFiles) {

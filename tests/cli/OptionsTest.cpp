@@ -171,7 +171,8 @@ TEST_F(PrepareTest, AParallelPortMayBeTheKernelsDevice) {
 
 TEST_F(PrepareTest, AModelThatIsNotInTheTableIsAnError) {
     EXPECT_FALSE(Prepare({"write", "--model", "Wide"}));
-    EXPECT_EQ(error, "model \"Wide\" is not in " + folder.File("Models.Dat"));
+    EXPECT_EQ(error, "model \"Wide\" is not in " + folder.File("Models.Dat") +
+                         " (quillet-cli models lists its models)");
 }
 
 } // namespace

@@ -83,11 +83,74 @@ TEST_F(Printers, SeveralPrintersGiveALineEachASummaryAndTheWorstStatus) {
     EXPECT_NE(run.out.find(Missing("a") + ": failed: cannot open " + Missing("a")),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find(Missing("b") + ": failed: cannot open " + Missing("b")),
+    EXPECT_NE(run.out.find("back room (" + Missing("b") + "): failed: cannot open " + Missing("b")),
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("2 printers: 2 failed\n"), std::string::npos) << run.out;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3) << run.out;
+}
+
+// Printers served at once finish in any order; they are told in the list's.
+TEST_F(Printers, SeveralPrintersAreToldInTheOrderOfTheListUnderItsNames) {
+    std::string list;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 12; ++i) {
+        const std::string device = Missing("tty" + std::to_string(i));
+        list += device + (i % 3 == 2 ? "\n" : "   #  shop " + std::to_string(i) + " till \n");
+        expected.push_back(
+            (i % 3 == 2 ? device : "shop " + std::to_string(i) + " till (" + device + ")") +
+            ": failed: cannot open " + device);
+    }
+    folder.Write("printers.txt", list);
+    CliRun run = Run({"clear", "--yes", "--ports", folder.File("printers.txt"), "--jobs", "6"});
+    EXPECT_EQ(run.status, kExitPrinter);
+    std::istringstream lines(run.out);
+    for (const std::string& want : expected) {
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line)) << run.out;
+        EXPECT_EQ(line.substr(0, line.find(": No such")), want);
+    }
+    // Each printer's messages come in the same order.
+    size_t at = 0;
+    for (int i = 0; i < 12; ++i) {
+        const size_t found = run.err.find(Missing("tty" + std::to_string(i)) + ":", at);
+        ASSERT_NE(found, std::string::npos) << i << "\n" << run.err;
+        at = found + 1;
+    }
+
+    CliRun json =
+        Run({"clear", "--yes", "--json", "--ports", folder.File("printers.txt"), "--jobs", "6"});
+    EXPECT_NE(json.out.find("\"port\":\"" + Missing("tty0") + "\",\"name\":\"shop 0 till\","),
+              std::string::npos)
+        << json.out;
+    EXPECT_LT(json.out.find(Missing("tty10")), json.out.find(Missing("tty11")));
+}
+
+// Output paths are tried before the printer is touched: reading for a
+// minute and then failing to save would waste the reading.
+TEST_F(Printers, ReadChecksItsOutputFilesBeforeThePrinter) {
+    const std::string device = Missing("ttyNone");
+    folder.Write("plain", "not a folder");
+    struct Case {
+        std::vector<std::string> args;
+        std::string said;
+    } cases[] = {
+        {{"--font-a", Missing("no-dir/x.cgh")},
+         Missing("no-dir/x.cgh") + ": cannot be written: No such file or directory"},
+        {{"--font-a", Missing("a.cgh"), "--font-b", Missing("plain/b.cgh")},
+         Missing("plain/b.cgh") + ": cannot be written: Not a directory"},
+        {{"--font-a", folder.path()}, folder.path() + ": cannot be written: Is a directory"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"read", "--port", device, "--json"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        CliRun run = Run(args);
+        EXPECT_EQ(run.status, kExitUsage) << c.said;
+        EXPECT_EQ(run.err, "quillet-cli: " + c.said + " (see quillet-cli --help)\n");
+        EXPECT_NE(run.out.find("\"message\":" + JsonString(c.said)), std::string::npos) << run.out;
+    }
+    CliRun fine = Run({"read", "--port", device, "--font-a", Missing("new.cgh")});
+    EXPECT_EQ(fine.status, kExitPrinter) << "a file to be made is fine: " << fine.err;
 }
 
 // Ctrl+C and SIGTERM stop the printers only when the caller asks for it (the
@@ -124,12 +187,44 @@ TEST_F(Printers, UsageErrorsComeBeforeAnyPrinterAndOnce) {
                             ": cannot be read: No such file or directory\n");
     EXPECT_TRUE(file.out.empty());
 
-    CliRun json = Run({"write", "--json", "--verfiy"});
+    CliRun json = Run({"write", "--json", "--port", Missing("a"), "--verfiy"});
     EXPECT_EQ(json.status, kExitUsage);
-    EXPECT_EQ(json.out, "{\"command\":\"write\",\"port\":\"\",\"model\":\"\",\"outcome\":\"usage "
-                        "error\",\"status\":2,\"message\":\"unknown option \\\"--verfiy\\\"\","
-                        "\"written\":0,\"read\":0,\"compared\":0,\"kept\":null,\"differ\":[],"
-                        "\"unread\":[],\"files\":[]}\n");
+    EXPECT_EQ(json.out, "{\"command\":\"write\",\"port\":" + JsonString(Missing("a")) +
+                            ",\"name\":\"\",\"model\":\"Standard\",\"outcome\":\"usage "
+                            "error\",\"status\":2,\"message\":\"unknown option \\\"--verfiy\\\"\","
+                            "\"written\":0,\"read\":0,\"compared\":0,\"kept\":null,\"differ\":[],"
+                            "\"unread\":[],\"files\":[]}\n");
+}
+
+// Whatever ends the run, the report names the printer and the model as the
+// run would have taken them.
+TEST_F(Printers, EveryReportNamesItsPrinterAndModel) {
+    folder.Write("a.cgh", "");
+    folder.Write("Quillet.INI", "COMPort = 2\r\nCOMDevice2 = /dev/ttyS7\r\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string port, model;
+    } cases[] = {
+        {{"write", "--json", "--verfiy"}, "/dev/ttyS7", "Standard"},
+        {{"write", "--json", "--lpt", "2", "--verfiy"}, "LPT2", "Standard"},
+        {{"write", "--json", "--port", Missing("a"), "--model", "Wide", "--font-a",
+          folder.File("a.cgh")},
+         Missing("a"),
+         "Wide"},
+        {{"verify", "--json", "--model=Wide", "--port", Missing("b")}, Missing("b"), "Wide"},
+        {{"write", "--json", "--port", Missing("c"), "--font-a", Missing("none.cgh")},
+         Missing("c"),
+         "Standard"},
+    };
+    for (const Case& c : cases) {
+        CliRun run = Run(c.args);
+        EXPECT_EQ(run.status, kExitUsage) << run.err;
+        EXPECT_NE(run.out.find("\"port\":" + JsonString(c.port) +
+                               ",\"name\":\"\",\"model\":" + JsonString(c.model) + ","),
+                  std::string::npos)
+            << run.out;
+        EXPECT_EQ(run.out.find("\"message\":\"\""), std::string::npos) << run.out;
+    }
 }
 
 TEST_F(Printers, JsonOfOnePrinterIsOneObject) {
@@ -138,9 +233,11 @@ TEST_F(Printers, JsonOfOnePrinterIsOneObject) {
     EXPECT_EQ(run.status, kExitPrinter);
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
     EXPECT_EQ(run.out.rfind("{\"command\":\"clear\",\"port\":\"", 0), 0u) << run.out;
-    EXPECT_NE(run.out.find("tty\\\"odd\\\\name\",\"model\":\"Standard\",\"outcome\":\"failed\","
-                           "\"status\":3,"),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find(
+            "tty\\\"odd\\\\name\",\"name\":\"\",\"model\":\"Standard\",\"outcome\":\"failed\","
+            "\"status\":3,"),
+        std::string::npos)
         << run.out;
     EXPECT_NE(run.err.find("cannot open"), std::string::npos) << "messages stay on stderr";
 }
@@ -197,6 +294,38 @@ TEST(ReportTest, LinesAndSummaryOfSeveralPrinters) {
         << json;
     EXPECT_NE(json.find("\"differ\":[\"Font-A 80h\",\"Font-A 81h\",\"Font-B 85h\"]"),
               std::string::npos);
+}
+
+TEST(ReportTest, DifferencesAreToldInTheMessageWithTheCodesInOrder) {
+    PrinterResult r;
+    r.command = "verify";
+    r.port = "/dev/ttyUSB1";
+    r.status = kExitDifferences;
+    r.compared = 256;
+    r.differ = {{1, 5}, {0, 1}, {0, 0}};
+    r.unread = {{1, 0x7F}};
+    CompleteResult(r);
+    EXPECT_EQ(r.differ, (std::vector<GlyphCode>{{0, 0}, {0, 1}, {1, 5}}));
+    EXPECT_EQ(r.message, "/dev/ttyUSB1: 3 of 256 glyphs differ: Font-A 80h, 81h; Font-B 85h; 1 of "
+                         "256 glyphs were not read back: Font-B FFh");
+
+    PrinterResult many = r;
+    many.message.clear();
+    many.unread.clear();
+    many.differ.clear();
+    for (int slot = 127; slot >= 0; --slot)
+        many.differ.emplace_back(0, slot);
+    CompleteResult(many);
+    EXPECT_EQ(many.message, "/dev/ttyUSB1: 128 of 256 glyphs differ: Font-A 80h, 81h, 82h, 83h, "
+                            "84h, 85h, 86h, 87h and 120 more");
+    EXPECT_EQ(LineOf(many), "/dev/ttyUSB1: differences: 128 of 256 glyphs differ: Font-A 80h, "
+                            "81h, 82h, 83h, 84h, 85h, 86h, 87h and 120 more");
+
+    PrinterResult done = r;
+    done.status = kExitDone;
+    done.message.clear();
+    CompleteResult(done);
+    EXPECT_EQ(done.message, "");
 }
 
 TEST(DeviceAccessTest, TheDevicesGroupOrTheUsualOneGivesAccess) {

@@ -371,10 +371,10 @@ TEST_F(CliTransfer, SeveralPrintersAtOnceOneOffLineWithJson) {
               0u)
         << run.out;
     const size_t first = run.out.find("{\"command\":\"write\",\"port\":\"" + online.Device() +
-                                      "\",\"model\":\"Standard\",\"outcome\":\"done\","
+                                      "\",\"name\":\"\",\"model\":\"Standard\",\"outcome\":\"done\","
                                       "\"status\":0,\"message\":\"\",\"written\":256,");
     const size_t second = run.out.find("{\"command\":\"write\",\"port\":\"" + offline.Device() +
-                                       "\",\"model\":\"Standard\",\"outcome\":\"failed\","
+                                       "\",\"name\":\"\",\"model\":\"Standard\",\"outcome\":\"failed\","
                                        "\"status\":3,\"message\":\"" +
                                        offline.Device() + ": ");
     EXPECT_NE(first, std::string::npos) << run.out;

@@ -157,7 +157,11 @@ TEST_F(NetworkLink, ReadBackOverOneConnectionPerTransfer) {
                                          0x18, 0x3C, 0x5F, 0x00, 0x01, 0x80, 0xAA, 0x55, 0x0F,
                                          0xF0, 0x33, 0xCC, 0x99, 0x66, 0x00, 0x00, 0x7F, 0xFE};
     printer->LoadNv(0x7200, stored);
+    EXPECT_EQ(printer->Command("nodelay"), "error no connection");
     ComBeginTransfer(program);
+    printer->Sync();
+    // Each answer byte leaves at once, not held back for the host's ACK.
+    EXPECT_EQ(printer->Command("nodelay"), "ok 1");
     ComSendHex(program, host, "1C673400007200001B00"); // 27 bytes of Font-B from 7200h
     AwaitInput(29);
     EXPECT_EQ(Collect(), "5F007E811113FF004224183C5F000180AA550FF033CC996600007FFE00");

@@ -21,4 +21,22 @@ TEST(HexFontEnding, NeedsCghInAnyCaseAfterAName) {
         EXPECT_EQ(HasHexFontEnding(c.name), c.hex) << c.name;
 }
 
+// The header the save dialog and the command line's imports write alike.
+TEST(HexFontFileHeader, KeepsNonBlankCommentsWithoutTrailingBlanks) {
+    struct Case {
+        std::array<std::string, 3> comments;
+        std::string header;
+    };
+    const Case cases[] = {
+        {{"", "  Café glyphs  ", ""}, ";   Café glyphs\r\n;"},
+        {{"a ", "b", "c  "}, "; a\r\n; b\r\n; c\r\n;"},
+        {{" ", "", ""}, ";   Font Data\r\n;"},
+        {{"x\r\nHD FFFF", "", ""}, "; x  HD FFFF\r\n;"},
+        {{std::string(70, 'z'), "", ""}, "; " + std::string(60, 'z') + "\r\n;"},
+        {{std::string(58, 'z') + "éé£", "", ""}, "; " + std::string(58, 'z') + "éé\r\n;"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FontFileHeader(c.comments), c.header);
+}
+
 } // namespace

@@ -71,14 +71,15 @@ has() { # FRAMEWORK "WORDS" OFFER...: each offer is among those made
 frameworks=(plain)
 [[ -r /usr/share/bash-completion/bash_completion ]] && frameworks+=(full)
 for f in "${frameworks[@]}"; do
-    expect "$f" "" "$(printf '%s\n' --help --version clear export import read verify write)"
+    expect "$f" "" "$(printf '%s\n' --help --version clear export import models read verify write)"
+    expect "$f" "models --" "$(printf '%s\n' --help --json)"
     expect "$f" "w" "write"
     expect "$f" "write --font" "$(printf '%s\n' --font-a --font-b)"
     expect "$f" "write --b" "$(printf '%s\n' --baud --blank-other)"
     expect "$f" "read --f" "$(printf '%s\n' --flow --font-a --font-b --from)"
     expect "$f" "clear --y" "--yes"
     expect "$f" "import --k" "--keep-positions"
-    expect "$f" "export --" "$(printf '%s\n' --bdf --font-a --font-b --help --model --png)"
+    expect "$f" "export --" "$(printf '%s\n' --bdf --font-a --font-b --help --model --png --text)"
     expect "$f" "write --baud " "$(printf '%s\n' 19200 2400 38400 4800 9600)"
     expect "$f" "read --baud=3" "38400"
     expect "$f" "clear --parity " "$(printf '%s\n' even none odd)"

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sstream>
 #include <sys/ioctl.h>
@@ -130,6 +131,11 @@ bool NetworkFront::Command(const std::string& line, std::string& answer) {
         answer = "ok " + std::to_string(connections_.load());
         return true;
     }
+    if (cmd == "nodelay") {
+        const int on = nodelay_;
+        answer = on < 0 ? "error no connection" : "ok " + std::to_string(on);
+        return true;
+    }
     if (cmd == "hold") {
         int v = -1;
         in >> v;
@@ -203,6 +209,14 @@ void NetworkFront::Run() {
 void NetworkFront::Accept() {
     connection_ = accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (connection_ >= 0) {
+        // The printer answers a byte at a time; held back for an ACK each
+        // would make the link look several times slower than it is.
+        const int one = 1;
+        setsockopt(connection_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        int on = 0;
+        socklen_t size = sizeof on;
+        getsockopt(connection_, IPPROTO_TCP, TCP_NODELAY, &on, &size);
+        nodelay_ = on != 0 ? 1 : 0;
         ++connections_;
         taken_ = 0;
         toHost_.clear();
@@ -267,6 +281,7 @@ void NetworkFront::Drop() {
     if (connection_ >= 0)
         close(connection_);
     connection_ = -1;
+    nodelay_ = -1;
     toHost_.clear();
 }
 

@@ -16,6 +16,8 @@
 // Commands (besides the printer's own):
 //   hold 0|1            start or stop reading
 //   connections         answers the number of connections accepted so far
+//   nodelay             answers 1 when the connection served now sends each
+//                       answer at once (TCP_NODELAY), 0 when it does not
 // The front never waits for its host: what the printer answers is sent as
 // the host reads it, held in a bounded buffer meanwhile, and the printer's
 // own queue bounds the rest. No lock is held while bytes move.
@@ -74,6 +76,7 @@ private:
     int relayEnd_ = -1;
     int wake_[2] = {-1, -1};
     int connection_ = -1;
+    std::atomic<int> nodelay_{-1};   // as read back from the connection; -1 without one
     long taken_ = 0;                 // bytes of this connection handed towards the printer
     std::vector<uint8_t> toPrinter_; // taken from the host, not yet on the printer's line
     std::vector<uint8_t> toHost_;    // answered by the printer, not yet taken by the host

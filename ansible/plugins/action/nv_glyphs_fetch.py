@@ -5,6 +5,7 @@ from __future__ import absolute_import, division, print_function
 
 __metaclass__ = type
 
+import errno
 import os
 import tempfile
 
@@ -29,6 +30,23 @@ def _write_whole(path, text):
         raise
 
 
+def _unwritable(path):
+    """Why `path` cannot be written, with the folders missing made as _write_whole
+    makes them; None when it can."""
+    if os.path.isdir(path):
+        return os.strerror(errno.EISDIR)
+    if os.path.exists(path):
+        return None if os.access(path, os.W_OK) else os.strerror(errno.EACCES)
+    folder = os.path.dirname(os.path.abspath(path))
+    while not os.path.exists(folder):
+        folder = os.path.dirname(folder)
+    if not os.path.isdir(folder):
+        return "%s: %s" % (folder, os.strerror(errno.ENOTDIR))
+    if not os.access(folder, os.W_OK | os.X_OK):
+        return "%s: %s" % (folder, os.strerror(errno.EACCES))
+    return None
+
+
 def _umask():
     mask = os.umask(0)
     os.umask(mask)
@@ -40,6 +58,18 @@ class ActionModule(ActionBase):
         result = super(ActionModule, self).run(tmp, task_vars)
         del tmp
         try:
+            # Checked before the printer is read: a long reading is not thrown away.
+            for key in ("font_a", "font_b"):
+                if self._task.args.get(key) is None:
+                    continue
+                why = _unwritable(self._loader.path_dwim(self._task.args[key]))
+                if why:
+                    result.update(
+                        failed=True,
+                        msg="%s: %s cannot be written on the controller: %s; the printer was "
+                        "not read" % (key, self._task.args[key], why),
+                    )
+                    return result
             module = self._execute_module(
                 module_name="quillet.printer.nv_glyphs_fetch",
                 module_args=self._task.args,
@@ -53,19 +83,21 @@ class ActionModule(ActionBase):
             for key in ("font_a", "font_b"):
                 if key not in glyphs:
                     continue
-                dest = self._loader.path_dwim(self._task.args[key])
+                # Named as the task names it; a relative name is the playbook's folder's.
+                given = self._task.args[key]
+                dest = self._loader.path_dwim(given)
                 old = None
                 if os.path.exists(dest):
                     with open(dest, "rb") as f:
                         old = to_text(f.read(), errors="surrogate_or_strict")
-                files.append(dest)
+                files.append(given)
                 if old is not None and glyph_lines(old) == glyph_lines(glyphs[key]):
                     continue
-                changed.append(dest)
+                changed.append(given)
                 if self._play_context.diff:
                     diffs.append(
                         dict(
-                            before_header=dest,
+                            before_header=given,
                             after_header="%s (%s)" % (result.get("report", {}).get("port", ""), key),
                             before=old or "",
                             after=glyphs[key],

@@ -24,10 +24,13 @@ options:
   model:
     description:
       - A printer model of the host's C(Models.Dat); C(Standard) when left out.
+        C(quillet-cli models) on the host lists the models its table holds.
     type: str
   wait_time:
     description:
       - Seconds to wait for the printer per byte.
+      - Left out, the wait time of the host's C(Quillet.INI), which is 5 seconds unless the
+        window program's settings say otherwise.
     type: int
     choices: [3, 5, 10, 15, 20, 30, 45, 60]
   executable:
@@ -37,4 +40,10 @@ options:
     default: quillet-cli
 requirements:
   - quillet-cli on the managed host (the quillet package)
+notes:
+  - Every module of the collection belongs to the action group C(quillet.printer.printer), so
+    C(module_defaults) with C(group/quillet.printer.printer) sets C(port), C(lpt), C(model),
+    C(wait_time) and C(executable) for all of them at once.
+  - Options left out take the host's settings; none has a default of its own but
+    C(executable) (C(quillet-cli)).
 """

@@ -38,8 +38,9 @@ options:
       - C(present) makes the printer hold exactly the glyphs of C(font_a) and C(font_b) (at
         least one of them is needed).
       - C(cleared) erases the printer's whole NV user memory, glyphs and everything else in it;
-        it needs C(force). A memory counts as cleared when every glyph of every font reads back
-        blank.
+        it needs C(force). The clear is sent on every run, even to a printer whose glyphs all
+        read back blank already (what else the memory holds cannot be read), so the task
+        always reports a change; afterwards every glyph must read back blank.
     type: str
     choices: [present, cleared]
     default: present
@@ -55,7 +56,11 @@ attributes:
     description: Reads the glyphs back and reports what would change; nothing is written.
   diff_mode:
     support: full
-    description: Lists the codes that differ or did not come back whole.
+    description:
+      - Lists the codes that differ or did not come back whole, a line each.
+      - Under the first four codes that differ, their dots as the printer holds them and as
+        declared, drawn with C(#) and C(.) a line per row (the printer is read again for
+        those codes).
 notes:
   - The printer's answers are read without flow control, as C(quillet-cli verify) reads them.
   - A run against a printer that holds the glyphs sends read commands only.
@@ -70,12 +75,12 @@ EXAMPLES = r"""
     font_a: glyphs/chain-a.cgh
     font_b: glyphs/chain-b.cgh
 
-- name: A network printer of another model, Font-A only (its Font-B is kept)
+- name: A network printer, Font-A only (its Font-B is kept); quillet-cli models lists the models
   quillet.printer.nv_glyphs:
     port: tcp:192.168.1.50
-    model: Wide
+    model: Standard
     wait_time: 10
-    font_a: glyphs/wide-a.cgh
+    font_a: glyphs/chain-a.cgh
 
 - name: Erase the NV user memory of a printer leaving the shop
   quillet.printer.nv_glyphs:
@@ -86,33 +91,58 @@ EXAMPLES = r"""
 
 RETURN = r"""
 differ:
-  description: The codes that differed before the run (written, or to be written in check mode).
-  returned: always
+  description:
+    - The codes that differed before the run (written, or to be written in check mode), in
+      order; with C(state=cleared), the codes that held dots.
+    - On failure, the codes that still do not read back as they should after the clear, when
+      the report does not list them.
+  returned: success, and failure after a clear
   type: list
   elements: str
   sample: ["Font-A 80h", "Font-B 9Fh"]
 unread:
-  description: The codes that did not come back whole before the run.
-  returned: always
+  description: The codes that did not come back whole before the run, in order.
+  returned: success
   type: list
   elements: str
   sample: ["Font-A 81h"]
+msg:
+  description:
+    - Why the host failed, in the words of C(quillet-cli); codes past the first eight are
+      counted, not named (the report holds them all).
+  returned: failure
+  type: str
+  sample: "/dev/ttyUSB0: not every glyph was read; nothing saved"
 report:
   description:
-    - The JSON report of the last C(quillet-cli) command run.
-    - Its keys are command, port, model, outcome, status, message, written, read, compared,
-      kept, differ, unread and files.
+    - The JSON report of the last C(quillet-cli) command run (on failure, of the one that
+      failed), as C(quillet-cli --json) prints it; C(man quillet-cli) describes it under
+      JSON REPORT.
+    - C(command) is C(write), C(read), C(verify) or C(clear).
+    - C(port) is the printer's device as named (C(LPT1) to C(LPT3) for C(lpt)), C(name) the
+      printer's name from a C(--ports) list (empty here), C(model) the model named or in force.
+    - C(outcome) is C(done), C(differences), C(usage error), C(failed) or C(stopped);
+      C(status) the exit status (0, 1, 2, 3, 4 in that order).
+    - C(message) says what went wrong or, for C(differences), how many glyphs differ; empty
+      when done.
+    - C(written) counts the glyphs sent to NV memory, C(read) the glyphs that came back whole
+      from the printer, C(compared) the glyphs compared with those sent or given.
+    - C(kept) is the font read back and written again unchanged (C(Font-A) or C(Font-B)) or
+      null.
+    - C(differ) and C(unread) list, in order, the codes that came back whole but differ and
+      those that did not come back whole; C(files) the hex font files a read wrote.
   returned: always
   type: dict
   sample:
     command: write
     port: /dev/ttyUSB0
+    name: ""
     model: Standard
     outcome: done
     status: 0
     message: ""
     written: 256
-    read: 0
+    read: 256
     compared: 256
     kept: null
     differ: []
@@ -121,7 +151,7 @@ report:
 reports:
   description: The JSON report of every C(quillet-cli) command run, in order (the reading before,
     then the write and its reading back when it wrote, or the NV clear and the reading after it).
-  returned: always
+  returned: success
   type: list
   elements: dict
 """
@@ -132,14 +162,14 @@ from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.quillet.printer.plugins.module_utils.quillet_cli import (
     DIFFERENCES,
     DONE,
-    FAILED,
+    PICTURED,
     PRINTER_ARGS,
     PRINTER_EXCLUSIVE,
-    USAGE,
     QuilletCli,
     code_name,
+    codes_text,
     diff_of,
-    glyph_lines,
+    read_fonts,
 )
 
 
@@ -152,20 +182,56 @@ def font_options(params):
     return options
 
 
-def settle(module, cli, before, differ, unread, words, change):
+def pictures_of(module, cli, codes):
+    """The dots of the first few `codes` as the printer holds them and as declared:
+    two maps code -> rows; empty when the printer cannot be read for them."""
+    codes = sorted(codes)[:PICTURED]
+    if not codes:
+        return {}, {}
+    slots = [int(code[-3:-1], 16) for code in codes]
+    keys = sorted(set("font_" + code[5].lower() for code in codes))
+    held = dict((key, os.path.join(module.tmpdir, "held-%s.cgh" % key)) for key in keys)
+    options = []
+    for key in keys:
+        options += ["--" + key.replace("_", "-"), held[key]]
+    report = cli.run(
+        "read", "--from", "%02X" % min(slots), "--to", "%02X" % max(slots), *options, keep=False
+    )
+    if report["status"] != DONE:
+        return {}, {}
+    wanted = lambda drawn: dict((c, rows) for c, rows in drawn.items() if c in codes)
+    return (
+        wanted(cli.pictures(held.get("font_a"), held.get("font_b"))),
+        wanted(
+            cli.pictures(
+                module.params["font_a"] if "font_a" in keys else None,
+                module.params["font_b"] if "font_b" in keys else None,
+            )
+        ),
+    )
+
+
+def settle(module, cli, before, differ, unread, words, change, pictures=None):
     """Ends the run: no change when no code differs or is unread; otherwise, but
     in check mode, `change()` and what it leaves differing fails the host."""
+    differ, unread = sorted(differ), sorted(unread)
     result = dict(differ=differ, unread=unread, report=before, reports=cli.reports)
-    if not differ and not unread:
+    if not differ and not unread and not words.get("always"):
         module.exit_json(changed=False, **result)
     if module._diff:
+        drawn_before, drawn_after = pictures(differ) if pictures else ({}, {})
         result["diff"] = diff_of(
             before.get("port", ""),
-            differ + unread,
+            sorted(differ + unread),
             lambda code: words["before"] if code in differ else "not read back",
             words["after"],
             words["header"],
+            drawn_before,
+            drawn_after,
         )
+        if words.get("always"):
+            result["diff"]["before"] = "NV user memory: as found\n" + result["diff"]["before"]
+            result["diff"]["after"] = "NV user memory: erased\n" + result["diff"]["after"]
     if module.check_mode:
         module.exit_json(changed=True, **result)
     after, left = change()
@@ -176,9 +242,12 @@ def settle(module, cli, before, differ, unread, words, change):
             words["done"],
             len(left),
             words["after"],
-            ", ".join(left),
+            codes_text(left),
         )
-        cli.fail(dict(after, message=message), changed=True, differ=differ, unread=unread)
+        # The codes left are named once: in the report when it lists them already.
+        listed = set(after.get("differ", []) + after.get("unread", []))
+        extra = {} if set(left) <= listed else dict(differ=sorted(left))
+        cli.fail(dict(after, message=message), changed=True, **extra)
     module.exit_json(changed=True, **result)
 
 
@@ -194,35 +263,30 @@ def present(module, cli):
         if after["status"] == DIFFERENCES:
             return after, after.get("differ", []) + after.get("unread", [])
         if after["status"] != DONE:
-            cli.fail(after, changed=after.get("written", 0) > 0, differ=differ, unread=unread)
+            cli.fail(after, changed=after.get("written", 0) > 0)
         return after, []
 
     words = dict(before="differs", after="as declared", header="declared glyphs", done="written")
-    settle(module, cli, before, differ, unread, words, write)
+    settle(
+        module,
+        cli,
+        before,
+        differ,
+        unread,
+        words,
+        write,
+        lambda codes: pictures_of(module, cli, codes),
+    )
 
 
 def glyphs_held(module, cli):
-    """Reads every glyph back: the codes that hold dots and the codes not read back."""
-    folder = module.tmpdir
-    paths = [os.path.join(folder, "nv-a.cgh"), os.path.join(folder, "nv-b.cgh")]
-    report = cli.run("read", "--font-a", paths[0], "--font-b", paths[1])
-    fonts = 2
-    if report["status"] == USAGE:
-        # The same run less Font-B: only a model without Font-B tells them apart.
-        report = cli.run("read", "--font-a", paths[0])
-        fonts = 1
-    unread = report.get("unread", [])
-    if report["status"] == FAILED and unread:
-        # Nothing was saved: what came back whole is unknown, and clearing settles it.
-        return report, [], unread
-    if report["status"] != DONE:
-        cli.fail(report)
+    """Reads every glyph back: the codes that hold dots and the codes not read back.
+    When a glyph did not come back, what did is unknown, and clearing settles it."""
+    report, held = read_fonts(module, cli)
     dots = []
-    for font in range(fonts):
-        with open(paths[font]) as f:
-            lines = glyph_lines(f.read())
-        dots += [code_name(font, i) for i, digits in enumerate(lines) if digits.strip("0")]
-    return report, dots, unread
+    for font, lines in enumerate(held):
+        dots += [code_name(font, i) for i, digits in enumerate(lines or []) if digits.strip("0")]
+    return report, dots, report.get("unread", [])
 
 
 def cleared(module, cli):
@@ -231,11 +295,18 @@ def cleared(module, cli):
     def clear():
         done = cli.run("clear", "--yes")
         if done["status"] != DONE:
-            cli.fail(done, differ=dots, unread=unread)
+            cli.fail(done)
         after, still, missing = glyphs_held(module, cli)
         return after, still + missing
 
-    words = dict(before="holds dots", after="blank", header="cleared", done="NV user memory cleared")
+    # What else the memory holds cannot be read back: force sends the clear whatever the glyphs say.
+    words = dict(
+        before="holds dots",
+        after="blank",
+        header="cleared",
+        done="NV user memory cleared",
+        always=True,
+    )
     settle(module, cli, before, dots, unread, words, clear)
 
 

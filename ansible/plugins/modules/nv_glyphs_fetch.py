@@ -24,6 +24,7 @@ options:
     description:
       - Hex font file on the controller to keep the printer's Font-A glyphs in. A relative
         name is taken from the playbook's folder; missing folders are made.
+      - A file that cannot be written there fails the host before the printer is read.
     type: path
   font_b:
     description:
@@ -50,21 +51,24 @@ EXAMPLES = r"""
 
 RETURN = r"""
 files:
-  description: The files on the controller that hold the printer's glyphs.
+  description: The files on the controller that hold the printer's glyphs, named as the task
+    names them (a relative name is the playbook folder's).
   returned: success
   type: list
   elements: str
   sample: ["inventory/shop-12-a.cgh", "inventory/shop-12-b.cgh"]
 changed_files:
-  description: The files written (or to be written, in check mode) because their glyphs changed.
+  description: The files written (or to be written, in check mode) because their glyphs changed,
+    named as in C(files).
   returned: success
   type: list
   elements: str
+  sample: ["inventory/shop-12-a.cgh"]
 report:
   description:
-    - The JSON report of C(quillet-cli read) (command, port, model, outcome, status, message,
-      written, read, compared, kept, differ, unread, files).
-  returned: always
+    - The JSON report of C(quillet-cli read), fields as C(quillet.printer.nv_glyphs) describes
+      them; C(read) counts the glyphs saved, C(files) the files on the host, which are gone.
+  returned: when the printer was read
   type: dict
 """
 
