@@ -31,7 +31,8 @@ const CommandName kCommandNames[] = {{"write", kWrite},
                                      {"verify", kVerify},
                                      {"clear", kClear},
                                      {"import", kImport | kImportPicture},
-                                     {"export", kExport}};
+                                     {"export", kExport},
+                                     {"encode", kEncode}};
 
 const OptionSpec* Find(const std::string& name, unsigned command) {
     for (const OptionSpec& o : AllOptions())
@@ -96,6 +97,14 @@ const std::vector<OptionSpec>& AllOptions() {
         {"--invert", "", "", kImportPicture, false, ""},
         {"--png", "", "SHEET.png", kExport, false, ""},
         {"--bdf", "", "OUT.bdf", kExport, false, ""},
+        {"--text", "", "FILE", kImport, false, ""},
+        {"--most-frequent", "", "", kImport, false, ""},
+        {"--shape", "", "", kImport, false, ""},
+        {"--no-shape", "", "", kImport, false, ""},
+        {"--map", "", "A.map", kEncode, false, ""},
+        {"-o", "--output", "OUT", kEncode, false, ""},
+        {"--replace", "", "C", kEncode, false, ""},
+        {"--crlf", "", "", kEncode, false, ""},
     };
     return options;
 }

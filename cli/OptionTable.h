@@ -18,6 +18,7 @@ enum CommandBit : unsigned {
     kImport = 1u << 4,        // glyphs from a font file
     kImportPicture = 1u << 5, // glyphs from a picture or a sheet (--image, --sheet)
     kExport = 1u << 6,
+    kEncode = 1u << 7, // a text into the printer's bytes through a code map
 };
 inline constexpr unsigned kPrinterCommands = kWrite | kRead | kVerify | kClear;
 

@@ -51,7 +51,6 @@ std::string_view Word(std::string_view line, size_t& at) {
 bool ParseClusterMap(std::string_view text, std::vector<MapEntry>& entries, std::string& error) {
     entries.clear();
     std::map<int, int> lineOfCode;
-    std::map<std::u32string, int> lineOfCluster;
     int number = 0;
     for (const std::string& raw : SplitLines(text)) {
         ++number;
@@ -75,11 +74,6 @@ bool ParseClusterMap(std::string_view text, std::vector<MapEntry>& entries, std:
         const std::string code = line.substr(0, 3);
         if (const auto [first, added] = lineOfCode.emplace(entry.slot, number); !added) {
             error = "line " + std::to_string(number) + " lists code " + code +
-                    " a second time (line " + std::to_string(first->second) + " lists it first)";
-            return false;
-        }
-        if (const auto [first, added] = lineOfCluster.emplace(entry.cluster, number); !added) {
-            error = "line " + std::to_string(number) + " lists " + CodepointNames(entry.cluster) +
                     " a second time (line " + std::to_string(first->second) + " lists it first)";
             return false;
         }

@@ -24,7 +24,8 @@ struct MapEntry {
 // Blank lines and lines from ';' are comments (a character left blank is one);
 // anything else must be a code, one or more code points and, optionally, the
 // character. Fails with the line's number on anything else, and naming both
-// lines on a code listed twice or one character on two codes.
+// lines on a code listed twice. One character may stand at several codes: a
+// text is encoded through a map that has each at one (text/Encode.h).
 bool ParseClusterMap(std::string_view text, std::vector<MapEntry>& entries, std::string& error);
 
 // The same map, each code with the first code point of its character.

@@ -54,7 +54,7 @@ TEST(CliTest, TheHelpListsEveryCommandBeforeTheExitStatuses) {
     const std::string help = RunWith({"--help"}).out;
     const size_t statuses = help.find("Exit status:");
     ASSERT_NE(statuses, std::string::npos) << help;
-    ASSERT_EQ(CommandNames().size(), 6u);
+    ASSERT_EQ(CommandNames().size(), 7u);
     for (const std::string& command : CommandNames()) {
         const size_t at = help.find("\n  " + command + " ");
         EXPECT_LT(at, statuses) << command;
