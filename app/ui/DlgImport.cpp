@@ -23,11 +23,13 @@ DlgImportWindow::DlgImportWindow(DlgImport& logic, QtHost& host, QWidget* parent
     BrowseButton({right - 38, 10, 38, 24}, [this] { logic_.CmdBrowse_Click(host_); });
 
     Label(logic.LblCharacters, "LblCharacters", {kLeft, 44, 84, 22});
-    for (int i = 0; i < 2; ++i) {
+    const int third = right - 200;
+    for (int i = 0; i < 3; ++i) {
         auto* option =
             new QRadioButton(QString::fromStdString(logic.OptCharactersCaption[i]), this);
         option->setObjectName(QString("OptCharacters(%1)").arg(i));
-        option->setGeometry(i == 0 ? kBoxX : kBoxX + 80, 42, i == 0 ? 76 : right - kBoxX - 80, 24);
+        const int x = i == 0 ? kBoxX : i == 1 ? kBoxX + 80 : third;
+        option->setGeometry(x, 42, i == 0 ? 76 : i == 1 ? third - x - 4 : right - third, 24);
         connect(option, &QRadioButton::clicked, this,
                 [this, i] { Event([this, i] { logic_.OptCharacters_Click(host_, i); }); });
         options_[static_cast<size_t>(i)] = option;
