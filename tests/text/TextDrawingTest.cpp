@@ -2,13 +2,12 @@
 #include "base/Files.h"
 #include "fontcore/FontData.h"
 #include "fontio/GlyphDots.h"
+#include "support/ImportedSet.h"
 #include "support/Models.h"
 #include "support/TestHost.h"
 #include "text/TextImport.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 namespace quillet::text {
 namespace {
@@ -16,37 +15,15 @@ namespace {
 // Draws Vietnamese, Thai and Arabic with marks and joining forms.
 const std::string kFreeSerif = "/usr/share/fonts/truetype/freefont/FreeSerif.ttf";
 
-struct Drawn {
-    Program p;
-    std::vector<fontio::ImportedCharacter> result;
-    int width = 0, height = 0;
+using Drawn = test::ImportedSet;
 
-    bool Dot(int slot, int row, int col) const { return fontio::DotSet(p, slot, 0, row, col); }
-    int InkCount(int slot) const {
-        int n = 0;
-        for (int r = 0; r < height; ++r)
-            for (int c = 0; c < width; ++c)
-                n += Dot(slot, r, c);
-        return n;
-    }
-    // Rows with a dot in the column.
-    std::vector<int> RowsAt(int slot, int col) const {
-        std::vector<int> rows;
-        for (int r = 0; r < height; ++r)
-            if (Dot(slot, r, col))
-                rows.push_back(r);
-        return rows;
-    }
-    std::string Picture(int slot) const {
-        std::string text = "\n";
-        for (int r = 0; r < height; ++r) {
-            for (int c = 0; c < width; ++c)
-                text += Dot(slot, r, c) ? '#' : '.';
-            text += '\n';
-        }
-        return text;
-    }
-};
+int InkCount(const Drawn& d, int slot) {
+    int n = 0;
+    for (int r = 0; r < d.height; ++r)
+        for (int c = 0; c < d.width; ++c)
+            n += d.Dot(slot, r, c);
+    return n;
+}
 
 void Draw(Drawn& d, const std::vector<Cluster>& clusters) {
     test::TestHost host;
@@ -68,7 +45,7 @@ TEST(TextDrawingTest, ArabicFormsAreDrawnToJoinFromCellToCell) {
     Draw(d, {U"\uFE91", U"\uFE92", U"\uFE90", U"\uFE8F"});
     for (int slot = 0; slot < 4; ++slot) {
         EXPECT_EQ(d.result[slot].state, fontio::GlyphState::Drawn);
-        EXPECT_GT(d.InkCount(slot), 0);
+        EXPECT_GT(InkCount(d, slot), 0);
     }
     const auto left = [&](int slot) { return d.RowsAt(slot, 0); };
     const auto right = [&](int slot) { return d.RowsAt(slot, d.width - 1); };
@@ -79,7 +56,7 @@ TEST(TextDrawingTest, ArabicFormsAreDrawnToJoinFromCellToCell) {
     EXPECT_EQ(left(1), right(1)) << d.Picture(1);
     EXPECT_FALSE(left(1).empty()) << d.Picture(1);
     for (int row : left(1))
-        EXPECT_NE(std::find(right(2).begin(), right(2).end(), row), right(2).end()) << d.Picture(2);
+        EXPECT_TRUE(right(2).count(row)) << d.Picture(2);
     EXPECT_TRUE(left(2).empty()) << d.Picture(2);
     EXPECT_EQ(left(0), right(1));
     // The isolated form joins nothing.
@@ -93,7 +70,7 @@ TEST(TextDrawingTest, AClusterIsDrawnWholeInOneCell) {
     Draw(d, {U"\u0E01\u0E35\u0E48", U"\u0E01", U"\u1EC7", U"x\u0303"});
     for (int slot = 0; slot < 4; ++slot)
         EXPECT_EQ(d.result[slot].state, fontio::GlyphState::Drawn) << slot;
-    EXPECT_GT(d.InkCount(0), d.InkCount(1)) << d.Picture(0) << d.Picture(1);
+    EXPECT_GT(InkCount(d, 0), InkCount(d, 1)) << d.Picture(0) << d.Picture(1);
     EXPECT_EQ(d.result[0].cluster, U"\u0E01\u0E35\u0E48");
     int topCluster = d.height, topAlone = d.height;
     for (int r = d.height - 1; r >= 0; --r)
