@@ -8,6 +8,7 @@
 #include "fontcore/HexFontFile.h"
 #include "fontcore/Model.h"
 #include "fontio/Characters.h"
+#include "text/TextImport.h"
 
 #include <algorithm>
 #include <vector>
@@ -54,9 +55,21 @@ void DlgImport::TxtFontFile_Change(Host&) {
 void DlgImport::TxtCharacters_Change(Host&) {
     UpdatePreview();
 }
-void DlgImport::OptCharacters_Click(Host&, int index) {
-    if (index == 0 || index == 1)
+void DlgImport::OptCharacters_Click(Host& host, int index) {
+    if (index == 2) {
+        FileDialogRequest request;
+        request.title = "Characters of a text file";
+        request.filter = "Texts (*.txt)|*.txt|All files (*)|*";
+        request.initialPath = OptCharacters == 2 ? TxtCharacters : "";
+        request.mustExist = true;
+        const FileDialogResult chosen = host.OpenFileDialog(request);
+        if (chosen.accepted && !chosen.path.empty()) {
+            OptCharacters = 2;
+            TxtCharacters = chosen.path;
+        }
+    } else if (index == 0 || index == 1) {
         OptCharacters = index;
+    }
     UpdatePreview();
 }
 
@@ -73,7 +86,8 @@ void DlgImport::UpdatePreview() {
 
     int start = 0x80;
     std::vector<char32_t> codepoints;
-    std::string error;
+    std::vector<fontio::DrawnCharacter> drawn;
+    std::string error, needs;
     fontio::ImportOptions options;
     options.keepPositions = ChkKeepPositions;
     const std::string size = TrimBlanks(TxtSize);
@@ -90,21 +104,28 @@ void DlgImport::UpdatePreview() {
                     ", or none for the font's own.";
     } else if (TxtCharacters.empty()) {
         LblResult = "Give the characters to import.";
-    } else if (!fontio::ParseCharacters(TxtCharacters, OptCharacters == 1, start, codepoints, error,
+    } else if (OptCharacters == 2 && !TextCharacters(start, drawn, needs, error)) {
+        LblResult = error;
+    } else if (OptCharacters != 2 &&
+               !fontio::ParseCharacters(TxtCharacters, OptCharacters == 1, start, codepoints, error,
                                         OptCharacters == 1 ? "The code point list" : "The text")) {
         LblResult = error + ".";
     } else if (TrimBlanks(TxtFontFile).empty()) {
         LblResult = "Choose a font file.";
-    } else if (options.firstSlot = start - 0x80; !fontio::ImportFromFontFile(
-                   *preview_, TrimBlanks(TxtFontFile), codepoints, options, outcome_, error)) {
+    } else if (options.firstSlot = start - 0x80;
+               OptCharacters != 2
+                   ? !fontio::ImportFromFontFile(*preview_, TrimBlanks(TxtFontFile), codepoints,
+                                                 options, outcome_, error)
+                   : !fontio::ImportFromFontFile(*preview_, TrimBlanks(TxtFontFile), drawn, options,
+                                                 outcome_, error)) {
         StartOver();
-        LblResult = error + ".";
+        LblResult = needs + error + ".";
         for (const std::string& note : outcome_.notes)
             LblResult += "\n" + NoteText(note);
     } else {
         const int first = start - 0x80;
         const int count = static_cast<int>(outcome_.characters.size());
-        LblResult = std::to_string(count - outcome_.blank) + " characters into codes " +
+        LblResult = needs + std::to_string(count - outcome_.blank) + " characters into codes " +
                     CodeLabel(first) + " to " + CodeLabel(first + count - 1);
         if (outcome_.blank > 0)
             LblResult += " (" + std::to_string(outcome_.blank) + " left blank)";
@@ -114,6 +135,30 @@ void DlgImport::UpdatePreview() {
         CmdOKEnabled = true;
     }
     DrawPreview(ImportedSlots(outcome_));
+}
+
+bool DlgImport::TextCharacters(int start, std::vector<fontio::DrawnCharacter>& drawn,
+                               std::string& needs, std::string& error) {
+    std::string content;
+    if (!ReadWholeFile(TrimBlanks(TxtCharacters), content)) {
+        error = "The text file cannot be read.";
+        return false;
+    }
+    text::TextNeeds found;
+    if (!text::CharactersOfText(content, text::Shaping::Auto, found, error)) {
+        error = "The text file: " + error + ".";
+        return false;
+    }
+    const size_t total = found.characters.size();
+    needs = "The text needs " + std::to_string(total) + (total == 1 ? " cell" : " cells");
+    std::vector<text::ClusterCount> left;
+    text::FitCells(found, 0x100 - start, true, left, error);
+    needs += left.empty()
+                 ? ". "
+                 : "; the " + std::to_string(left.size()) + " rarest do not fit and are left out. ";
+    for (const text::ClusterCount& c : found.characters)
+        drawn.push_back(text::DrawingOf(c.cluster));
+    return true;
 }
 
 void PutImportedGlyphs(Program& p, Host& host, const Program& preview,

@@ -24,6 +24,7 @@ public:
     // The window writes the boxes and the option into the fields below first.
     void TxtFontFile_Change(Host& host);
     void TxtCharacters_Change(Host& host);
+    // Index 2 asks for the text file first; without one the choice stays.
     void OptCharacters_Click(Host& host, int index);
     void ChkKeepPositions_Click(Host& host);
     void TxtSize_Change(Host& host);
@@ -33,9 +34,11 @@ public:
     std::string LblFontFile = "Font file";
     std::string TxtFontFile;
     std::string LblCharacters = "Characters";
-    // 0: the characters as text, 1: as a list of code points.
+    // 0: the characters as text, 1: as a list of code points, 2: the
+    // characters of a text file (the box holds its path), as quillet-cli's --text.
     int OptCharacters = 0;
-    std::string OptCharactersCaption[2] = {"&Text", "&Code points (U+20AC, U+0041-U+005A)"};
+    std::string OptCharactersCaption[3] = {"&Text", "&Code points (U+20AC, U+0041-U+005A)",
+                                           "Characters of a text &file ..."};
     std::string TxtCharacters;
     // The import's options, as quillet-cli's --keep-positions and --size.
     bool ChkKeepPositions = false;
@@ -48,6 +51,10 @@ public:
 
 private:
     void UpdatePreview() override;
+    // The characters of the text file in the box, as many as fit from `start`;
+    // `needs` says how many cells the text needs.
+    bool TextCharacters(int start, std::vector<fontio::DrawnCharacter>& drawn, std::string& needs,
+                        std::string& error);
 
     fontio::ImportOutcome outcome_;
 };

@@ -51,11 +51,14 @@ int RunCli(const Invocation& invocation, std::ostream& out, std::ostream& err) {
     }
     if (args[0] == "import" || args[0] == "export") {
         ConsoleHost host(err, false);
-        return (args[0] == "import" ? RunImport : RunExport)(args, invocation.programFolder, host,
-                                                             out, err);
+        if (args[0] == "import")
+            return RunImportFrom(args, invocation.programFolder, host, invocation.input, out, err);
+        return RunExport(args, invocation.programFolder, host, out, err);
     }
     if (args[0] == "models")
         return RunModels(invocation, out, err);
+    if (args[0] == "encode")
+        return RunEncode(args, invocation.input, out, err);
     if (args[0] == "write" || args[0] == "read" || args[0] == "verify" || args[0] == "clear")
         return RunPrinterCommand(invocation, out, err);
     err << "quillet-cli: unknown command \"" << args[0] << "\" (see quillet-cli --help)\n";

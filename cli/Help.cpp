@@ -42,6 +42,14 @@ const Command kCommands[] = {
      "               takes ranges such as U+0041-U+005A; --keep-positions places every\n"
      "               glyph by the font's metrics on one grid fitted to the cell, as box\n"
      "               drawing and blocks always are; --size sets the pixel size\n"
+     "       import --font FILE --text FILE|- -o OUT.cgh [--start 80] [--most-frequent]\n"
+     "         [--shape | --no-shape] [--model NAME] [--font-b] [--size PX]\n"
+     "               the characters a UTF-8 text needs beyond ASCII (what a reader sees\n"
+     "               as one character: a letter with its marks is one cell), most\n"
+     "               frequent first, into codes from --start on; Arabic letters in the\n"
+     "               forms the text gives them, drawn to join from cell to cell (on\n"
+     "               for Arabic text; --no-shape: as they are); more than fit is an\n"
+     "               error, or --most-frequent takes what fits and lists the rest\n"
      "       import --image PICTURE --cells WxH -o OUT.cgh [--start 80] [--model NAME]\n"
      "         [--font-b] [--threshold PERCENT | --dither] [--invert]\n"
      "               a picture (PNG; transparent pixels are paper) scaled, keeping its\n"
@@ -66,6 +74,14 @@ const Command kCommands[] = {
      "               list the printer models of the model table in use (Models.Dat),\n"
      "               the model names the other commands take, with each font's cell\n"
      "               in dots\n",
+     false},
+    {"encode", "--map A.map [FILE|-] -o OUT [--replace C] [--crlf]",
+     "               a UTF-8 text (FILE, or standard input) into the bytes the printer\n"
+     "               prints: ASCII as it is, every other character as the code the map\n"
+     "               gives it, right-to-left runs in the order they are printed (numbers\n"
+     "               kept in theirs), Arabic in the forms the map holds; a character\n"
+     "               the map lacks is an error naming line and column, or with\n"
+     "               --replace C printed as C and listed; LF line ends, or --crlf\n",
      false},
 };
 
@@ -111,7 +127,8 @@ std::string ProgramHelp() {
     text += PrinterOptionsHelp();
     text += "\n";
     text += kPrinterStatuses;
-    text += "import, export and models end with 0 when done and 2 on a usage or file error.\n";
+    text +=
+        "import, export, encode and models end with 0 when done and 2 on a usage or file error.\n";
     return text;
 }
 

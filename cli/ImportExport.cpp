@@ -14,10 +14,14 @@
 #include "fontio/Export.h"
 #include "fontio/FontImport.h"
 #include "fontio/PictureImport.h"
+#include "text/Encode.h"
+#include "text/TextImport.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <iostream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -105,13 +109,15 @@ std::string MapText(const Program& p, const std::string& fontName,
                        ModelName(p) + ", and the characters of " + CommentText(fontName) +
                        " they hold" + kCrLf + "; code  Unicode  character" + kCrLf;
     for (const ImportedCharacter& c : characters) {
-        const std::string line = CodeLabel(c.slot) + "  " + CodepointName(c.codepoint);
+        const std::string line = CodeLabel(c.slot) + "  " + CodepointNames(c.cluster);
         if (c.state == GlyphState::Missing)
             text += "; " + line + "  not in the font: left blank" + kCrLf;
         else if (c.state == GlyphState::Empty)
             text += "; " + line + "  draws nothing in the font: left blank" + kCrLf;
+        else if (c.cluster.size() == 1 && !Printable(c.codepoint))
+            text += line + "  " + kCrLf;
         else
-            text += line + "  " + (Printable(c.codepoint) ? EncodeUtf8(c.codepoint) : "") + kCrLf;
+            text += CodeMapLine(c.slot, c.cluster) + kCrLf;
     }
     return text;
 }
@@ -221,10 +227,29 @@ int RunPictureImport(const std::vector<std::string>& args, const std::string& pr
     out << "\n";
     return kExitDone;
 }
+
+// A file the user named, or standard input for "-".
+bool ReadTextInput(const std::string& path, std::istream* input, std::string& content,
+                   std::string& error) {
+    if (path != "-")
+        return ReadInputFile(path, content, error);
+    if (!input) {
+        error = "standard input cannot be read";
+        return false;
+    }
+    content.assign(std::istreambuf_iterator<char>(*input), std::istreambuf_iterator<char>());
+    return true;
+}
+
 } // namespace
 
 int RunImport(const std::vector<std::string>& args, const std::string& programFolder, Host& host,
               std::ostream& out, std::ostream& err) {
+    return RunImportFrom(args, programFolder, host, nullptr, out, err);
+}
+
+int RunImportFrom(const std::vector<std::string>& args, const std::string& programFolder,
+                  Host& host, std::istream* input, std::ostream& out, std::ostream& err) {
     if (ImportsPicture(args))
         return RunPictureImport(args, programFolder, host, out, err);
     ParsedOptions o;
@@ -241,8 +266,14 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
         return Fail(err, "import: -o OUT.cgh is missing");
     if (!HasHexFontEnding(FileNameOf(*output)))
         return Fail(err, "import: -o must name a .cgh file, not \"" + *output + "\"");
-    if (chars.has_value() == list.has_value())
-        return Fail(err, "import: give the characters with either --chars or --codepoints");
+    const auto textPath = o.Value("--text");
+    if (chars.has_value() + list.has_value() + textPath.has_value() != 1)
+        return Fail(err, "import: give the characters with either --chars, --codepoints or --text");
+    const bool shapeOn = o.flags.count("--shape") > 0, shapeOff = o.flags.count("--no-shape") > 0;
+    if (!textPath && (shapeOn || shapeOff || o.flags.count("--most-frequent")))
+        return Fail(err, "import: --shape, --no-shape and --most-frequent are for --text");
+    if (shapeOn && shapeOff)
+        return Fail(err, "import: give either --shape or --no-shape");
     int start = 0x80;
     if (const auto s = o.Value("--start"); s && !ParseStartCode(*s, start))
         return Fail(err, "import: --start takes a code from 80 to FF, not \"" + *s + "\"");
@@ -254,11 +285,32 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
         return Fail(err, "import: --size takes a pixel size from 1 to " +
                              std::to_string(kLargestPixelSize) + ", not \"" + *size + "\"");
 
-    std::vector<char32_t> codepoints;
-    if (!ParseCharacters(chars ? *chars : *list, !chars, start, codepoints, error,
-                         chars ? "--chars" : "--codepoints"))
-        return Fail(err, "import: " + error);
-    const int last = start + static_cast<int>(codepoints.size()) - 1;
+    std::vector<DrawnCharacter> drawn;
+    std::vector<text::ClusterCount> leftOut;
+    if (textPath) {
+        std::string content;
+        if (!ReadTextInput(*textPath, input, content, error))
+            return Fail(err, error);
+        text::TextNeeds needs;
+        const text::Shaping shaping = shapeOn    ? text::Shaping::On
+                                      : shapeOff ? text::Shaping::Off
+                                                 : text::Shaping::Auto;
+        if (!text::CharactersOfText(content, shaping, needs, error) ||
+            !text::FitCells(needs, 0x100 - start, o.flags.count("--most-frequent") > 0, leftOut,
+                            error))
+            return Fail(err, "import: " + (*textPath == "-" ? "standard input" : *textPath) + ": " +
+                                 error);
+        for (const text::ClusterCount& c : needs.characters)
+            drawn.push_back(text::DrawingOf(c.cluster));
+    } else {
+        std::vector<char32_t> codepoints;
+        if (!ParseCharacters(chars ? *chars : *list, !chars, start, codepoints, error,
+                             chars ? "--chars" : "--codepoints"))
+            return Fail(err, "import: " + error);
+        for (char32_t cp : codepoints)
+            drawn.push_back({std::u32string(1, cp), {}, false, false});
+    }
+    const int last = start + static_cast<int>(drawn.size()) - 1;
 
     Program p;
     const int font = o.flags.count("--font-b") ? 1 : 0;
@@ -271,7 +323,7 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
     if (!ReadInputFile(*fontPath, fontFile, error))
         return Fail(err, error);
     ImportOutcome imported;
-    const bool done = ImportFromFontFile(p, *fontPath, codepoints, options, imported, error);
+    const bool done = ImportFromFontFile(p, *fontPath, drawn, options, imported, error);
     for (const std::string& note : imported.notes)
         err << "quillet-cli: " << *fontPath << note << "\n";
     if (!done)
@@ -294,6 +346,12 @@ int RunImport(const std::vector<std::string>& args, const std::string& programFo
     if (blank > 0)
         out << " (" << blank << " left blank)";
     out << "\n" << mapPath << ": the codes and their characters\n";
+    if (!leftOut.empty()) {
+        err << "quillet-cli: " << leftOut.size() << " rarest characters of the text left out:";
+        for (const text::ClusterCount& c : leftOut)
+            err << " " << CharacterName(c.cluster);
+        err << "\n";
+    }
     return kExitDone;
 }
 
@@ -391,6 +449,81 @@ int RunExport(const std::vector<std::string>& args, const std::string& programFo
         out << *png << ": " << pngSummary << "\n";
     if (bdf)
         out << *bdf << ": " << bdfSummary << "\n";
+    return kExitDone;
+}
+
+namespace {
+
+// The positional argument of encode (the text's file or "-"), taken out of
+// the options.
+bool TakeInputName(std::vector<std::string>& args, std::string& name, std::string& error) {
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a != "-" && a.rfind("-", 0) == 0) {
+            const auto spec =
+                std::find_if(AllOptions().begin(), AllOptions().end(), [&](const OptionSpec& o) {
+                    return (o.commands & kEncode) != 0 && (o.name == a || o.alias == a);
+                });
+            if (spec != AllOptions().end() && spec->TakesValue())
+                ++i;
+            continue;
+        }
+        if (!name.empty()) {
+            error = "give one text to encode, not \"" + name + "\" and \"" + a + "\"";
+            return false;
+        }
+        name = a;
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+        --i;
+    }
+    if (name.empty())
+        name = "-";
+    return true;
+}
+
+} // namespace
+
+int RunEncode(const std::vector<std::string>& given, std::istream* input, std::ostream& out,
+              std::ostream& err) {
+    std::vector<std::string> args = given;
+    std::string inputName, error;
+    ParsedOptions o;
+    if (!TakeInputName(args, inputName, error) || !ParseOptions(args, kEncode, o, error))
+        return Fail(err, "encode: " + error);
+    const auto mapPath = o.Value("--map");
+    const auto output = o.Value("-o");
+    if (!mapPath)
+        return Fail(err, "encode: --map A.map is missing");
+    if (!output)
+        return Fail(err, "encode: -o OUT is missing");
+    text::EncodeOptions options;
+    options.crlf = o.flags.count("--crlf") > 0;
+    if (const auto r = o.Value("--replace")) {
+        if (r->size() != 1 || (*r)[0] < 0x20 || (*r)[0] > 0x7E)
+            return Fail(err, "encode: --replace takes one ASCII character, not \"" + *r + "\"");
+        options.replacement = (*r)[0];
+    }
+    std::string mapText, content, bytes;
+    text::PrinterCodes codes;
+    if (!ReadInputFile(*mapPath, mapText, error))
+        return Fail(err, error);
+    if (!text::ReadPrinterCodes(mapText, codes, error))
+        return Fail(err, *mapPath + ": " + error);
+    if (!ReadTextInput(inputName, input, content, error))
+        return Fail(err, error);
+    std::vector<text::Replaced> replaced;
+    const std::string name = inputName == "-" ? "standard input" : inputName;
+    if (!text::EncodeText(content, codes, options, bytes, replaced, error))
+        return Fail(err, name + ": " + error);
+    for (const text::Replaced& r : replaced)
+        err << "quillet-cli: " << name << ": " << text::PlaceText(r.line, r.column, r.cluster)
+            << " replaced by \"" << *options.replacement << "\"\n";
+    if (!WriteOutput(*output, bytes, error))
+        return Fail(err, error);
+    out << *output << ": " << bytes.size() << " bytes for the printer";
+    if (!replaced.empty())
+        out << " (" << replaced.size() << " characters replaced)";
+    out << "\n";
     return kExitDone;
 }
 

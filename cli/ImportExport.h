@@ -17,8 +17,14 @@ namespace quillet::cli {
 // message on `err`; nothing is written unless the command succeeds.
 int RunImport(const std::vector<std::string>& args, const std::string& programFolder, Host& host,
               std::ostream& out, std::ostream& err);
+// The same, with standard input for --text -.
+int RunImportFrom(const std::vector<std::string>& args, const std::string& programFolder,
+                  Host& host, std::istream* input, std::ostream& out, std::ostream& err);
 int RunExport(const std::vector<std::string>& args, const std::string& programFolder, Host& host,
               std::ostream& out, std::ostream& err);
+// encode --map A.map [FILE|-] -o OUT: a UTF-8 text into the printer's bytes.
+int RunEncode(const std::vector<std::string>& args, std::istream* input, std::ostream& out,
+              std::ostream& err);
 
 // The character lists are read as the window program reads them.
 using fontio::DecodeUtf8;

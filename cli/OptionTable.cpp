@@ -32,7 +32,8 @@ const CommandName kCommandNames[] = {{"write", kWrite},
                                      {"clear", kClear},
                                      {"import", kImport | kImportPicture},
                                      {"export", kExport},
-                                     {"models", kModels}};
+                                     {"models", kModels},
+                                     {"encode", kEncode}};
 
 const OptionSpec* Find(const std::string& name, unsigned command) {
     for (const OptionSpec& o : AllOptions())
@@ -98,6 +99,14 @@ const std::vector<OptionSpec>& AllOptions() {
         {"--png", "", "SHEET.png", kExport, false, ""},
         {"--bdf", "", "OUT.bdf", kExport, false, ""},
         {"--text", "", "OUT.txt", kExport, false, ""},
+        {"--text", "", "FILE", kImport, false, ""},
+        {"--most-frequent", "", "", kImport, false, ""},
+        {"--shape", "", "", kImport, false, ""},
+        {"--no-shape", "", "", kImport, false, ""},
+        {"--map", "", "A.map", kEncode, false, ""},
+        {"-o", "--output", "OUT", kEncode, false, ""},
+        {"--replace", "", "C", kEncode, false, ""},
+        {"--crlf", "", "", kEncode, false, ""},
     };
     return options;
 }

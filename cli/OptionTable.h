@@ -19,6 +19,7 @@ enum CommandBit : unsigned {
     kImportPicture = 1u << 5, // glyphs from a picture or a sheet (--image, --sheet)
     kExport = 1u << 6,
     kModels = 1u << 7,
+    kEncode = 1u << 8, // a text into the printer's bytes through a code map
 };
 inline constexpr unsigned kPrinterCommands = kWrite | kRead | kVerify | kClear;
 

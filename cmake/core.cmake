@@ -19,6 +19,11 @@ target_link_libraries(quillet_core PRIVATE PkgConfig::LIBSERIALPORT)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET GLOBAL freetype2)
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET GLOBAL libpng)
 target_link_libraries(quillet_core PRIVATE PkgConfig::FREETYPE PkgConfig::LIBPNG)
+# Text in other scripts: ICU for composed forms, clusters, direction and Arabic
+# forms; HarfBuzz over FreeType to draw a cluster.
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET GLOBAL icu-uc icu-i18n)
+pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET GLOBAL harfbuzz)
+target_link_libraries(quillet_core PRIVATE PkgConfig::ICU PkgConfig::HARFBUZZ)
 quillet_sanitize(quillet_core)
 if(QUILLET_SANITIZE)
   target_link_options(quillet_core INTERFACE ${QUILLET_SAN_FLAGS})

@@ -5,7 +5,7 @@
 # the ui/ halves of the folders below it; nothing outside ui/ includes a ui/ header.
 # The core library is gathered from these folders, and the include check
 # (tests/layers) reads this same list.
-set(QUILLET_LAYERS base fontcore fontio link "nvmem|editors" app cli)
+set(QUILLET_LAYERS base fontcore fontio text link "nvmem|editors" app cli)
 
 # Folders that build programs of their own on top of the core.
 set(QUILLET_PROGRAM_FOLDERS cli)

@@ -86,6 +86,13 @@ std::string EncodeUtf8(char32_t cp) {
     return out;
 }
 
+std::string EncodeUtf8(const std::u32string& codepoints) {
+    std::string out;
+    for (char32_t cp : codepoints)
+        out += EncodeUtf8(cp);
+    return out;
+}
+
 bool ParseCodepoints(std::string_view text, size_t limit, std::vector<char32_t>& codepoints,
                      std::string& error, std::string_view name) {
     const auto one = [](std::string_view item, char32_t& cp) {

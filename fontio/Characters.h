@@ -15,6 +15,7 @@ namespace quillet::fontio {
 size_t Utf8SequenceAt(std::string_view text, size_t at, char32_t& codepoint);
 bool DecodeUtf8(std::string_view text, std::vector<char32_t>& codepoints);
 std::string EncodeUtf8(char32_t codepoint);
+std::string EncodeUtf8(const std::u32string& codepoints);
 
 // "U+20AC,U+00A3,U+0041-U+005A": code points and ranges, in the order given.
 // Fails with a message on a malformed item, or once more than `limit` are given.

@@ -2,7 +2,10 @@
 #include "fontio/CodeMap.h"
 
 #include "base/Files.h"
+#include "fontcore/FontData.h"
 #include "fontcore/Model.h"
+#include "fontio/Characters.h"
+#include "fontio/GlyphImport.h"
 
 #include <cstdlib>
 
@@ -45,8 +48,9 @@ std::string_view Word(std::string_view line, size_t& at) {
 
 } // namespace
 
-bool ParseCodeMap(std::string_view text, UnicodeCodes& codes, std::string& error) {
-    codes.clear();
+bool ParseClusterMap(std::string_view text, std::vector<MapEntry>& entries, std::string& error) {
+    entries.clear();
+    std::map<int, int> lineOfCode;
     int number = 0;
     for (const std::string& raw : SplitLines(text)) {
         ++number;
@@ -54,20 +58,50 @@ bool ParseCodeMap(std::string_view text, UnicodeCodes& codes, std::string& error
         if (line.empty() || line[0] == ';')
             continue;
         size_t at = 0;
-        int slot = 0;
+        MapEntry entry;
+        entry.line = number;
         char32_t cp = 0;
-        if (!ParseCode(Word(line, at), slot) || !ParseCodepoint(Word(line, at), cp)) {
+        if (!ParseCode(Word(line, at), entry.slot) || !ParseCodepoint(Word(line, at), cp)) {
             error = "line " + std::to_string(number) +
                     " is not a code and a code point such as \"80h  U+20AC\"";
             return false;
         }
-        if (!codes.emplace(slot, cp).second) {
-            error = "line " + std::to_string(number) + " lists code " + line.substr(0, 3) +
-                    " a second time";
+        entry.cluster += cp;
+        // Further code points belong to the same character; the first other
+        // word is the character as text.
+        for (size_t next = at; ParseCodepoint(Word(line, next), cp); at = next)
+            entry.cluster += cp;
+        const std::string code = line.substr(0, 3);
+        if (const auto [first, added] = lineOfCode.emplace(entry.slot, number); !added) {
+            error = "line " + std::to_string(number) + " lists code " + code +
+                    " a second time (line " + std::to_string(first->second) + " lists it first)";
             return false;
         }
+        entries.push_back(std::move(entry));
     }
     return true;
+}
+
+bool ParseCodeMap(std::string_view text, UnicodeCodes& codes, std::string& error) {
+    codes.clear();
+    std::vector<MapEntry> entries;
+    if (!ParseClusterMap(text, entries, error))
+        return false;
+    for (const MapEntry& e : entries)
+        codes.emplace(e.slot, e.cluster.front());
+    return true;
+}
+
+std::string CodeMapLine(int slot, const std::u32string& cluster) {
+    std::string line = CodeLabel(slot) + " ";
+    bool printable = true;
+    std::string character;
+    for (char32_t c : cluster) {
+        line += " " + CodepointName(c);
+        printable = printable && Printable(c);
+        character += EncodeUtf8(c);
+    }
+    return printable ? line + "  " + character : line;
 }
 
 } // namespace quillet::fontio

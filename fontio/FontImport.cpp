@@ -11,6 +11,15 @@ namespace quillet::fontio {
 bool ImportFromFontFile(Program& p, const std::string& fontPath,
                         const std::vector<char32_t>& codepoints, const ImportOptions& options,
                         ImportOutcome& outcome, std::string& error) {
+    std::vector<DrawnCharacter> characters;
+    for (char32_t cp : codepoints)
+        characters.push_back({std::u32string(1, cp), {}, false, false});
+    return ImportFromFontFile(p, fontPath, characters, options, outcome, error);
+}
+
+bool ImportFromFontFile(Program& p, const std::string& fontPath,
+                        const std::vector<DrawnCharacter>& characters, const ImportOptions& options,
+                        ImportOutcome& outcome, std::string& error) {
     outcome = {};
     std::string fontFile;
     if (!ReadWholeFile(fontPath, fontFile)) {
@@ -19,16 +28,14 @@ bool ImportFromFontFile(Program& p, const std::string& fontPath,
     }
     outcome.fileRead = true;
     const auto before = p.FontData;
-    if (!ImportGlyphs(p, fontFile, codepoints, options, outcome.characters, error))
+    if (!ImportCharacters(p, fontFile, characters, options, outcome.characters, error))
         return false;
 
     bool anyDots = false;
     const FontGeometry& cell = p.Geometry(p.CurrentFont);
     for (const ImportedCharacter& c : outcome.characters) {
         anyDots = anyDots || c.state == GlyphState::Drawn;
-        const std::string character =
-            CodepointName(c.codepoint) +
-            (Printable(c.codepoint) ? " \"" + EncodeUtf8(c.codepoint) + "\"" : "");
+        const std::string character = CharacterName(c.cluster);
         if (c.fit == GlyphFit::Squeezed)
             outcome.notes.push_back(": " + character + " cannot be drawn legibly in " +
                                     std::to_string(cell.SizeW) + " x " +

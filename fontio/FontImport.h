@@ -28,4 +28,9 @@ bool ImportFromFontFile(Program& program, const std::string& fontPath,
                         const std::vector<char32_t>& codepoints, const ImportOptions& options,
                         ImportOutcome& outcome, std::string& error);
 
+// The same for characters of any length (a text's clusters and Arabic forms).
+bool ImportFromFontFile(Program& program, const std::string& fontPath,
+                        const std::vector<DrawnCharacter>& characters, const ImportOptions& options,
+                        ImportOutcome& outcome, std::string& error);
+
 } // namespace quillet::fontio

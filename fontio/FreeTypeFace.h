@@ -25,8 +25,10 @@ public:
 
     FT_Library library() const { return library_; }
     FT_Face face() const { return face_; }
+    std::string_view file() const { return file_; }
 
 private:
+    std::string_view file_;
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
 };
@@ -39,6 +41,30 @@ std::string OpenError(FT_Error code);
 // symbol font's map (where characters may sit at F000h + code), or else the
 // font's own codes (a BDF or PCF font in a registry of its own). 0: none.
 std::vector<FT_UInt> GlyphIndices(FT_Face face, const std::vector<char32_t>& codepoints);
+
+// The glyphs that draw one character, as the shaper places them: each from
+// the pen position on the baseline, in font units.
+struct GlyphPiece {
+    FT_UInt index = 0;
+    FT_Pos x = 0, y = 0;
+};
+
+struct GlyphRun {
+    std::vector<GlyphPiece> pieces; // empty: the font cannot draw the character
+    FT_Pos advance = 0;             // font units; 0 when not shaped
+
+    bool Missing() const { return pieces.empty(); }
+};
+
+// The run of each text: one code point by the font's character map as
+// GlyphIndices finds it; more than one through HarfBuzz (the glyphs of an
+// Arabic letter in the forms its joiners around it ask for, the marks over a
+// letter). A run with a glyph the font lacks is empty.
+std::vector<GlyphRun> GlyphRuns(const FreeTypeFace& font, const std::vector<std::u32string>& texts);
+
+// A run at the given sizes, hinted, without blank edges; `advance` in pixels.
+FT_Error RenderAt(const FreeTypeFace& font, const GlyphRun& run, int ppemX, int ppemY, Bitmap& out,
+                  int* advance = nullptr);
 
 // Renders the glyph at the size in force as a monochrome bitmap.
 FT_Error Render(const FreeTypeFace& font, FT_UInt index, Bitmap& out);

@@ -100,23 +100,21 @@ public:
     CellGrid(const FreeTypeFace& font, const Metrics& m, const Cell& cell, int pixelSize)
         : font_(font), m_(m), cell_(cell), pixelSize_(pixelSize) {}
 
-    // The advance of a glyph in font units; 0 when it cannot be loaded.
-    FT_Pos Advance(FT_UInt index) const {
-        if (FT_Load_Glyph(font_.face(), index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0)
+    // The advance of a run in font units; 0 when it cannot be loaded.
+    FT_Pos Advance(const GlyphRun& run) const {
+        if (run.pieces.size() != 1 || run.advance != 0)
+            return run.advance;
+        if (FT_Load_Glyph(font_.face(), run.pieces[0].index,
+                          FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0)
             return 0;
         return font_.face()->glyph->metrics.horiAdvance;
     }
 
     void SetWidestAdvance(FT_Pos advance) { widest_ = advance; }
 
-    FT_Error Render(FT_UInt index, bool boxDrawing, Glyph& out) const {
+    FT_Error Render(const GlyphRun& run, bool boxDrawing, Glyph& out) const {
         FT_Face face = font_.face();
-        if (FT_Error e = FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP))
-            return e;
-        FT_GlyphSlot slot = face->glyph;
-        if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
-            return FT_Err_Invalid_Glyph_Format;
-        const double advance = std::max<FT_Pos>(slot->metrics.horiAdvance, 1);
+        const double advance = std::max<FT_Pos>(Advance(run), 1);
 
         double scaleX, scaleY;
         if (boxDrawing || pixelSize_ == 0) {
@@ -134,9 +132,6 @@ public:
         const int width = cell_.width + 2 * kMargin, rows = cell_.height + 2 * kMargin;
         const auto fixed = [](double v) { return static_cast<FT_Fixed>(std::lround(v * 65536)); };
         FT_Matrix matrix{fixed(scaleX * 64), 0, 0, fixed(scaleY * 64)};
-        FT_Outline_Transform(&slot->outline, &matrix);
-        FT_Outline_Translate(&slot->outline, std::lround((kMargin + originX) * 64),
-                             std::lround((kMargin + cell_.height - baseline) * 64));
         std::vector<unsigned char> buffer(static_cast<size_t>((width + 7) / 8 * rows), 0);
         FT_Bitmap target;
         FT_Bitmap_Init(&target);
@@ -146,8 +141,20 @@ public:
         target.pixel_mode = FT_PIXEL_MODE_MONO;
         target.num_grays = 2;
         target.buffer = buffer.data();
-        if (FT_Error e = FT_Outline_Get_Bitmap(font_.library(), &slot->outline, &target))
-            return e;
+        // The pieces of a run are drawn one over the other into the same dots.
+        for (const GlyphPiece& piece : run.pieces) {
+            if (FT_Error e = FT_Load_Glyph(face, piece.index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP))
+                return e;
+            FT_GlyphSlot slot = face->glyph;
+            if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
+                return FT_Err_Invalid_Glyph_Format;
+            FT_Outline_Translate(&slot->outline, piece.x, piece.y);
+            FT_Outline_Transform(&slot->outline, &matrix);
+            FT_Outline_Translate(&slot->outline, std::lround((kMargin + originX) * 64),
+                                 std::lround((kMargin + cell_.height - baseline) * 64));
+            if (FT_Error e = FT_Outline_Get_Bitmap(font_.library(), &slot->outline, &target))
+                return e;
+        }
 
         out = Glyph{};
         out.place = Place::Fixed;
@@ -212,7 +219,7 @@ int StemsAlike(const std::vector<Bitmap>& glyphs, const std::vector<size_t>& let
 // rounds some up and some down. A horizontal size a pixel or two smaller
 // often rounds them all alike: of these, the one with most stems alike (the
 // largest of equals) is taken.
-FT_Error EvenStems(const FreeTypeFace& font, const std::vector<FT_UInt>& indices,
+FT_Error EvenStems(const FreeTypeFace& font, const std::vector<GlyphRun>& indices,
                    const std::vector<size_t>& letters, int ppemY, int& ppemX,
                    std::vector<Bitmap>& glyphs, size_t& failedAt) {
     int best = StemsAlike(glyphs, letters);
@@ -244,7 +251,7 @@ std::string StrikeSizes(FT_Face face) {
 
 } // namespace
 
-bool RenderOutlines(const FreeTypeFace& font, const std::vector<FT_UInt>& indices,
+bool RenderOutlines(const FreeTypeFace& font, const std::vector<GlyphRun>& indices,
                     const std::vector<char32_t>& codepoints, const Cell& cell,
                     const ImportOptions& options, Rendering& out, std::string& error) {
     FT_Face face = font.face();
@@ -268,7 +275,7 @@ bool RenderOutlines(const FreeTypeFace& font, const std::vector<FT_UInt>& indice
 
     std::vector<size_t> onGrid, letters;
     for (size_t i = 0; i < indices.size(); ++i)
-        if (indices[i] != 0)
+        if (!indices[i].Missing())
             (options.keepPositions || OnCellGrid(codepoints[i]) ? onGrid : letters).push_back(i);
 
     CellGrid grid(font, m, cell, options.pixelSize);
@@ -316,9 +323,13 @@ bool RenderOutlines(const FreeTypeFace& font, const std::vector<FT_UInt>& indice
             Glyph& g = out.glyphs[i];
             g = Glyph{};
             g.bitmap = natural[i];
-            for (int narrower = ppemX - 1; g.bitmap.width > limit && narrower >= 1; --narrower)
+            int used = ppemX;
+            for (int narrower = ppemX - 1; g.bitmap.width > limit && narrower >= 1; --narrower) {
                 if (FT_Error e = RenderAt(font, indices[i], narrower, ppemY, g.bitmap))
                     return failed(i, e);
+                used = narrower;
+            }
+            g.advance = static_cast<int>(std::lround(indices[i].advance * used / m.unitsPerEm));
             if (g.bitmap.width != square[i].width && StrokesRunTogether(square[i], g.bitmap))
                 g.fit = GlyphFit::Squeezed;
         }
@@ -327,6 +338,8 @@ bool RenderOutlines(const FreeTypeFace& font, const std::vector<FT_UInt>& indice
                     static_cast<int>(std::lround(m.descender * ppemY / m.unitsPerEm)));
         if (Fits(e, cell.width, cell.height)) {
             out.baseline = Baseline(e, cell);
+            out.ppemX = ppemX;
+            out.ppemY = ppemY;
             return true;
         }
         if (options.pixelSize > 0) {
@@ -339,7 +352,7 @@ bool RenderOutlines(const FreeTypeFace& font, const std::vector<FT_UInt>& indice
     return false;
 }
 
-bool RenderStrike(const FreeTypeFace& font, const std::vector<FT_UInt>& indices,
+bool RenderStrike(const FreeTypeFace& font, const std::vector<GlyphRun>& indices,
                   const std::vector<char32_t>& codepoints, const Cell& cell,
                   const ImportOptions& options, Rendering& out, std::string& error) {
     FT_Face face = font.face();
@@ -374,9 +387,10 @@ bool RenderStrike(const FreeTypeFace& font, const std::vector<FT_UInt>& indices,
     std::vector<int> advances(indices.size(), 0);
     int widest = 0;
     for (size_t i = 0; i < indices.size(); ++i) {
-        if (indices[i] == 0)
+        // A bitmap font draws one glyph a character.
+        if (indices[i].pieces.size() != 1)
             continue;
-        if (FT_Error e = Render(font, indices[i], out.glyphs[i].bitmap)) {
+        if (FT_Error e = Render(font, indices[i].pieces[0].index, out.glyphs[i].bitmap)) {
             error = CodepointName(codepoints[i]) + " cannot be rendered (" + FreeTypeError(e) + ")";
             return false;
         }

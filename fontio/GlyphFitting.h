@@ -23,6 +23,7 @@ struct Glyph {
     Place place = Place::Centred;
     int penX = 0;
     GlyphFit fit = GlyphFit::Whole;
+    int advance = 0; // pixels, of a shaped run: where a joining letter's strokes end
 };
 
 struct Cell {
@@ -38,16 +39,17 @@ struct Cell {
 struct Rendering {
     std::vector<Glyph> glyphs; // one per character, empty for a missing one
     int baseline = 0;          // rows of the cell above the baseline
+    int ppemX = 0, ppemY = 0;  // the set's pixel size, when hinted at one
 };
 
 // The set from an outline font: hinted at one size, or on the cell grid.
 // False with a message when a glyph cannot be rendered or the set not fitted.
-bool RenderOutlines(const FreeTypeFace& font, const std::vector<FT_UInt>& indices,
+bool RenderOutlines(const FreeTypeFace& font, const std::vector<GlyphRun>& runs,
                     const std::vector<char32_t>& codepoints, const Cell& cell,
                     const ImportOptions& options, Rendering& out, std::string& error);
 
 // The set from a bitmap font's strike: its dots as they are.
-bool RenderStrike(const FreeTypeFace& font, const std::vector<FT_UInt>& indices,
+bool RenderStrike(const FreeTypeFace& font, const std::vector<GlyphRun>& runs,
                   const std::vector<char32_t>& codepoints, const Cell& cell,
                   const ImportOptions& options, Rendering& out, std::string& error);
 

@@ -2,6 +2,7 @@
 #include "fontio/GlyphImport.h"
 
 #include "base/Program.h"
+#include "fontio/Characters.h"
 #include "fontio/FreeTypeFace.h"
 #include "fontio/GlyphDots.h"
 #include "fontio/GlyphFitting.h"
@@ -60,12 +61,34 @@ std::string CodepointName(char32_t codepoint) {
     return text;
 }
 
+std::string CodepointNames(const std::u32string& codepoints) {
+    std::string names;
+    for (char32_t c : codepoints)
+        names += (names.empty() ? "" : " ") + CodepointName(c);
+    return names;
+}
+
+std::string CharacterName(const std::u32string& codepoints) {
+    const bool printable = std::all_of(codepoints.begin(), codepoints.end(), Printable);
+    return CodepointNames(codepoints) +
+           (printable && !codepoints.empty() ? " \"" + EncodeUtf8(codepoints) + "\"" : "");
+}
+
 bool ImportGlyphs(Program& p, std::string_view fontFile, const std::vector<char32_t>& codepoints,
                   const ImportOptions& options, std::vector<ImportedCharacter>& result,
                   std::string& error) {
+    std::vector<DrawnCharacter> characters;
+    for (char32_t cp : codepoints)
+        characters.push_back({std::u32string(1, cp), {}, false, false});
+    return ImportCharacters(p, fontFile, characters, options, result, error);
+}
+
+bool ImportCharacters(Program& p, std::string_view fontFile,
+                      const std::vector<DrawnCharacter>& characters, const ImportOptions& options,
+                      std::vector<ImportedCharacter>& result, std::string& error) {
     result.clear();
     const int firstSlot = options.firstSlot;
-    if (firstSlot < 0 || firstSlot + static_cast<int>(codepoints.size()) > kDummySlot) {
+    if (firstSlot < 0 || firstSlot + static_cast<int>(characters.size()) > kDummySlot) {
         error = "the characters do not fit codes 80h to FFh";
         return false;
     }
@@ -78,7 +101,13 @@ bool ImportGlyphs(Program& p, std::string_view fontFile, const std::vector<char3
         error = glyphs::OpenError(e);
         return false;
     }
-    const std::vector<FT_UInt> indices = glyphs::GlyphIndices(font.face(), codepoints);
+    std::vector<std::u32string> texts;
+    std::vector<char32_t> codepoints;
+    for (const DrawnCharacter& c : characters) {
+        texts.push_back(c.shaped.empty() ? c.cluster : c.shaped);
+        codepoints.push_back(c.cluster.empty() ? 0 : c.cluster[0]);
+    }
+    const std::vector<glyphs::GlyphRun> runs = glyphs::GlyphRuns(font, texts);
 
     const FontGeometry& g = p.Geometry(p.CurrentFont);
     Cell cell;
@@ -91,23 +120,55 @@ bool ImportGlyphs(Program& p, std::string_view fontFile, const std::vector<char3
     glyphs::Rendering r;
     const bool rendered =
         FT_IS_SCALABLE(font.face())
-            ? glyphs::RenderOutlines(font, indices, codepoints, cell, options, r, error)
-            : glyphs::RenderStrike(font, indices, codepoints, cell, options, r, error);
+            ? glyphs::RenderOutlines(font, runs, codepoints, cell, options, r, error)
+            : glyphs::RenderStrike(font, runs, codepoints, cell, options, r, error);
     if (!rendered)
         return false;
 
-    for (size_t i = 0; i < codepoints.size(); ++i) {
+    // The rows of the set's connecting stroke (the kashida), where joining
+    // letters run on to the cell's edges.
+    std::vector<int> connector;
+    if (r.ppemY > 0) {
+        const auto kashida = glyphs::GlyphRuns(font, {U"\u0640"});
+        Bitmap b;
+        if (!kashida[0].Missing() && glyphs::RenderAt(font, kashida[0], r.ppemX, r.ppemY, b) == 0)
+            for (int y = 0; y < b.rows; ++y)
+                connector.push_back(r.baseline - b.top + y);
+    }
+
+    for (size_t i = 0; i < characters.size(); ++i) {
+        const DrawnCharacter& c = characters[i];
         const int slot = firstSlot + static_cast<int>(i);
         const Glyph& glyph = r.glyphs[i];
         const Bitmap& b = glyph.bitmap;
-        int x0 = 0, y0 = 0;
+        const bool joins = (c.joinsLeft || c.joinsRight) && glyph.advance > 0;
+        int x0 = 0, y0 = 0, pen = 0;
         if (glyph.place != Place::Fixed) {
-            x0 = glyph.place == Place::Centred ? (cell.width - b.width) / 2 : glyph.penX + b.left;
+            if (joins) {
+                // The strokes that join end at the pen and at the advance.
+                pen = c.joinsLeft == c.joinsRight ? (cell.width - glyph.advance) / 2
+                      : c.joinsLeft               ? 0
+                                                  : cell.width - glyph.advance;
+                x0 = pen + b.left;
+            } else {
+                x0 = glyph.place == Place::Centred ? (cell.width - b.width) / 2
+                                                   : glyph.penX + b.left;
+            }
             y0 = r.baseline - b.top;
         }
         const bool cut = WriteGlyph(p, slot, cell, b, x0, y0) || glyph.fit == GlyphFit::Cut;
+        if (joins && b.HasInk())
+            for (int row : connector) {
+                if (row < 0 || row >= cell.height)
+                    continue;
+                for (int col = 0; c.joinsLeft && col < std::min(pen, cell.width); ++col)
+                    SetDot(p, slot, p.CurrentFont, row, col, true);
+                for (int col = std::max(0, pen + glyph.advance); c.joinsRight && col < cell.width;
+                     ++col)
+                    SetDot(p, slot, p.CurrentFont, row, col, true);
+            }
         GlyphState state = GlyphState::Drawn;
-        if (indices[i] == 0)
+        if (runs[i].Missing())
             state = GlyphState::Missing;
         else if (!b.HasInk())
             state = FT_IS_SCALABLE(font.face()) && !IsSpace(codepoints[i]) ? GlyphState::Empty
@@ -115,7 +176,7 @@ bool ImportGlyphs(Program& p, std::string_view fontFile, const std::vector<char3
         GlyphFit fit = cut ? GlyphFit::Cut : glyph.fit;
         if (state != GlyphState::Drawn)
             fit = GlyphFit::Whole;
-        result.push_back({codepoints[i], slot, state, fit});
+        result.push_back({codepoints[i], c.cluster, slot, state, fit});
     }
     return true;
 }

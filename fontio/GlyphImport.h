@@ -28,8 +28,9 @@ enum class GlyphFit {
 };
 
 struct ImportedCharacter {
-    char32_t codepoint = 0;
-    int slot = 0; // CodeIndex: code 80h + slot
+    char32_t codepoint = 0; // the first of the character's code points
+    std::u32string cluster; // all of them
+    int slot = 0;           // CodeIndex: code 80h + slot
     GlyphState state = GlyphState::Missing;
     GlyphFit fit = GlyphFit::Whole;
 };
@@ -77,7 +78,27 @@ bool ImportGlyphs(Program& program, std::string_view fontFile,
                   const std::vector<char32_t>& codepoints, const ImportOptions& options,
                   std::vector<ImportedCharacter>& result, std::string& error);
 
+// A character to draw into a cell: one code point, or several that the shaper
+// draws together (a letter with its marks). An Arabic letter's form is drawn
+// from `shaped`, the letter between the joiners that ask for that form, and
+// joins the cells beside it: its connecting strokes run on to the cell's
+// left and right edges.
+struct DrawnCharacter {
+    std::u32string cluster;
+    std::u32string shaped; // empty: the cluster itself
+    bool joinsLeft = false, joinsRight = false;
+};
+
+// ImportGlyphs for characters of any length.
+bool ImportCharacters(Program& program, std::string_view fontFile,
+                      const std::vector<DrawnCharacter>& characters, const ImportOptions& options,
+                      std::vector<ImportedCharacter>& result, std::string& error);
+
 // "U+20AC"
 std::string CodepointName(char32_t codepoint);
+// "U+0E01 U+0E35"
+std::string CodepointNames(const std::u32string& codepoints);
+// "U+0E01 U+0E35 "กี"": the code points, and the text where it can stand in a line.
+std::string CharacterName(const std::u32string& codepoints);
 
 } // namespace quillet::fontio

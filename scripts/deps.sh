@@ -6,8 +6,9 @@ packages=(
   build-essential binutils cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
   qt6-base-dev libqt6opengl6-dev libgl-dev
-  libserialport-dev libfreetype-dev libpng-dev
+  libserialport-dev libfreetype-dev libpng-dev libicu-dev libharfbuzz-dev
   xvfb xauth x11-utils imagemagick fonts-liberation fonts-dejavu-core fonts-noto-core
+  fonts-freefont-ttf
   dpkg-dev file
   lintian appstream desktop-file-utils bash-completion man-db groff-base
   ansible-core python3

@@ -9,7 +9,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build="${QUILLET_FUZZ_BUILD:-$top/build-fuzz}"
 seconds="${QUILLET_FUZZ_TIME:-20}"
 jobs="${QUILLET_JOBS:-$(nproc)}"
-targets=(hexfont settings modeltable fontimport picture answers vprinter vprinter_port vprinter_commands)
+targets=(hexfont settings modeltable fontimport picture answers encode textreader vprinter vprinter_port vprinter_commands)
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

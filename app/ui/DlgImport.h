@@ -26,7 +26,7 @@ public:
 private:
     DlgImport& logic_;
     QLineEdit* fontFile_;
-    std::array<QRadioButton*, 2> options_{};
+    std::array<QRadioButton*, 3> options_{};
     QLineEdit* characters_;
     QCheckBox* keepPositions_;
     QLineEdit* size_;

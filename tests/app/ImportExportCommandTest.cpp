@@ -151,6 +151,37 @@ TEST_F(ImportCommandTest, OkPutsTheGlyphsIntoTheCellsAsTheCommandLineDoes) {
     EXPECT_EQ(p.Main.LblMessage.text, " Imported 2 characters of known-dots.bdf into 90h to 92h");
 }
 
+TEST_F(ImportCommandTest, TheCharactersOfATextFileGoInMostFrequentFirstWithTheCountShown) {
+    // £ three times, A (ASCII: no cell), é twice, € once; from FEh two cells.
+    dir.Write("shop.txt", "\xC2\xA3\xC2\xA3\xC2\xA3 A \xC3\xA9\xC3\xA9 \xE2\x82\xAC\n");
+    host.openResults.push_back({false, "", ""});
+    host.openResults.push_back({true, dir.File("shop.txt"), "shop.txt"});
+    std::string cancelled, chosen;
+    UserImports(kKnownDots, "", "FE", true, [&](DlgImport& dlg) {
+        dlg.OptCharacters_Click(host, 2); // the file chooser is cancelled: nothing changes
+        cancelled = dlg.LblResult + "|" + std::to_string(dlg.OptCharacters);
+        dlg.OptCharacters_Click(host, 2);
+        chosen = dlg.LblResult;
+        EXPECT_EQ(dlg.TxtCharacters, dir.File("shop.txt"));
+    });
+    form.MenuClick("MnuFileImport");
+    EXPECT_EQ(cancelled, "Give the characters to import.|0");
+    EXPECT_EQ(host.openRequests.back().title, "Characters of a text file");
+    EXPECT_EQ(chosen, "The text needs 3 cells; the 1 rarest do not fit and are left out. "
+                      "1 characters into codes FEh to FFh (1 left blank).\n"
+                      "has no glyph for U+00E9 \"\xC3\xA9\"; code FFh is left blank");
+    // £ (the most frequent) went into FEh as quillet-cli puts it there.
+    Program cli;
+    quillet::test::StartOnStandard(cli, host);
+    fontio::ImportOutcome outcome;
+    std::string error;
+    fontio::ImportOptions options;
+    options.firstSlot = 0x7E;
+    ASSERT_TRUE(fontio::ImportFromFontFile(cli, kKnownDots, {0xA3, 0xE9}, options, outcome, error))
+        << error;
+    EXPECT_TRUE(SameFont(p, cli, 0));
+}
+
 TEST_F(ImportCommandTest, TheOptionsGiveTheDotsTheCommandLineGetsWithThem) {
     const std::string liberation =
         "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";

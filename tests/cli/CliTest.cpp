@@ -56,7 +56,7 @@ TEST(CliTest, TheHelpListsEveryCommandBeforeTheExitStatuses) {
     const std::string help = RunWith({"--help"}).out;
     const size_t statuses = help.find("Exit status:");
     ASSERT_NE(statuses, std::string::npos) << help;
-    ASSERT_EQ(CommandNames().size(), 7u);
+    ASSERT_EQ(CommandNames().size(), 8u);
     for (const std::string& command : CommandNames()) {
         const size_t at = help.find("\n  " + command + " ");
         EXPECT_LT(at, statuses) << command;

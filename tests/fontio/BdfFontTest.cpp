@@ -85,7 +85,8 @@ TEST(BdfFontTest, CodeMapLinesAreCheckedStrictly) {
         {"80h\n", "line 1 is not a code and a code point such as \"80h  U+20AC\""},
         {"80h  U+D800\n", "line 1 is not a code and a code point such as \"80h  U+20AC\""},
         {"80h  U+110000\n", "line 1 is not a code and a code point such as \"80h  U+20AC\""},
-        {"80h  U+20AC\n; x\n80h  U+00A3\n", "line 3 lists code 80h a second time"},
+        {"80h  U+20AC\n; x\n80h  U+00A3\n",
+         "line 3 lists code 80h a second time (line 1 lists it first)"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(ParseCodeMap(c.text, codes, error)) << c.text;

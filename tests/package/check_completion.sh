@@ -71,8 +71,9 @@ has() { # FRAMEWORK "WORDS" OFFER...: each offer is among those made
 frameworks=(plain)
 [[ -r /usr/share/bash-completion/bash_completion ]] && frameworks+=(full)
 for f in "${frameworks[@]}"; do
-    expect "$f" "" "$(printf '%s\n' --help --version clear export import models read verify write)"
+    expect "$f" "" "$(printf '%s\n' --help --version clear encode export import models read verify write)"
     expect "$f" "models --" "$(printf '%s\n' --help --json)"
+    expect "$f" "encode --" "$(printf '%s\n' --crlf --help --map --output --replace)"
     expect "$f" "w" "write"
     expect "$f" "write --font" "$(printf '%s\n' --font-a --font-b)"
     expect "$f" "write --b" "$(printf '%s\n' --baud --blank-other)"

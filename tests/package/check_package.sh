@@ -50,7 +50,11 @@ for path in usr/bin/quillet usr/bin/quillet-cli usr/bin/quillet-virtual-printer 
 done
 control=$(dpkg-deb -f "$deb")
 grep -q '^Recommends: .*fonts-liberation' <<<"$control" || fail "no Recommends: fonts-liberation"
+grep -q '^Recommends: .*fonts-freefont-ttf' <<<"$control" || fail "no Recommends: fonts-freefont-ttf"
 grep -q '^Depends: .*libc6' <<<"$control" || fail "no Depends from the shared libraries: $control"
+for library in libicu libharfbuzz; do
+    grep -q "^Depends: .*$library" <<<"$control" || fail "no Depends on $library: $control"
+done
 for script in preinst postinst prerm postrm triggers; do
     dpkg-deb --info "$deb" "$script" >/dev/null 2>&1 && fail "the package has a $script"
 done

@@ -58,9 +58,9 @@ private slots:
             QVERIFY(IsFixedDialog(*w, "DlgImport", "Import from font"));
             for (const char* name :
                  {"LblFontFile", "TxtFontFile", "CmdBrowse", "LblCharacters", "OptCharacters(0)",
-                  "OptCharacters(1)", "TxtCharacters", "LblStart", "TxtStart", "LblTarget",
-                  "ChkKeepPositions", "LblSize", "TxtSize", "PicPreview", "LblResult", "CmdOK",
-                  "CmdCancel"})
+                  "OptCharacters(1)", "OptCharacters(2)", "TxtCharacters", "LblStart", "TxtStart",
+                  "LblTarget", "ChkKeepPositions", "LblSize", "TxtSize", "PicPreview", "LblResult",
+                  "CmdOK", "CmdCancel"})
                 QVERIFY2(w->findChild<QWidget*>(name), name);
             QCOMPARE(Child<QLineEdit>(*w, "TxtStart")->text(), QString("90"));
             QVERIFY(Child<QRadioButton>(*w, "OptCharacters(0)")->isChecked());
