@@ -326,9 +326,12 @@ TEST_F(CliSerial, AGlyphNotReadBackIsADifference) {
 TEST_F(CliTransfer, WriteThenVerifyPassesOnAPrinterSlowerThanTheDevice) {
     SerialPrinter printer({"--baud", "9600"});
     CliRun run = Run({"write", "--port", printer.Device(), "--baud", "9600", "--font-a",
-                      folder.File("A.cgh"), "--font-b", folder.File("B.cgh"), "--verify"});
+                      folder.File("A.cgh"), "--font-b", folder.File("B.cgh"), "--verify",
+                      "--json"});
     ASSERT_EQ(run.status, cli::kExitDone) << run.out << run.err;
-    EXPECT_NE(run.out.find("verified: 256 glyphs"), std::string::npos) << run.out;
+    // Every glyph sent came back whole and was compared.
+    EXPECT_NE(run.out.find("\"written\":256,\"read\":256,\"compared\":256,"), std::string::npos)
+        << run.out;
     printer.Sync();
     EXPECT_EQ(Hex(printer.Nv(kStart, 128 * (kGlyphA + kGlyphB))), Hex(ExpectedNv()));
 }
