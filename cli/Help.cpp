@@ -58,7 +58,12 @@ const Command kCommands[] = {
      "         [--model NAME]",
      "               a PNG sheet of the glyphs in the main window's order, or a BDF\n"
      "               font of one font (codes 80h-FFh as encodings 128-255; with the\n"
-     "               code map A.map beside A.cgh, Unicode encodings)\n",
+     "               code map A.map beside A.cgh, Unicode encodings)\n"
+     "       export [--font-a A.cgh] [--font-b B.cgh] --pdf PROOF.pdf\n"
+     "         [--paper a4|letter] [--true-size] [--model NAME]\n"
+     "               a proof sheet as File > Print font prints it: each code with its\n"
+     "               character from the code map, the glyph enlarged on its dot grid\n"
+     "               and, with --true-size, as a 203 dpi receipt printer prints it\n",
      false},
 };
 

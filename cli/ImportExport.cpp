@@ -14,7 +14,9 @@
 #include "fontio/CodeMap.h"
 #include "fontio/Export.h"
 #include "fontio/FontImport.h"
+#include "fontio/PdfWriter.h"
 #include "fontio/PictureImport.h"
+#include "fontio/ProofSheet.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -311,10 +313,23 @@ int RunExport(const std::vector<std::string>& args, const std::string& programFo
         files.emplace_back(1, *b);
     const auto png = o.Value("--png");
     const auto bdf = o.Value("--bdf");
+    const auto pdf = o.Value("--pdf");
     if (files.empty())
         return Fail(err, "export: give --font-a A.cgh, --font-b B.cgh or both");
-    if (!png && !bdf)
-        return Fail(err, "export: give --png SHEET.png, --bdf OUT.bdf or both");
+    if (!png && !bdf && !pdf)
+        return Fail(
+            err, "export: give --png SHEET.png, --bdf OUT.bdf, --pdf PROOF.pdf or more than one");
+    PaperSize paper = kPaperA4;
+    if (const auto name = o.Value("--paper")) {
+        if (!pdf)
+            return Fail(err, "export: --paper is for --pdf");
+        if (ToUpperAscii(*name) == "LETTER")
+            paper = kPaperLetter;
+        else if (ToUpperAscii(*name) != "A4")
+            return Fail(err, "export: --paper takes a4 or letter, not \"" + *name + "\"");
+    }
+    if (o.flags.count("--true-size") && !pdf)
+        return Fail(err, "export: --true-size is for --pdf");
     if (bdf && files.size() > 1)
         return Fail(err, "export: a BDF font holds one font: give --font-a or --font-b with --bdf");
 
@@ -347,13 +362,40 @@ int RunExport(const std::vector<std::string>& args, const std::string& programFo
             return Fail(err, "cannot make " + *bdf + ": " + error);
     }
 
+    std::string pdfBytes;
+    int pages = 0;
+    if (pdf) {
+        ProofRequest request;
+        request.fonts = fonts;
+        request.model = ModelName(p);
+        request.date = DateText(host.LocalTime());
+        request.paper = paper;
+        request.trueSize = o.flags.count("--true-size") > 0;
+        for (const auto& [font, path] : files) {
+            CodeMapBeside codes;
+            if (!ReadCodeMapBeside(path, codes, error))
+                return Fail(err, error);
+            request.codes[static_cast<size_t>(font)] = codes.codes;
+            request.files[static_cast<size_t>(font)] = FileNameOf(path);
+        }
+        const Proof proof = LayOutProof(p, request);
+        pages = static_cast<int>(proof.document.pages.size());
+        if (!WritePdf(proof.document, "Proof sheet of " + FileNameOf(files[0].second), pdfBytes,
+                      error))
+            return Fail(err, "cannot make " + *pdf + ": " + error);
+    }
+
     if ((png && !WriteOutput(*png, pngBytes, error)) ||
-        (bdf && !WriteOutput(*bdf, bdfBytes, error)))
+        (bdf && !WriteOutput(*bdf, bdfBytes, error)) ||
+        (pdf && !WriteOutput(*pdf, pdfBytes, error)))
         return Fail(err, error);
     if (png)
         out << *png << ": " << pngSummary << "\n";
     if (bdf)
         out << *bdf << ": " << bdfSummary << "\n";
+    if (pdf)
+        out << *pdf << ": a proof sheet of " << pages << (pages == 1 ? " page" : " pages") << ", "
+            << paper.name << "\n";
     return kExitDone;
 }
 

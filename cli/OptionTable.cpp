@@ -96,6 +96,9 @@ const std::vector<OptionSpec>& AllOptions() {
         {"--invert", "", "", kImportPicture, false, ""},
         {"--png", "", "SHEET.png", kExport, false, ""},
         {"--bdf", "", "OUT.bdf", kExport, false, ""},
+        {"--pdf", "", "PROOF.pdf", kExport, false, ""},
+        {"--paper", "", "a4|letter", kExport, false, ""},
+        {"--true-size", "", "", kExport, false, ""},
     };
     return options;
 }
