@@ -82,12 +82,11 @@ PrintOutcome PrintOn(QPrinter& printer, const PrintJob& job, bool trueSize) {
     PrintOutcome outcome;
     outcome.trueSize = trueSize;
     outcome.result = PrintResult::Failed;
-    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+    // Qt falls back on a PDF without a file when the queue asked for is not
+    // there: that is no "Print to file".
+    const bool toFile =
+        printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
     if (toFile) {
-        if (printer.outputFileName().isEmpty()) {
-            outcome.message = "No file was named to print to.";
-            return outcome;
-        }
         outcome.printer = printer.outputFileName().toStdString();
     } else {
         const QPrinterInfo queue = QPrinterInfo::printerInfo(printer.printerName());
