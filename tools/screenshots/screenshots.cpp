@@ -237,7 +237,10 @@ int main(int argc, char** argv) {
     if (auto* text = window.findChild<QLineEdit*>("TxtSample")) {
         text->setFocus();
         text->setText(QString::fromUtf8("Gr\u00F6\u00DFe \u00BD  \u00A33.50  \u20AC4  \u0429"));
-        window.Forward([&] { form.TxtSample_Change(text->text().toStdString()); });
+        window.Forward([&] {
+            form.SpnSampleDot_Change(2);
+            form.TxtSample_Change(text->text().toStdString());
+        });
     } else {
         ++failures;
     }
