@@ -7,6 +7,7 @@
 #include "app/DlgTitle.h"
 #include "app/FileCommands.h"
 #include "app/ImportExportCommands.h"
+#include "app/PrintCommand.h"
 #include "app/Settings.h"
 #include "base/Cells.h"
 #include "base/Files.h"
@@ -28,6 +29,7 @@
 #include "nvmem/DlgVerify.h"
 #include "nvmem/DlgWrite.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -65,6 +67,8 @@ const Command kCommands[] = {
     {"MnuFileImportPicture",
      [](MainForm&, Program& p, Host& h, int) { MnuFileImportPicture_Click(p, h); }},
     {"MnuFileExport", [](MainForm&, Program& p, Host& h, int) { MnuFileExport_Click(p, h); }},
+    {"MnuFilePrint",
+     [](MainForm& f, Program& p, Host& h, int) { MnuFilePrint_Click(p, h, f.CodesBeside()); }},
     {"MnuCareer",
      [](MainForm&, Program& p, Host& h, int index) {
          if (index >= 0 && index < 5)
@@ -95,6 +99,7 @@ const Command kCommands[] = {
      [](MainForm&, Program& p, Host& h, int index) { MnuViewInterval_Click(p, h, index); }},
     {"MnuViewReview", [](MainForm& f, Program&, Host&, int) { f.MnuViewReview_Click(); }},
     {"MnuViewFontSize", [](MainForm& f, Program&, Host&, int) { f.MnuViewFontSize_Click(); }},
+    {"MnuViewSample", [](MainForm& f, Program&, Host&, int) { f.MnuViewSample_Click(); }},
     {"MnuHelpVersion", [](MainForm& f, Program&, Host&, int) { f.MnuHelpVersion_Click(); }},
 };
 
@@ -326,24 +331,31 @@ void MainForm::PicFont_KeyDown(NavKey key) {
         PicFont_Click(CellForKey(p_.SelectedIndex, key));
 }
 
+const fontio::UnicodeCodes& MainForm::CodesBeside() {
+    const std::string map =
+        p_.CurrentFilePath.empty() ? std::string() : fontio::MapPathFor(p_.CurrentFilePath);
+    std::error_code none;
+    const auto time = map.empty() ? std::filesystem::file_time_type{}
+                                  : std::filesystem::last_write_time(map, none);
+    if (map != mapOf_ || time != mapTime_) {
+        mapOf_ = map;
+        mapTime_ = time;
+        fontio::CodeMapBeside beside;
+        std::string error;
+        // A map that cannot be read names no characters.
+        characters_ = !map.empty() && fontio::ReadCodeMapBeside(p_.CurrentFilePath, beside, error)
+                          ? beside.codes
+                          : fontio::UnicodeCodes{};
+    }
+    return characters_;
+}
+
 std::string MainForm::PicFont_Name(int index) {
     std::string character;
-    if (index >= 0 && index < kDummySlot && !p_.CurrentFilePath.empty()) {
-        const std::string map = fontio::MapPathFor(p_.CurrentFilePath);
-        std::error_code none;
-        const auto time = std::filesystem::last_write_time(map, none);
-        if (map != mapOf_ || time != mapTime_) {
-            mapOf_ = map;
-            mapTime_ = time;
-            fontio::CodeMapBeside beside;
-            std::string error;
-            // A map that cannot be read names no characters.
-            characters_ = fontio::ReadCodeMapBeside(p_.CurrentFilePath, beside, error)
-                              ? beside.codes
-                              : fontio::UnicodeCodes{};
-        }
-        const auto found = characters_.find(index);
-        if (found != characters_.end())
+    if (index >= 0 && index < kDummySlot) {
+        const auto& codes = CodesBeside();
+        const auto found = codes.find(index);
+        if (found != codes.end())
             character = fontio::EncodeUtf8(found->second);
     }
     return CellName(p_, index, character);
@@ -407,6 +419,50 @@ void MainForm::MnuHelpVersion_Click() {
     ShowStatus(p_, host_, "Version information");
     DlgTitle box(p_);
     host_.RunModal(box);
+}
+
+void MainForm::MnuViewSample_Click() {
+    p_.SampleLineOn = !p_.SampleLineOn;
+    PicSample_Refresh();
+}
+
+void MainForm::TxtSample_Change(const std::string& text) {
+    p_.SampleText = text;
+    PicSample_Refresh();
+}
+
+void MainForm::SpnSampleDot_Change(int pixels) {
+    p_.SampleDotPixels = std::clamp(pixels, 1, kLargestSampleDot);
+    PicSample_Refresh();
+}
+
+void MainForm::PicSample_Refresh() {
+    Program& p = p_;
+    if (!p.SampleLineOn || p.Locked)
+        return;
+    const int font = p.CurrentFont;
+    const FontGeometry& cell = p.Geometry(font);
+    const auto items = fontio::SampleSequence(p.SampleText, CodesBeside());
+    // Everything the picture depends on, the dots of the glyphs it uses included.
+    std::string shown = std::to_string(font) + " " + std::to_string(cell.SizeW) + "x" +
+                        std::to_string(cell.SizeH) + " " + std::to_string(p.SampleDotPixels) + " ";
+    for (const fontio::SampleItem& item : items) {
+        shown += std::to_string(static_cast<int>(item.kind)) + ":" + std::to_string(item.slot) +
+                 ":" + std::to_string(static_cast<uint32_t>(item.character)) + ";";
+        if (item.kind == fontio::SampleItem::Kind::Glyph)
+            for (int r = 1; r <= kFontRows; ++r)
+                shown += p.FontData[static_cast<size_t>(item.slot)][static_cast<size_t>(r)];
+    }
+    if (shown == sampleShown_)
+        return;
+    sampleShown_ = shown;
+    if (!standIn_ || standIn_->Font() != font || !(standIn_->Cell() == cell)) {
+        standIn_ = std::make_unique<fontio::StandInFace>();
+        std::string error;
+        // Without a monospaced font the printer's characters show as missing.
+        standIn_->Make(p, font, error);
+    }
+    fontio::DrawSample(p.Main.PicSample, p, font, items, *standIn_, p.SampleDotPixels);
 }
 
 void MainForm::TmrIFSignal_Timer() {

@@ -7,10 +7,13 @@
 #include "app/Recovery.h"
 #include "base/Host.h"
 #include "base/NavKeys.h"
+#include "fontio/CodeMap.h"
+#include "fontio/SampleLine.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace quillet {
@@ -70,6 +73,14 @@ public:
     void MnuViewReview_Click();
     void MnuViewFontSize_Click();
     void MnuHelpVersion_Click();
+    // View > "Sa&mple text" shows or hides the sample line.
+    void MnuViewSample_Click();
+    // The sample line's text as typed, and the side of one dot in pixels (1..4).
+    void TxtSample_Change(const std::string& text);
+    void SpnSampleDot_Change(int pixels);
+    // Draws the sample line again when what it shows has changed: its text,
+    // the font, the code map or a glyph it uses.
+    void PicSample_Refresh();
     void TmrIFSignal_Timer();
 
     // Runs the Click event of a menu item by its control name ("MnuCareer(2)"
@@ -79,6 +90,10 @@ public:
 
     // The item and every menu above it are enabled and visible.
     bool MenuAvailable(const std::string& name) const;
+
+    // The characters of the code map beside the open file ("" when none or
+    // unreadable), read again when the file or the map changes.
+    const fontio::UnicodeCodes& CodesBeside();
 
     // The status text of the font information.
     std::string FontInformation() const;
@@ -103,7 +118,12 @@ private:
     // map changes.
     std::string mapOf_;
     std::filesystem::file_time_type mapTime_{};
-    std::map<int, char32_t> characters_;
+    fontio::UnicodeCodes characters_;
+
+    // What the sample line shows now, and the stand-in for the printer's
+    // own characters in the cell it was made for.
+    std::string sampleShown_;
+    std::unique_ptr<fontio::StandInFace> standIn_;
 };
 
 } // namespace quillet

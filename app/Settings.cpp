@@ -18,6 +18,7 @@ namespace quillet {
 namespace {
 
 constexpr size_t kMaxValueLength = 60;
+constexpr size_t kMaxSampleLength = 200;
 // Paths are longer than the other values on this platform; a recent file must
 // not drop off the list just because its folder is deep.
 constexpr size_t kMaxCareerLength = 4096;
@@ -83,6 +84,13 @@ void ApplyLine(Program& p, std::string_view line) {
             p.LPTDevice[static_cast<size_t>(key[9] - '1')] = path;
         return;
     }
+    if (key == "SAMPLETEXT") {
+        // Typed text, kept as written.
+        const std::string text = TrimBlanks(line.substr(eq + 1));
+        if (Utf8Length(text) <= kMaxSampleLength)
+            p.SampleText = text;
+        return;
+    }
     if (Utf8Length(value) > kMaxValueLength)
         return;
 
@@ -134,6 +142,13 @@ void ApplyLine(Program& p, std::string_view line) {
                          : 5;
     } else if (key == "QUICKREADING") {
         p.QuickReading = IsTrue(value);
+    } else if (key == "SAMPLELINE") {
+        p.SampleLineOn = IsTrue(value);
+    } else if (key == "SAMPLEDOT") {
+        if (value.size() == 1 && number >= 1 && number <= kLargestSampleDot)
+            p.SampleDotPixels = number;
+    } else if (key == "PROOFTRUESIZE") {
+        p.ProofTrueSize = IsTrue(value);
     } else if (key == "NVCLEARPARAMETER") {
         // Printers that check another block after ESC Z; anything but 40 hex
         // digits keeps the block in force.
@@ -225,6 +240,17 @@ std::string SettingsText(const Program& p, const LocalDateTime& t) {
         line("WaitTime =  " + std::to_string(p.WaitTime));
     if (p.QuickReading)
         line("QuickReading = TRUE");
+    if (p.SampleLineOn)
+        line("SampleLine = TRUE");
+    // A line break would make lines of its own; blanks at the ends are not kept.
+    if (const std::string text = TrimBlanks(p.SampleText);
+        !text.empty() && text.find_first_of("\r\n") == std::string::npos &&
+        Utf8Length(text) <= kMaxSampleLength)
+        line("SampleText = " + text);
+    if (p.SampleDotPixels != 3)
+        line("SampleDot = " + std::to_string(p.SampleDotPixels));
+    if (p.ProofTrueSize)
+        line("ProofTrueSize = TRUE");
     if (p.NvClearParameter != kDefaultNvClearParameter)
         line("NVClearParameter = " + ClearParameterText(p.NvClearParameter));
 

@@ -29,6 +29,13 @@ void SteadyClock::SleepUntil(int64_t deadlineMs) {
         std::this_thread::sleep_for(std::chrono::milliseconds(deadlineMs - now));
 }
 
+PrintOutcome Host::Print(const PrintJob&) {
+    PrintOutcome outcome;
+    outcome.result = PrintResult::Failed;
+    outcome.message = "There is no printing here.";
+    return outcome;
+}
+
 void Timer::Start(Clock& clock, int interval) {
     intervalMs = interval;
     enabled = true;

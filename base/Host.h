@@ -5,6 +5,7 @@
 // windows, the hourglass). The Qt program implements it with real widgets;
 // tests implement it with a script and a clock of their own.
 #include "base/Clock.h"
+#include "base/PageDrawing.h"
 
 #include <cstdint>
 #include <functional>
@@ -47,6 +48,24 @@ struct LocalDateTime {
 std::string DateText(const LocalDateTime& when);
 std::string TimeText(const LocalDateTime& when);
 
+enum class PrintResult { Printed, Cancelled, Failed };
+
+struct PrintJob {
+    std::string title; // the job's name in the printer's queue
+    // The dialog's option to add each glyph at the printer's true size, as it opens.
+    bool trueSize = false;
+    // The pages, laid out for the paper and option chosen in the dialog.
+    std::function<Document(const PaperSize& paper, bool trueSize)> layOut;
+};
+
+struct PrintOutcome {
+    PrintResult result = PrintResult::Cancelled;
+    std::string printer; // the queue or file the pages went to
+    int pages = 0;
+    bool trueSize = false; // the option as the dialog left it
+    std::string message;   // why nothing was printed, for the user
+};
+
 class ModalDialog;
 
 class Host : public Clock {
@@ -61,6 +80,10 @@ public:
 
     // Shows a dialog modally; returns when the dialog has closed.
     virtual void RunModal(ModalDialog& dialog) = 0;
+
+    // The system's print dialog, then the job's pages to the printer or file
+    // chosen there. Hosts without printers say so.
+    virtual PrintOutcome Print(const PrintJob& job);
 };
 
 // A window timer as data: the host fires it when it is due.

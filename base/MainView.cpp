@@ -54,7 +54,7 @@ const MenuRule kMenuRules[] = {
     {"MnuFileExport", Unlocked, nullptr},
     {"MnuFileWrite", Unlocked, nullptr},
     {"MnuFileFMemClear", Unlocked, nullptr},
-    {"MnuFilePrint", +[](const Program&, int) { return false; }, nullptr},
+    {"MnuFilePrint", Unlocked, nullptr},
     {"MnuSet", Unlocked, nullptr},
     {"MnuEdit", Unlocked, nullptr},
     {"MnuView", Unlocked, nullptr},
@@ -68,6 +68,7 @@ const MenuRule kMenuRules[] = {
      +[](const Program& p, int) { return p.CommandVariant == CommandPair::Old; }},
     {"MnuSetQuickRead", nullptr, +[](const Program& p, int) { return p.QuickReading; }},
     {"MnuViewIFSignal", nullptr, +[](const Program& p, int) { return p.SignalMonitorOn; }},
+    {"MnuViewSample", nullptr, +[](const Program& p, int) { return p.SampleLineOn; }},
 };
 
 } // namespace
@@ -146,6 +147,7 @@ MainView::MainView() {
             iv.Item(Indexed("MnuViewInterval", i), intervals[i]);
     }
     v.Sep().Item("MnuViewReview", "&Re-view").Sep().Item("MnuViewFontSize", "&Font Information");
+    v.Sep("MnuViewSampleSepa").Item("MnuViewSample", "Sa&mple text");
 
     top("MnuHelp", "&Help");
     MenuBuilder h{m, "MnuHelp", 0, ""};

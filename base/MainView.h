@@ -36,6 +36,11 @@ inline constexpr int kDummySlot = 128;
 inline constexpr int kCellWidth = 18;
 inline constexpr int kCellHeight = 30;
 
+// The sample line's drawing area: room for 24 rows of dots four pixels high.
+inline constexpr int kSampleWidth = 585;
+inline constexpr int kSampleHeight = 104;
+inline constexpr int kLargestSampleDot = 4;
+
 struct Cell {
     Canvas picture{kCellWidth, kCellHeight};
     std::string toolTip;
@@ -80,6 +85,8 @@ public:
     Label LblSigSelect{"SEL", false};
 
     std::array<Cell, kCellCount> PicFont;
+    // View > "Sa&mple text": the sample line as the printer would print it.
+    Canvas PicSample{kSampleWidth, kSampleHeight};
 
     // ShpProgress: a bar drawn over the status line.
     int progressWidth = 0;

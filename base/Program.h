@@ -130,6 +130,13 @@ struct ProgramState {
     CommandPair CommandVariant = CommandPair::Current;
     // View > "Interface &Signal": the signal labels follow the printer.
     bool SignalMonitorOn = true;
+    // View > "Sa&mple text": the strip under the grid, its text and the
+    // side of one printer's dot there, in pixels.
+    bool SampleLineOn = false;
+    std::string SampleText;
+    int SampleDotPixels = 3;
+    // The print dialog's option to add each glyph at the printer's true size.
+    bool ProofTrueSize = false;
     // Cells a verify found different from the printer, or not read back, by
     // slot and font; cleared by the next edit or load of the cell and by the
     // next verify.

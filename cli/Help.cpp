@@ -68,7 +68,12 @@ const Command kCommands[] = {
      "               font of one font (codes 80h-FFh as encodings 128-255; with the\n"
      "               code map A.map beside A.cgh, Unicode encodings); --text writes\n"
      "               each glyph as a small picture of # and . (OUT.txt - : standard\n"
-     "               output)\n",
+     "               output)\n"
+     "       export [--font-a A.cgh] [--font-b B.cgh] --pdf PROOF.pdf\n"
+     "         [--paper a4|letter] [--true-size] [--model NAME]\n"
+     "               a proof sheet as File > Print font prints it: each code with its\n"
+     "               character from the code map, the glyph enlarged on its dot grid\n"
+     "               and, with --true-size, as a 203 dpi receipt printer prints it\n",
      false},
     {"models", "[--json]",
      "               list the printer models of the model table in use (Models.Dat),\n"

@@ -13,7 +13,9 @@
 #include "fontio/CodeMap.h"
 #include "fontio/Export.h"
 #include "fontio/FontImport.h"
+#include "fontio/PdfWriter.h"
 #include "fontio/PictureImport.h"
+#include "fontio/ProofSheet.h"
 #include "text/Encode.h"
 #include "text/TextImport.h"
 
@@ -400,10 +402,23 @@ int RunExport(const std::vector<std::string>& args, const std::string& programFo
     const auto png = o.Value("--png");
     const auto bdf = o.Value("--bdf");
     const auto text = o.Value("--text");
+    const auto pdf = o.Value("--pdf");
     if (files.empty())
         return Fail(err, "export: give --font-a A.cgh, --font-b B.cgh or both");
-    if (!png && !bdf && !text)
-        return Fail(err, "export: give --png SHEET.png, --bdf OUT.bdf, --text OUT.txt or more");
+    if (!png && !bdf && !text && !pdf)
+        return Fail(err, "export: give --png SHEET.png, --bdf OUT.bdf, --text OUT.txt, --pdf "
+                         "PROOF.pdf or more than one");
+    PaperSize paper = kPaperA4;
+    if (const auto name = o.Value("--paper")) {
+        if (!pdf)
+            return Fail(err, "export: --paper is for --pdf");
+        if (ToUpperAscii(*name) == "LETTER")
+            paper = kPaperLetter;
+        else if (ToUpperAscii(*name) != "A4")
+            return Fail(err, "export: --paper takes a4 or letter, not \"" + *name + "\"");
+    }
+    if (o.flags.count("--true-size") && !pdf)
+        return Fail(err, "export: --true-size is for --pdf");
     if (bdf && files.size() > 1)
         return Fail(err, "export: a BDF font holds one font: give --font-a or --font-b with --bdf");
 
@@ -438,8 +453,32 @@ int RunExport(const std::vector<std::string>& args, const std::string& programFo
             return Fail(err, "cannot make " + *bdf + ": " + error);
     }
 
+    std::string pdfBytes;
+    int pages = 0;
+    if (pdf) {
+        ProofRequest request;
+        request.fonts = fonts;
+        request.model = ModelName(p);
+        request.date = DateText(host.LocalTime());
+        request.paper = paper;
+        request.trueSize = o.flags.count("--true-size") > 0;
+        for (const auto& [font, path] : files) {
+            CodeMapBeside codes;
+            if (!ReadCodeMapBeside(path, codes, error))
+                return Fail(err, error);
+            request.codes[static_cast<size_t>(font)] = codes.codes;
+            request.files[static_cast<size_t>(font)] = FileNameOf(path);
+        }
+        const Proof proof = LayOutProof(p, request);
+        pages = static_cast<int>(proof.document.pages.size());
+        if (!WritePdf(proof.document, "Proof sheet of " + FileNameOf(files[0].second), pdfBytes,
+                      error))
+            return Fail(err, "cannot make " + *pdf + ": " + error);
+    }
+
     if ((png && !WriteOutput(*png, pngBytes, error)) ||
-        (bdf && !WriteOutput(*bdf, bdfBytes, error)))
+        (bdf && !WriteOutput(*bdf, bdfBytes, error)) ||
+        (pdf && !WriteOutput(*pdf, pdfBytes, error)))
         return Fail(err, error);
     if (text && *text == "-")
         out << pictures;
@@ -449,6 +488,9 @@ int RunExport(const std::vector<std::string>& args, const std::string& programFo
         out << *png << ": " << pngSummary << "\n";
     if (bdf)
         out << *bdf << ": " << bdfSummary << "\n";
+    if (pdf)
+        out << *pdf << ": a proof sheet of " << pages << (pages == 1 ? " page" : " pages") << ", "
+            << paper.name << "\n";
     return kExitDone;
 }
 

@@ -107,6 +107,9 @@ const std::vector<OptionSpec>& AllOptions() {
         {"-o", "--output", "OUT", kEncode, false, ""},
         {"--replace", "", "C", kEncode, false, ""},
         {"--crlf", "", "", kEncode, false, ""},
+        {"--pdf", "", "PROOF.pdf", kExport, false, ""},
+        {"--paper", "", "a4|letter", kExport, false, ""},
+        {"--true-size", "", "", kExport, false, ""},
     };
     return options;
 }

@@ -24,9 +24,17 @@ target_link_libraries(quillet_core PRIVATE PkgConfig::FREETYPE PkgConfig::LIBPNG
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET GLOBAL icu-uc icu-i18n)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET GLOBAL harfbuzz)
 target_link_libraries(quillet_core PRIVATE PkgConfig::ICU PkgConfig::HARFBUZZ)
+# Proof sheets are written as PDF with Cairo, which needs no window system.
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET GLOBAL cairo-pdf)
+target_link_libraries(quillet_core PRIVATE PkgConfig::CAIRO)
+# The sample line's stand-in for the printer's own characters is the system's
+# monospaced font, found through fontconfig.
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET GLOBAL fontconfig)
+target_link_libraries(quillet_core PRIVATE PkgConfig::FONTCONFIG)
 quillet_sanitize(quillet_core)
 if(QUILLET_SANITIZE)
   target_link_options(quillet_core INTERFACE ${QUILLET_SAN_FLAGS})
+  target_sources(quillet_core INTERFACE ${CMAKE_SOURCE_DIR}/cmake/lsan_suppressions.cpp)
 endif()
 
 # A model table holding the header alone, so that a fresh start is not locked.

@@ -10,7 +10,7 @@ list(REMOVE_ITEM QUILLET_UI_SOURCES ${CMAKE_SOURCE_DIR}/app/ui/main.cpp)
 
 add_library(quillet_ui STATIC ${QUILLET_UI_SOURCES})
 set_target_properties(quillet_ui PROPERTIES AUTOMOC ON)
-target_link_libraries(quillet_ui PUBLIC quillet_core Qt6::Widgets)
+target_link_libraries(quillet_ui PUBLIC quillet_core Qt6::Widgets Qt6::PrintSupport)
 quillet_sanitize(quillet_ui)
 
 add_executable(quillet ${CMAKE_SOURCE_DIR}/app/ui/main.cpp)

@@ -6,10 +6,11 @@ packages=(
   build-essential binutils cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
   qt6-base-dev libqt6opengl6-dev libgl-dev
-  libserialport-dev libfreetype-dev libpng-dev libicu-dev libharfbuzz-dev
+  libserialport-dev libfreetype-dev libpng-dev libicu-dev libharfbuzz-dev libcairo2-dev
+  libfontconfig-dev
   xvfb xauth x11-utils imagemagick fonts-liberation fonts-dejavu-core fonts-noto-core
   fonts-freefont-ttf
-  dpkg-dev file
+  dpkg-dev file poppler-utils
   lintian appstream desktop-file-utils bash-completion man-db groff-base
   ansible-core python3
 )

@@ -10,9 +10,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSpinBox>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <cstdio>
 
@@ -105,10 +108,18 @@ MainWindow::MainWindow(Program& program, MainForm& form, QtHost& host)
     f.setPointSizeF(11.25);
     setFont(f);
 
-    auto* area = new QWidget(this);
+    auto* body = new QWidget(this);
+    body->setObjectName("MainBody");
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    auto* area = new QWidget(body);
     area->setObjectName("MainClientArea");
     area->setFixedSize(kClientWidth, kClientHeight);
-    setCentralWidget(area);
+    column->addWidget(area);
+    column->addWidget(BuildSample(body));
+    setCentralWidget(body);
 
     BuildLabels(area);
     BuildCells(area);
@@ -219,6 +230,70 @@ void MainWindow::BuildCells(QWidget* area) {
     }
 }
 
+QWidget* MainWindow::BuildSample(QWidget* parent) {
+    sample_ = new QWidget(parent);
+    sample_->setObjectName("FraSample");
+    constexpr int kCanvasTop = 38, kBorder = 2;
+    const int noteTop = kCanvasTop + kSampleHeight + 2 * kBorder + 4;
+    sample_->setFixedSize(kClientWidth, noteTop + 24);
+
+    auto* caption = MakeLabel(sample_, "LblSampleText", "Sample &text:", {16, 10, 0, 0}, {});
+    sampleText_ = new QLineEdit(sample_);
+    sampleText_->setObjectName("TxtSample");
+    sampleText_->setGeometry(110, 6, 330, 25);
+    sampleText_->setToolTip("Characters of the code map show the glyphs being drawn; \\xNN "
+                            "names a code. Other printable ASCII shows the printer's own "
+                            "characters.");
+    caption->setBuddy(sampleText_);
+    connect(sampleText_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        Forward([this, text] { form_.TxtSample_Change(text.toStdString()); });
+    });
+
+    auto* dotCaption = MakeLabel(sample_, "LblSampleDot", "&Dot size:", {460, 10, 0, 0}, {});
+    sampleDot_ = new QSpinBox(sample_);
+    sampleDot_->setObjectName("SpnSampleDot");
+    sampleDot_->setRange(1, kLargestSampleDot);
+    sampleDot_->setSuffix(" px");
+    sampleDot_->setGeometry(535, 6, 66, 25);
+    dotCaption->setBuddy(sampleDot_);
+    connect(sampleDot_, &QSpinBox::valueChanged, this, [this](int value) {
+        if (value != p_.SampleDotPixels)
+            Forward([this, value] { form_.SpnSampleDot_Change(value); });
+    });
+
+    sampleCanvas_ = new CanvasWidget(p_.Main.PicSample, sample_, kBorder);
+    sampleCanvas_->setObjectName("PicSample");
+    sampleCanvas_->setAccessibleName("Sample line as the printer prints it");
+    sampleCanvas_->move(16, kCanvasTop);
+
+    auto* note = MakeLabel(sample_, "LblSampleNote",
+                           "Black: the glyphs being drawn.  Grey: a stand-in for the printer's "
+                           "own characters.  Red frame: no code for the character.",
+                           {16, noteTop, kClientWidth - 32, 20}, {9});
+    SetTextColor(note, QColor(64, 64, 64));
+    sample_->hide();
+    return sample_;
+}
+
+void MainWindow::RenderSample() {
+    form_.PicSample_Refresh();
+    const bool shown = p_.SampleLineOn && !p_.Locked;
+    if (sample_->isVisibleTo(this) != shown) {
+        const bool hadFocus = sample_->isAncestorOf(QApplication::focusWidget());
+        sample_->setVisible(shown);
+        centralWidget()->layout()->activate();
+        setFixedSize(sizeHint());
+        if (hadFocus && !shown)
+            grid_->setFocus();
+    }
+    const QString text = QString::fromStdString(p_.SampleText);
+    if (sampleText_->text() != text)
+        sampleText_->setText(text);
+    if (sampleDot_->value() != p_.SampleDotPixels)
+        sampleDot_->setValue(p_.SampleDotPixels);
+    sampleCanvas_->Sync();
+}
+
 void MainWindow::BuildMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName("MainMenuBar");
@@ -285,6 +360,7 @@ void MainWindow::Render() {
         cell->Sync();
     }
     grid_->SetSelected(p_.SelectedIndex);
+    RenderSample();
     const bool bar = v.progressVisible && v.progressWidth > 0;
     if (bar)
         progress_->setGeometry(3, 298, v.progressWidth, 22);

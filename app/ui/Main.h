@@ -13,6 +13,8 @@
 class QAction;
 class QFrame;
 class QLabel;
+class QLineEdit;
+class QSpinBox;
 class QMenu;
 class QTimer;
 
@@ -54,6 +56,9 @@ private:
     void BuildLabels(QWidget* area);
     void BuildCells(QWidget* area);
     void BuildMenus();
+    // The sample line under the grid, shown by View > "Sa&mple text".
+    QWidget* BuildSample(QWidget* parent);
+    void RenderSample();
     void CheckClosed();
 
     Program& p_;
@@ -65,6 +70,10 @@ private:
     QLabel* detail_ = nullptr; // the interface detail: long lines are broken to fit
     std::vector<CanvasWidget*> cells_;
     GlyphGrid* grid_ = nullptr;
+    QWidget* sample_ = nullptr;
+    QLineEdit* sampleText_ = nullptr;
+    QSpinBox* sampleDot_ = nullptr;
+    CanvasWidget* sampleCanvas_ = nullptr;
     QWidget* progress_ = nullptr;
     QTimer* signalTimer_ = nullptr;
     bool busy_ = false;

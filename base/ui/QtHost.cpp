@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/ui/QtHost.h"
 
+#include "base/ui/Printing.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QFileDialog>
@@ -188,6 +190,17 @@ void QtHost::SetHourglass(bool on) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
+}
+
+PrintOutcome QtHost::Print(const PrintJob& job) {
+    // The dialog and the printer must not take the pointer from the user.
+    const bool waiting = hourglass_;
+    if (waiting)
+        QApplication::restoreOverrideCursor();
+    PrintOutcome outcome = PrintWithDialog(DialogParent(), job);
+    if (waiting)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    return outcome;
 }
 
 void QtHost::RegisterDialog(const std::string& name, ModalWindowFactory factory) {

@@ -56,6 +56,7 @@ public:
     LocalDateTime LocalTime() override;
     void SetHourglass(bool on) override;
     void RunModal(ModalDialog& dialog) override;
+    PrintOutcome Print(const PrintJob& job) override;
 
     // Windows whose Render runs before every event pass, so that the screen
     // shows the core's state while a command runs.

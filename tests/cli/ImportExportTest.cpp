@@ -291,7 +291,8 @@ TEST_F(ImportExportTest, UsageErrorsNameTheOption) {
         {{"import", "--font-b=yes"}, "import: --font-b takes no value"},
         {{"export", "--png", "s.png"}, "export: give --font-a A.cgh, --font-b B.cgh or both"},
         {{"export", "--font-a", "a.cgh"},
-         "export: give --png SHEET.png, --bdf OUT.bdf, --text OUT.txt or more"},
+         "export: give --png SHEET.png, --bdf OUT.bdf, --text OUT.txt, --pdf PROOF.pdf or more "
+         "than one"},
         {{"export", "--font-a", "a.cgh", "--font-b", "b.cgh", "--bdf", "o.bdf"},
          "export: a BDF font holds one font: give --font-a or --font-b with --bdf"},
         {{"export", "--font-a", "a.cgh", "stray"}, "export: unexpected argument \"stray\""},

@@ -80,7 +80,7 @@ for f in "${frameworks[@]}"; do
     expect "$f" "read --f" "$(printf '%s\n' --flow --font-a --font-b --from)"
     expect "$f" "clear --y" "--yes"
     expect "$f" "import --k" "--keep-positions"
-    expect "$f" "export --" "$(printf '%s\n' --bdf --font-a --font-b --help --model --png --text)"
+    expect "$f" "export --" "$(printf '%s\n' --bdf --font-a --font-b --help --model --paper --pdf --png --text --true-size)"
     expect "$f" "write --baud " "$(printf '%s\n' 19200 2400 38400 4800 9600)"
     expect "$f" "read --baud=3" "38400"
     expect "$f" "clear --parity " "$(printf '%s\n' even none odd)"

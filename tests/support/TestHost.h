@@ -56,6 +56,12 @@ public:
 
     bool hourglass = false;
     std::vector<bool> hourglassHistory;
+
+    // The print dialog's outcome; without one, the host has no printing.
+    std::function<PrintOutcome(const PrintJob&)> onPrint;
+    PrintOutcome Print(const PrintJob& job) override {
+        return onPrint ? onPrint(job) : Host::Print(job);
+    }
 };
 
 class VirtualClockTestHost : public ScriptedHost {

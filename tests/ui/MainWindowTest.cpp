@@ -150,7 +150,7 @@ private slots:
             {"MnuFileImport", "&Import from font ...", "", true, true, false},
             {"MnuFileImportPicture", "Import from pi&cture ...", "", true, true, false},
             {"MnuFileExport", "&Export ...", "", true, true, false},
-            {"MnuFilePrint", "&Print font ...", "Ctrl+P", false, true, false},
+            {"MnuFilePrint", "&Print font ...", "Ctrl+P", true, true, false},
             {"MnuFileVerify", "&Verify data ...", "", true, true, false},
             {"MnuSetQuickRead", "&Quick Reading", "", true, true, false},
             {"MnuCareer(0)", "&1) ", "", true, false, false},
@@ -167,6 +167,7 @@ private slots:
             {"MnuEditClear", "Clea&r", "Ctrl+D", true, true, false},
             {"MnuViewIFSignal", "Interface &Signal", "", true, true, true},
             {"MnuViewInterval(4)", "1000ms", "", true, true, false},
+            {"MnuViewSample", "Sa&mple text", "", true, true, false},
             {"MnuHelpVersion", "&Version information ...", "", true, true, false},
         };
         for (const Item& item : items) {

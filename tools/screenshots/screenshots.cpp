@@ -15,13 +15,17 @@
 #include "app/ui/Registry.h"
 #include "base/Files.h"
 #include "base/Program.h"
+#include "base/ui/Printing.h"
 #include "base/ui/QtHost.h"
+#include "fontio/Export.h"
+#include "fontio/ProofSheet.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTemporaryDir>
@@ -226,6 +230,52 @@ int main(int argc, char** argv) {
     }
     window.Render();
     Save(window, "main-window");
+
+    // The sample line with a text of the set's characters in its
+    // glyphs, the rest in the stand-in for the printer's own.
+    window.Action("MnuViewSample")->trigger();
+    if (auto* text = window.findChild<QLineEdit*>("TxtSample")) {
+        text->setFocus();
+        text->setText(QString::fromUtf8("Gr\u00F6\u00DFe \u00BD  \u00A33.50  \u20AC4  \u0429"));
+        window.Forward([&] {
+            form.SpnSampleDot_Change(2);
+            form.TxtSample_Change(text->text().toStdString());
+        });
+    } else {
+        ++failures;
+    }
+    Save(window, "sample-line");
+    window.Action("MnuViewSample")->trigger();
+
+    // A page of the proof sheet as File > Print font draws it on a printer.
+    {
+        fontio::CodeMapBeside map;
+        std::string error;
+        fontio::ReadCodeMapBeside(glyphs, map, error);
+        fontio::ProofRequest request;
+        request.fonts = {0};
+        request.codes[0] = map.codes;
+        request.files[0] = FileNameOf(glyphs);
+        request.model = "Standard";
+        request.date = "12-15-2026";
+        request.trueSize = true;
+        const Document proof = fontio::LayOutProof(p, request).document;
+        if (proof.pages.empty())
+            ++failures;
+        constexpr double kScale = 1.5; // 108 dpi
+        QImage page(static_cast<int>(proof.paper.width * kScale),
+                    static_cast<int>(proof.paper.height * kScale), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter paint(&page);
+        if (!proof.pages.empty())
+            DrawPage(paint, proof.pages.front(), kScale);
+        paint.end();
+        const QString path = outFolder + "/proof-sheet.png";
+        if (!page.save(path))
+            ++failures;
+        else
+            std::printf("%s\n", qPrintable(path));
+    }
 
     WithDialog(host, window, "MnuEditEdit", [](ModalWindow& w) { Save(w, "glyph-editor"); });
     WithDialog(host, window, "MnuFileWrite", [](ModalWindow& w) { Save(w, "transfer-dialog"); });
