@@ -3,6 +3,7 @@
 
 #include "app/CellImportDialog.h"
 #include "base/ui/CanvasWidget.h"
+#include "base/ui/Controls.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -65,7 +66,7 @@ void CellImportWindow::AddStart(QRect label, QRect box, QRect target) {
         shared_.TxtStart = t;
         shared_.TxtStart_Change(host_);
     });
-    startLabel->setBuddy(start_);
+    LabelControl(startLabel, start_);
     target_ = Label("", "LblTarget", target);
 }
 

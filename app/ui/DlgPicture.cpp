@@ -2,6 +2,7 @@
 #include "app/ui/DlgPicture.h"
 
 #include "app/DlgPicture.h"
+#include "base/ui/Controls.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -38,7 +39,7 @@ DlgPictureWindow::DlgPictureWindow(DlgPicture& logic, QtHost& host, QWidget* par
             logic_.TxtPicture = t;
             logic_.TxtPicture_Change(host_);
         });
-    pictureLabel->setBuddy(picture_);
+    LabelControl(pictureLabel, picture_);
     BrowseButton({right - 38, 42, 38, 24}, [this] { logic_.CmdBrowse_Click(host_); });
 
     QLabel* cellsLabel = Label(logic.LblCells, "LblCells", {kLeft, 76, 84, 22});
@@ -46,7 +47,7 @@ DlgPictureWindow::DlgPictureWindow(DlgPicture& logic, QtHost& host, QWidget* par
         logic_.TxtCells = t;
         logic_.TxtCells_Change(host_);
     });
-    cellsLabel->setBuddy(cells_);
+    LabelControl(cellsLabel, cells_);
     AddStart({kBoxX + 72, 76, 72, 22}, {kBoxX + 148, 74, 48, 24},
              {kBoxX + 212, 76, right - kBoxX - 212, 22});
 
@@ -66,7 +67,8 @@ DlgPictureWindow::DlgPictureWindow(DlgPicture& logic, QtHost& host, QWidget* par
     });
     threshold_->setPlaceholderText("auto");
     // The box stands beside its option button, which is its label.
-    threshold_->setAccessibleName(QString::fromStdString(logic.OptBlackCaption[0]).remove('&'));
+    threshold_->setAccessibleName(
+        WithoutAccessKey(QString::fromStdString(logic.OptBlackCaption[0])));
     invert_ = new QCheckBox(QString::fromStdString(logic.ChkInvertCaption), this);
     invert_->setObjectName("ChkInvert");
     invert_->setGeometry(right - 90, 106, 90, 24);

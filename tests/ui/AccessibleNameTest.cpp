@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QSet>
 #include <QTimer>
 #include <QtTest>
 
@@ -23,6 +24,17 @@ namespace {
 QString NameOf(QWidget* w) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
     return face ? face->text(QAccessible::Name) : QString();
+}
+
+// What a screen reader takes for the control's name: on this desktop a list
+// gives its entry as name and is named by the label that stands for it.
+QString LabelledAs(QWidget* w) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+    if (!face)
+        return QString();
+    const auto labels = face->relations(QAccessible::Label);
+    return labels.isEmpty() ? face->text(QAccessible::Name)
+                            : labels.first().first->text(QAccessible::Name);
 }
 
 // "window/control: name" for every control that takes the focus, or that the
@@ -62,7 +74,8 @@ private slots:
         QStringList bad = BadNames(*f.window);
         QCOMPARE(NameOf(f.window->Grid()), QString("Glyphs"));
 
-        QMap<QString, QString> seen; // window: the name its text box for the picture says
+        QSet<QString> seen;
+        QMap<QString, QString> said; // "window/control": what a screen reader says
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -70,19 +83,24 @@ private slots:
                 if (!dialog || !w->isVisible() || seen.contains(w->objectName()))
                     continue;
                 bad << BadNames(*w, {"PicPreview"});
-                QWidget* picture = w->findChild<QWidget*>("TxtPicture");
-                seen[w->objectName()] = picture ? NameOf(picture) : QString();
+                seen << w->objectName();
+                for (QWidget* control : w->findChildren<QWidget*>())
+                    said[w->objectName() + "/" + control->objectName()] = LabelledAs(control);
                 QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
             }
         });
         watch.start(10);
-        for (const char* command : {"MnuFileImportPicture"}) {
+        for (const char* command : {"MnuFileImportPicture", "MnuSetInterface"}) {
             const int before = seen.size();
             f.window->Action(command)->trigger();
             QVERIFY2(seen.size() == before + 1, command);
         }
         watch.stop();
-        QCOMPARE(seen.value("DlgPicture"), QString("Picture"));
+        QCOMPARE(said.value("DlgPicture/TxtPicture"), QString("Picture"));
+        QCOMPARE(said.value("DlgPicture/TxtStart"), QString("First code"));
+        QCOMPARE(said.value("DlgPicture/TxtThreshold"), QString("Threshold %"));
+        QCOMPARE(said.value("DlgIF/CboCOMBaud"), QString("Baud rate"));
+        QCOMPARE(said.value("DlgIF/CboLPTPort"), QString("Port No."));
         QVERIFY2(bad.isEmpty(), qPrintable(bad.join("\n")));
     }
 
