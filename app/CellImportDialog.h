@@ -40,7 +40,7 @@ public:
 
     // Window state, rendered by the window half.
     std::string CmdBrowseCaption = "...";
-    std::string LblStart = "First code";
+    std::string LblStart = "First c&ode"; // F is the text file's in Import from font
     std::string TxtStart = "80";
     std::string LblTarget; // "Font-A  (12x24)  Standard"
     Canvas PicPreview{kPreviewWidth, kPreviewHeight};

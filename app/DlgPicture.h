@@ -35,9 +35,9 @@ public:
     std::string Caption = "Import from picture";
     int OptKind = 0;
     std::string OptKindCaption[2] = {"&Picture into cells", "&Sheet written by export"};
-    std::string LblPicture = "Picture";
+    std::string LblPicture = "Pict&ure";
     std::string TxtPicture;
-    std::string LblCells = "Cells";
+    std::string LblCells = "&Cells";
     std::string TxtCells = "1x1"; // across x down
     int OptBlack = 0;
     std::string OptBlackCaption[2] = {"&Threshold %", "&Dithering"};

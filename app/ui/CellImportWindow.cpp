@@ -3,6 +3,7 @@
 
 #include "app/CellImportDialog.h"
 #include "base/ui/CanvasWidget.h"
+#include "base/ui/Controls.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +53,7 @@ QLineEdit* CellImportWindow::Box(const char* name, QRect place, int maxLength,
 QPushButton* CellImportWindow::BrowseButton(QRect place, const std::function<void()>& clicked) {
     auto* browse = new QPushButton(QString::fromStdString(shared_.CmdBrowseCaption), this);
     browse->setObjectName("CmdBrowse");
+    browse->setAccessibleName("Browse");
     browse->setGeometry(place);
     browse->setAutoDefault(false);
     connect(browse, &QPushButton::clicked, this, [this, clicked] { Event(clicked); });
@@ -59,11 +61,12 @@ QPushButton* CellImportWindow::BrowseButton(QRect place, const std::function<voi
 }
 
 void CellImportWindow::AddStart(QRect label, QRect box, QRect target) {
-    Label(shared_.LblStart, "LblStart", label);
+    QLabel* startLabel = Label(shared_.LblStart, "LblStart", label);
     start_ = Box("TxtStart", box, 3, [this](const std::string& t) {
         shared_.TxtStart = t;
         shared_.TxtStart_Change(host_);
     });
+    LabelControl(startLabel, start_);
     target_ = Label("", "LblTarget", target);
 }
 
@@ -72,6 +75,7 @@ void CellImportWindow::AddPreviewAndButtons(int left, int right, int previewX, i
               previewH = CellImportDialog::kPreviewHeight;
     preview_ = new CanvasWidget(shared_.PicPreview, this);
     preview_->setObjectName("PicPreview");
+    preview_->setAccessibleName("Preview");
     preview_->setGeometry(previewX, previewY, previewW, previewH);
 
     result_ = Label("", "LblResult", {left, previewY + 6 + previewH, right - left, 62});

@@ -2,9 +2,11 @@
 #include "app/ui/DlgPicture.h"
 
 #include "app/DlgPicture.h"
+#include "base/ui/Controls.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -31,19 +33,21 @@ DlgPictureWindow::DlgPictureWindow(DlgPicture& logic, QtHost& host, QWidget* par
         kinds_[static_cast<size_t>(i)] = option;
     }
 
-    Label(logic.LblPicture, "LblPicture", {kLeft, 44, 84, 22});
+    QLabel* pictureLabel = Label(logic.LblPicture, "LblPicture", {kLeft, 44, 84, 22});
     picture_ =
         Box("TxtPicture", {kBoxX, 42, right - kBoxX - 44, 24}, 0, [this](const std::string& t) {
             logic_.TxtPicture = t;
             logic_.TxtPicture_Change(host_);
         });
+    LabelControl(pictureLabel, picture_);
     BrowseButton({right - 38, 42, 38, 24}, [this] { logic_.CmdBrowse_Click(host_); });
 
-    Label(logic.LblCells, "LblCells", {kLeft, 76, 84, 22});
+    QLabel* cellsLabel = Label(logic.LblCells, "LblCells", {kLeft, 76, 84, 22});
     cells_ = Box("TxtCells", {kBoxX, 74, 56, 24}, 7, [this](const std::string& t) {
         logic_.TxtCells = t;
         logic_.TxtCells_Change(host_);
     });
+    LabelControl(cellsLabel, cells_);
     AddStart({kBoxX + 72, 76, 72, 22}, {kBoxX + 148, 74, 48, 24},
              {kBoxX + 212, 76, right - kBoxX - 212, 22});
 
@@ -62,6 +66,9 @@ DlgPictureWindow::DlgPictureWindow(DlgPicture& logic, QtHost& host, QWidget* par
         logic_.TxtThreshold_Change(host_);
     });
     threshold_->setPlaceholderText("auto");
+    // The box stands beside its option button, which is its label.
+    threshold_->setAccessibleName(
+        WithoutAccessKey(QString::fromStdString(logic.OptBlackCaption[0])));
     invert_ = new QCheckBox(QString::fromStdString(logic.ChkInvertCaption), this);
     invert_->setObjectName("ChkInvert");
     invert_->setGeometry(right - 90, 106, 90, 24);

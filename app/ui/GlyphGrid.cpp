@@ -56,9 +56,8 @@ public:
     GlyphGrid* Grid() const { return static_cast<GlyphGrid*>(widget()); }
 
     QString text(QAccessible::Text t) const override {
-        // The grid is the cells' control, PicFont.
         if (t == QAccessible::Name)
-            return QStringLiteral("PicFont");
+            return QStringLiteral("Glyphs");
         return QAccessibleWidget::text(t);
     }
     int childCount() const override { return static_cast<int>(Grid()->Cells().size()); }

@@ -28,6 +28,16 @@ protected:
     }
 
 private:
+    // A label stands for the control: a screen reader says the label's text.
+    static bool HasLabel(const QWidget* w) {
+        const QWidget* parent = w->parentWidget();
+        if (!parent)
+            return false;
+        for (const QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (label->buddy() == w)
+                return true;
+        return false;
+    }
     static void Name(QWidget* w) {
         // Labels, buttons, frames with a title and menus say their caption.
         if (!w->accessibleName().isEmpty() || qobject_cast<QLabel*>(w) ||
@@ -36,7 +46,7 @@ private:
             return;
         static const QRegularExpression control(
             "^(Pic|Shp|Txt|Cbo|Lst|Img|Line)[A-Z0-9(]|^Line[0-9]");
-        if (control.match(w->objectName()).hasMatch())
+        if (control.match(w->objectName()).hasMatch() && !HasLabel(w))
             w->setAccessibleName(w->objectName());
     }
 };

@@ -19,7 +19,8 @@ std::optional<NavKey> NavKeyOf(const QKeyEvent& event);
 
 // From now on every control without a caption of its own (drawing areas,
 // text boxes, lists, shapes) that carries a control name gives a screen
-// reader that name, unless it was given a name of its own.
+// reader that name, unless it was given a name of its own or a label stands
+// for it (its buddy).
 void NameControlsWithoutCaption();
 
 // A focus mark: a frame `width` pixels wide inside `outer`, leaving what it

@@ -75,6 +75,21 @@ QComboBox* AddList(QWidget* parent, const QString& name, const QStringList& entr
     return list;
 }
 
+void LabelControl(QLabel* label, QWidget* control) {
+    label->setBuddy(control);
+    control->setAccessibleName(WithoutAccessKey(label->text()));
+}
+
+QString WithoutAccessKey(const QString& caption) {
+    QString text;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size())
+            ++i;
+        text += caption[i];
+    }
+    return text;
+}
+
 QStringList QtList(const std::vector<std::string>& entries) {
     QStringList list;
     for (const std::string& entry : entries)

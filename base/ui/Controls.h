@@ -36,6 +36,12 @@ QRadioButton* AddOption(QWidget* parent, const QString& name, const QString& cap
 // A fixed drop-down list of the given entries.
 QComboBox* AddList(QWidget* parent, const QString& name, const QStringList& entries, QRect place);
 
+// The label stands for the control: its access key moves there, and a screen
+// reader says its caption for the control (lists say their entry otherwise).
+void LabelControl(QLabel* label, QWidget* control);
+// A caption as it reads, without the access key's mark.
+QString WithoutAccessKey(const QString& caption);
+
 QStringList QtList(const std::vector<std::string>& entries);
 
 // Sets a control's state from the logic without reporting it back as a user's change.

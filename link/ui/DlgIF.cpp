@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -56,43 +57,46 @@ DlgIFWindow::DlgIFWindow(DlgIF& logic, QtHost& host, QWidget* parent)
 
     QFont bold = font();
     bold.setBold(true);
-    options_[1] = AddOption(this, "OptInterface(1)", "Serial I/F", {16, 10, 200, 24});
-    options_[0] = AddOption(this, "OptInterface(0)", "Parallel I/F", {248, 10, 216, 24});
+    options_[1] = AddOption(this, "OptInterface(1)", "&Serial I/F", {16, 10, 200, 24});
+    options_[0] = AddOption(this, "OptInterface(0)", "P&arallel I/F", {248, 10, 216, 24});
     for (QRadioButton* option : options_)
         option->setFont(bold);
 
     // The serial side.
     Side(this, "FraCOM", {16, 38, 216, 196});
-    const char* comCaptions[] = {"Port No.", "Baud rate", "Parity bit", "Control"};
+    const char* comCaptions[] = {"&Port No.", "&Baud rate", "Pa&rity bit", "C&ontrol"};
     const char* comLabels[] = {"LblCOMPort", "LblCOMBaud", "LblCOMParity", "LblCOMCont"};
     const QStringList comEntries[] = {Entries(logic.CboCOMPort), Entries(logic.CboCOMBaud),
                                       Entries(logic.CboCOMParity), Entries(logic.CboCOMCont)};
     const char* comLists[] = {"CboCOMPort", "CboCOMBaud", "CboCOMParity", "CboCOMCont"};
     for (int i = 0; i < 4; ++i) {
         const int y = 50 + 32 * i;
-        AddLabel(this, comLabels[i], comCaptions[i], {28, y, 72, 24});
+        QLabel* label = AddLabel(this, comLabels[i], comCaptions[i], {28, y, 72, 24});
         lists_[static_cast<size_t>(i)] =
             AddList(this, comLists[i], comEntries[i], {104, y, 116, 24});
+        LabelControl(label, lists_[static_cast<size_t>(i)]);
     }
     WidenOpenList(lists_[0]);
     AddLabel(this, "LblCOMBits", "8 bits  ,  1 Stop bit", {28, 178, 180, 20});
-    checks_[0] = AddCheck(this, "ChkIgnoreDTR", "DTR ignore", {28, 204, 176, 22});
+    checks_[0] = AddCheck(this, "ChkIgnoreDTR", "&DTR ignore", {28, 204, 176, 22});
 
     // The parallel side.
     Side(this, "FraLPT", {248, 38, 216, 196});
-    AddLabel(this, "LblLPTPort", "Port No.", {260, 50, 64, 24});
+    QLabel* lptLabel = AddLabel(this, "LblLPTPort", "Port &No.", {260, 50, 64, 24});
     lists_[4] = AddList(this, "CboLPTPort", Entries(logic.CboLPTPort), {324, 50, 130, 24});
+    LabelControl(lptLabel, lists_[4]);
     WidenOpenList(lists_[4]);
-    checks_[1] = AddCheck(this, "ChkLPTBiDirec", "Bidirectional I/F  (Nibble)", {260, 82, 196, 22});
+    checks_[1] =
+        AddCheck(this, "ChkLPTBiDirec", "B&idirectional I/F  (Nibble)", {260, 82, 196, 22});
     auto* ignore = new QGroupBox("Signal Ignore", this);
     ignore->setObjectName("FraLPTIgnore");
     ignore->setGeometry(260, 112, 192, 110);
-    checks_[2] = AddCheck(ignore, "ChkIgnoreBusy", "Busy", {16, 30, 80, 22});
-    checks_[3] = AddCheck(ignore, "ChkIgnorePE", "PE", {100, 30, 80, 22});
-    checks_[4] = AddCheck(ignore, "ChkIgnoreFault", "Fault", {16, 66, 80, 22});
-    checks_[5] = AddCheck(ignore, "ChkIgnoreSelect", "Select", {100, 66, 80, 22});
+    checks_[2] = AddCheck(ignore, "ChkIgnoreBusy", "B&usy", {16, 30, 80, 22});
+    checks_[3] = AddCheck(ignore, "ChkIgnorePE", "P&E", {100, 30, 80, 22});
+    checks_[4] = AddCheck(ignore, "ChkIgnoreFault", "&Fault", {16, 66, 80, 22});
+    checks_[5] = AddCheck(ignore, "ChkIgnoreSelect", "Se&lect", {100, 66, 80, 22});
 
-    QPushButton* set = AddButton(this, "CmdSet", "Set", {264, 252, 96, 30});
+    QPushButton* set = AddButton(this, "CmdSet", "Se&t", {264, 252, 96, 30});
     QPushButton* cancel = AddButton(this, "CmdCancel", "Cancel", {368, 252, 96, 30});
     set->setDefault(true);
     connect(set, &QPushButton::clicked, this,

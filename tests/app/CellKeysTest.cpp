@@ -45,39 +45,22 @@ struct CellKeysTest : ::testing::Test {
 
 TEST(CellForKey, EachKeyLeadsWhereTheGridSays) {
     constexpr int D = kDummySlot;
+    // Down from the last row (F0h included) stays: the Dummy cell is not below it.
     struct Case {
         int from;
         NavKey key;
         int to;
     } cases[] = {
-        {D, NavKey::Right, 0},
-        {D, NavKey::Down, 0},
-        {D, NavKey::Home, 0},
-        {D, NavKey::PageUp, 0},
-        {D, NavKey::First, 0},
-        {D, NavKey::End, 127},
-        {D, NavKey::PageDown, 127},
-        {D, NavKey::Last, 127},
-        {D, NavKey::Left, D},
-        {D, NavKey::Up, D},
-        {D, NavKey::Toggle, D},
-        {0, NavKey::Left, D},
-        {0, NavKey::Up, 0},
-        {0, NavKey::Right, 1},
-        {0, NavKey::Down, 16},
-        {15, NavKey::Right, 16},
-        {16, NavKey::Left, 15},
-        {0x43, NavKey::Up, 0x33},
-        {0x43, NavKey::Down, 0x53},
-        {0x73, NavKey::Down, 0x73},
-        {127, NavKey::Right, 127},
-        {0x43, NavKey::Home, 0x40},
-        {0x43, NavKey::End, 0x4F},
-        {0x43, NavKey::PageUp, 0x03},
-        {0x43, NavKey::PageDown, 0x73},
-        {0x43, NavKey::First, 0},
-        {0x43, NavKey::Last, 127},
-        {0x43, NavKey::Open, 0x43},
+        {D, NavKey::Right, 0},        {D, NavKey::Down, 0},         {D, NavKey::Home, 0},
+        {D, NavKey::PageUp, 0},       {D, NavKey::First, 0},        {D, NavKey::End, 127},
+        {D, NavKey::PageDown, 127},   {D, NavKey::Last, 127},       {D, NavKey::Left, D},
+        {D, NavKey::Up, D},           {D, NavKey::Toggle, D},       {0, NavKey::Left, D},
+        {0, NavKey::Up, 0},           {0, NavKey::Right, 1},        {0, NavKey::Down, 16},
+        {15, NavKey::Right, 16},      {16, NavKey::Left, 15},       {0x43, NavKey::Up, 0x33},
+        {0x43, NavKey::Down, 0x53},   {0x73, NavKey::Down, 0x73},   {0x70, NavKey::Down, 0x70},
+        {0x7F, NavKey::Down, 0x7F},   {127, NavKey::Right, 127},    {0x43, NavKey::Home, 0x40},
+        {0x43, NavKey::End, 0x4F},    {0x43, NavKey::PageUp, 0x03}, {0x43, NavKey::PageDown, 0x73},
+        {0x43, NavKey::First, 0},     {0x43, NavKey::Last, 127},    {0x43, NavKey::Open, 0x43},
         {0x43, NavKey::Toggle, 0x43},
     };
     for (const Case& c : cases)

@@ -396,6 +396,42 @@ TEST_F(RecoveryTest, AnUnknownModelRefusesTheRestoreAndKeepsTheFiles) {
     }
 }
 
+TEST_F(RecoveryTest, AModelThatCannotBeAppliedRefusesTheRestoreAndKeepsTheFiles) {
+    {
+        Copy first;
+        first.Start(dir, "", "1-a");
+        first.p.CurrentModel = 2;
+        ApplyModel(first.p, first.host);
+        ASSERT_EQ(first.p.Main.LblModelName.text, "RowMsb");
+        EditAndTerminate(first);
+    }
+    // Still in the table under its name, but its Font-A BytesColH of 4 is out of range.
+    dir.Write("Models.Dat",
+              std::string(kModelsHeader) +
+                  quillet::test::PatchedStandard({{1, "RowMsb    "}, {11, "R"}, {28, "004"}}) +
+                  "\r\n");
+    const std::vector<std::string> kept = {
+        "Quillet-recover-1-a-A.cgh", "Quillet-recover-1-a-B.cgh", "Quillet-recover-1-a.lock",
+        "Quillet-recover-1-a.set",   "Quillet-recover-2-b.lock",
+    };
+    for (int round = 0; round < 2; ++round) {
+        Copy next;
+        next.host.answers = {MsgAnswer::Yes, MsgAnswer::Ok};
+        next.Start(dir, "", "2-b");
+        ASSERT_EQ(next.host.messages.size(), 2u);
+        EXPECT_EQ(next.host.messages[0].title, "Font data recovery");
+        const MessageBoxRequest& message = next.host.messages[1];
+        EXPECT_EQ(message.title, "Model Error!!");
+        EXPECT_NE(message.text.find("\"RowMsb\" could not be applied"), std::string::npos)
+            << message.text;
+        EXPECT_NE(message.text.find(dir.path()), std::string::npos) << message.text;
+        EXPECT_FALSE(next.p.ModifiedFlag);
+        EXPECT_EQ(next.p.FontData[0][1], kEmptyDotRow);
+        EXPECT_EQ(RecoveryFiles(dir), kept);
+        next.form.Form_Terminate();
+    }
+}
+
 // Another copy clears away lock files it can lock while this one takes its
 // own: the lock must already be held when its file appears.
 TEST_F(RecoveryTest, NoOtherCopyCanTakeALockFileBeingMade) {

@@ -83,15 +83,15 @@ private slots:
             const char* name;
             const char* text;
         } captions[] = {
-            {"OptInterface(1)", "Serial I/F"},
-            {"OptInterface(0)", "Parallel I/F"},
-            {"ChkIgnoreDTR", "DTR ignore"},
-            {"ChkLPTBiDirec", "Bidirectional I/F  (Nibble)"},
-            {"ChkIgnoreBusy", "Busy"},
-            {"ChkIgnorePE", "PE"},
-            {"ChkIgnoreFault", "Fault"},
-            {"ChkIgnoreSelect", "Select"},
-            {"CmdSet", "Set"},
+            {"OptInterface(1)", "&Serial I/F"},
+            {"OptInterface(0)", "P&arallel I/F"},
+            {"ChkIgnoreDTR", "&DTR ignore"},
+            {"ChkLPTBiDirec", "B&idirectional I/F  (Nibble)"},
+            {"ChkIgnoreBusy", "B&usy"},
+            {"ChkIgnorePE", "P&E"},
+            {"ChkIgnoreFault", "&Fault"},
+            {"ChkIgnoreSelect", "Se&lect"},
+            {"CmdSet", "Se&t"},
             {"CmdCancel", "Cancel"},
         };
         for (const Caption& c : captions) {
@@ -104,8 +104,8 @@ private slots:
         for (const char* name :
              {"LblCOMPort", "LblCOMBaud", "LblCOMParity", "LblCOMCont", "LblCOMBits", "LblLPTPort"})
             labels << Child<QLabel>(w, name)->text();
-        QCOMPARE(labels, QStringList({"Port No.", "Baud rate", "Parity bit", "Control",
-                                      "8 bits  ,  1 Stop bit", "Port No."}));
+        QCOMPARE(labels, QStringList({"&Port No.", "&Baud rate", "Pa&rity bit", "C&ontrol",
+                                      "8 bits  ,  1 Stop bit", "Port &No."}));
         QCOMPARE(Child<QGroupBox>(w, "FraLPTIgnore")->title(), QString("Signal Ignore"));
         QVERIFY(Child<QCheckBox>(w, "ChkIgnoreBusy")->parentWidget()->objectName() ==
                 "FraLPTIgnore");

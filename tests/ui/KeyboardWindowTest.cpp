@@ -152,7 +152,7 @@ private slots:
         QAccessibleInterface* grid = Accessible(f.window->Grid());
         QVERIFY(grid);
         QCOMPARE(grid->role(), QAccessible::List);
-        QCOMPARE(grid->text(QAccessible::Name), QString("PicFont"));
+        QCOMPARE(grid->text(QAccessible::Name), QString("Glyphs"));
         QCOMPARE(grid->childCount(), kCellCount);
         QCOMPARE(grid->child(3)->text(QAccessible::Name), QString("83h, edited"));
         QCOMPARE(grid->child(4)->text(QAccessible::Name), QString("84h, empty"));
