@@ -502,11 +502,8 @@ bool TakeInputName(std::vector<std::string>& args, std::string& name, std::strin
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a != "-" && a.rfind("-", 0) == 0) {
-            const auto spec =
-                std::find_if(AllOptions().begin(), AllOptions().end(), [&](const OptionSpec& o) {
-                    return (o.commands & kEncode) != 0 && (o.name == a || o.alias == a);
-                });
-            if (spec != AllOptions().end() && spec->TakesValue())
+            const OptionSpec* option = FindOption(a, kEncode);
+            if (option && option->TakesValue())
                 ++i;
             continue;
         }

@@ -35,15 +35,15 @@ const CommandName kCommandNames[] = {{"write", kWrite},
                                      {"models", kModels},
                                      {"encode", kEncode}};
 
-const OptionSpec* Find(const std::string& name, unsigned command) {
+} // namespace
+
+const OptionSpec* FindOption(const std::string& name, unsigned command) {
     for (const OptionSpec& o : AllOptions())
         if ((o.commands & command) != 0 &&
             (o.name == name || (!o.alias.empty() && o.alias == name)))
             return &o;
     return nullptr;
 }
-
-} // namespace
 
 const std::vector<OptionSpec>& AllOptions() {
     constexpr unsigned kExportToo = kPrinterCommands | kExport;
@@ -131,7 +131,7 @@ bool ReadOptions(const std::vector<std::string>& args, unsigned form, const Take
             name.resize(eq);
             hasValue = true;
         }
-        const OptionSpec* option = Find(name, form);
+        const OptionSpec* option = FindOption(name, form);
         if (!option) {
             error = name.rfind("-", 0) == 0 ? "unknown option \"" + name + "\""
                                             : "unexpected argument \"" + name + "\"";

@@ -37,6 +37,9 @@ struct OptionSpec {
 // Every option, printer options in the order the help lists them.
 const std::vector<OptionSpec>& AllOptions();
 
+// The option of that name or alias among a command's; nullptr when it has none.
+const OptionSpec* FindOption(const std::string& name, unsigned command);
+
 // The bits of a command's name, one for each of its forms; 0 for no command.
 unsigned CommandBitOf(const std::string& command);
 
