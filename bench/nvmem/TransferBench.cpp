@@ -223,22 +223,36 @@ double ReadingSeconds(Program& p, BenchHost& host, void (*command)(Program&, Hos
     return static_cast<double>(host.NowMs() - start - (host.pausedMs - paused0)) / 1000;
 }
 
-// Set > "&Quick Reading": both fonts of the Standard model read back from the
-// printer at 38,400 bit/s, each command sent as soon as the answer before it
-// is complete. Reported against the line time of the bytes moved both ways
-// (256 commands of 10 bytes, 128 answers of 38 and 128 of 29 bytes); the
-// documented pace takes 132 s for the same.
-void BM_QuickUploadAt38400(benchmark::State& state) {
-    test::SerialPrinter printer({"--baud", "38400"});
+// Both fonts read back from a printer at 38,400 bit/s on a pseudo-terminal,
+// the dialog started at once.
+struct ReadingAt38400 {
+    explicit ReadingAt38400(bool quick) {
+        Prepare(p, host);
+        UseSerialPrinterAt38400(p, printer);
+        p.QuickReading = quick;
+        ApplyInterfaceConfig(p, host);
+        host.user = [this](ModalDialog& dialog) {
+            static_cast<DlgRead&>(dialog).CmdStart_Click(host);
+        };
+    }
+    test::SerialPrinter printer{{"--baud", "38400"}};
     Program p;
     BenchHost host;
-    Prepare(p, host);
-    UseSerialPrinterAt38400(p, printer);
-    p.QuickReading = true;
-    ApplyInterfaceConfig(p, host);
-    host.user = [&](ModalDialog& dialog) { static_cast<DlgRead&>(dialog).CmdStart_Click(host); };
-    constexpr int kMoved = 256 * 10 + 128 * (36 + 2) + 128 * (27 + 2);
-    const double line = kMoved / kLineBytesPerSecond;
+};
+
+// The bytes moved both ways by reading both fonts: 256 commands of 10 bytes,
+// 128 answers of 38 and 128 of 29 bytes.
+constexpr int kReadingBytes = 256 * 10 + 128 * (36 + 2) + 128 * (27 + 2);
+
+// Set > "&Quick Reading": both fonts of the Standard model read back from the
+// printer at 38,400 bit/s, each command sent as soon as the answer before it
+// is complete. Reported against the line time of the bytes moved both ways;
+// the documented pace takes 132 s for the same.
+void BM_QuickUploadAt38400(benchmark::State& state) {
+    ReadingAt38400 r(true);
+    Program& p = r.p;
+    BenchHost& host = r.host;
+    const double line = kReadingBytes / kLineBytesPerSecond;
     double reading = 0;
     for (auto _ : state) {
         const double link = ReadingSeconds(p, host, MnuFileRead_Click);
@@ -259,12 +273,9 @@ BENCHMARK(BM_QuickUploadAt38400)->Unit(benchmark::kSecond)->UseManualTime()->Ite
 // the printer at 38,400 bit/s and compared with the cells, which hold what
 // the printer holds; the link's time against the line time, as above.
 void BM_VerifyAt38400(benchmark::State& state) {
-    test::SerialPrinter printer({"--baud", "38400"});
-    Program p;
-    BenchHost host;
-    Prepare(p, host);
-    UseSerialPrinterAt38400(p, printer);
-    ApplyInterfaceConfig(p, host);
+    ReadingAt38400 r(false);
+    Program& p = r.p;
+    BenchHost& host = r.host;
     std::vector<uint8_t> nv;
     for (int font = 0; font < 2; ++font)
         for (int slot = 0; slot < 128; ++slot) {
@@ -272,10 +283,8 @@ void BM_VerifyAt38400(benchmark::State& state) {
             for (size_t i = 0; i + 1 < image.size(); i += 2)
                 nv.push_back(static_cast<uint8_t>(std::stoi(image.substr(i, 2), nullptr, 16)));
         }
-    printer.LoadNv(0x6000, nv);
-    host.user = [&](ModalDialog& dialog) { static_cast<DlgRead&>(dialog).CmdStart_Click(host); };
-    constexpr int kMoved = 256 * 10 + 128 * (36 + 2) + 128 * (27 + 2);
-    const double line = kMoved / kLineBytesPerSecond;
+    r.printer.LoadNv(0x6000, nv);
+    const double line = kReadingBytes / kLineBytesPerSecond;
     double reading = 0;
     int marked = 0;
     for (auto _ : state) {
@@ -302,14 +311,10 @@ BENCHMARK(BM_VerifyAt38400)->Unit(benchmark::kSecond)->UseManualTime()->Iteratio
 // then the verify ends. Before answers were framed by the wait time it ended
 // the same way; `limit_s` is what it must stay within.
 void BM_VerifyOfASilentPrinter(benchmark::State& state) {
-    test::SerialPrinter printer({"--baud", "38400"});
-    Program p;
-    BenchHost host;
-    Prepare(p, host);
-    UseSerialPrinterAt38400(p, printer);
-    ApplyInterfaceConfig(p, host);
-    printer.Command("silent 1");
-    host.user = [&](ModalDialog& dialog) { static_cast<DlgRead&>(dialog).CmdStart_Click(host); };
+    ReadingAt38400 r(false);
+    Program& p = r.p;
+    BenchHost& host = r.host;
+    r.printer.Command("silent 1");
     double reading = 0;
     for (auto _ : state) {
         const double link = ReadingSeconds(p, host, MnuFileVerify_Click);
@@ -328,17 +333,11 @@ BENCHMARK(BM_VerifyOfASilentPrinter)->Unit(benchmark::kSecond)->UseManualTime()-
 // now each answer is waited on to its end: the link time against the
 // line's plus 256 pauses.
 void BM_QuickUploadOfAPausingPrinter(benchmark::State& state) {
-    test::SerialPrinter printer({"--baud", "38400"});
-    Program p;
-    BenchHost host;
-    Prepare(p, host);
-    UseSerialPrinterAt38400(p, printer);
-    p.QuickReading = true;
-    ApplyInterfaceConfig(p, host);
-    printer.Command("pause 10 400");
-    host.user = [&](ModalDialog& dialog) { static_cast<DlgRead&>(dialog).CmdStart_Click(host); };
-    constexpr int kMoved = 256 * 10 + 128 * (36 + 2) + 128 * (27 + 2);
-    const double least = kMoved / kLineBytesPerSecond + 256 * 0.4;
+    ReadingAt38400 r(true);
+    Program& p = r.p;
+    BenchHost& host = r.host;
+    r.printer.Command("pause 10 400");
+    const double least = kReadingBytes / kLineBytesPerSecond + 256 * 0.4;
     double reading = 0;
     for (auto _ : state) {
         const double link = ReadingSeconds(p, host, MnuFileRead_Click);
