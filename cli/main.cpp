@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/Tr.h"
 #include "cli/Cli.h"
 
 #include <filesystem>
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
     std::error_code error;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
     invocation.programFolder = error ? std::string(".") : self.parent_path().string();
+    quillet::UseUserLanguage(quillet::CatalogueFolder(invocation.programFolder));
     return quillet::cli::RunCli(invocation, std::cout, std::cerr);
 }

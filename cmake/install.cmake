@@ -32,14 +32,14 @@ foreach(QUILLET_LAUNCHED ${_launchers})
 endforeach()
 
 if(TARGET quillet)
-  install(FILES ${CMAKE_SOURCE_DIR}/packaging/quillet.desktop
+  install(FILES ${QUILLET_DESKTOP_BUILT}
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/quillet.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   # File managers open hex font files with the program.
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/quillet-mime.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME quillet.xml)
-  install(FILES ${CMAKE_SOURCE_DIR}/packaging/example.quillet.Quillet.metainfo.xml
+  install(FILES ${QUILLET_METAINFO_BUILT}
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/completion/quillet-cli

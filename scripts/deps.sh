@@ -13,6 +13,7 @@ packages=(
   dpkg-dev file poppler-utils
   lintian appstream desktop-file-utils bash-completion man-db groff-base
   ansible-core python3
+  gettext python3-polib locales-all qt6-translations-l10n fonts-noto-cjk
 )
 missing=()
 for p in "${packages[@]}"; do

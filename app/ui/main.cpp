@@ -6,6 +6,8 @@
 #include "app/ui/Registry.h"
 #include "app/ui/Termination.h"
 #include "base/Program.h"
+#include "base/Tr.h"
+#include "base/ui/Language.h"
 #include "base/ui/QtHost.h"
 
 #include <QApplication>
@@ -19,10 +21,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -53,6 +57,9 @@ long MsSinceProcessStart() {
 } // namespace
 
 int main(int argc, char** argv) {
+    std::error_code noFolder;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", noFolder);
+    UseUserLanguage(CatalogueFolder(noFolder ? std::string(".") : self.parent_path().string()));
     // These print and end before any display is needed.
     const CommandLine early = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (early.help || early.version) {
@@ -62,6 +69,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     app.setApplicationName("Quillet");
+    ui::UseLanguageInWindows();
     ui::UseLookOfTheProgram();
     ui::RegisterWindows();
 

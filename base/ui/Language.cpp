@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/ui/Language.h"
+
+#include "base/Tr.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <QWidget>
+
+namespace quillet::ui {
+
+QString QTr(const char* text) {
+    return QString::fromUtf8(Tr(text));
+}
+
+QString QTrC(const char* context, const char* text) {
+    return QString::fromUtf8(TrC(context, text));
+}
+
+void UseLanguageInWindows() {
+    const QString language = QString::fromStdString(TextLanguage());
+    if (language == "en")
+        return;
+    const QLocale locale(language);
+    QLocale::setDefault(locale);
+    // The application keeps the translator for its whole life.
+    auto* qt = new QTranslator(QCoreApplication::instance());
+    if (qt->load(locale, "qt", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qt);
+    QGuiApplication::setLayoutDirection(locale.textDirection());
+}
+
+void KeepLeftToRight(QWidget& widget) {
+    widget.setLayoutDirection(Qt::LeftToRight);
+}
+
+} // namespace quillet::ui
