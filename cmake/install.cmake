@@ -108,8 +108,9 @@ set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/packaging/cpack-strip.cmake)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${QUILLET_DEB_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # Fonts to import from; FreeSerif draws Vietnamese, Thai, Arabic and Hebrew
-# in one file, for import --text.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, fonts-freefont-ttf")
+# in one file, for import --text; Qt's own dialogs (files, message box
+# buttons) in the user's language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, fonts-freefont-ttf, qt6-translations-l10n")
 # The collection runs on the machine that runs the playbooks.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS ansible-core)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

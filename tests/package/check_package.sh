@@ -48,7 +48,20 @@ for path in usr/bin/quillet usr/bin/quillet-cli usr/bin/quillet-virtual-printer 
     usr/share/ansible/collections/ansible_collections/quillet/printer/plugins/action/nv_glyphs.py; do
     grep -qx "\./$path" <<<"$contents" || fail "the package has no /$path"
 done
+# Each shipped language: its catalogue, and the menu entry and AppStream
+# summary in it.
+languages=$(grep -v '^#' "$src/po/LINGUAS" | tr -s ' ' '\n')
+desktop=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/applications/quillet.desktop)
+metainfo=$(dpkg-deb --fsys-tarfile "$deb" |
+    tar -xOf - ./usr/share/metainfo/example.quillet.Quillet.metainfo.xml)
+for lang in $languages; do
+    grep -qx "\./usr/share/locale/$lang/LC_MESSAGES/quillet.mo" <<<"$contents" ||
+        fail "the package has no catalogue for $lang"
+    grep -q "^Comment\[$lang\]=" <<<"$desktop" || fail "the menu entry has no $lang comment"
+    grep -q "<summary xml:lang=\"$lang\">" <<<"$metainfo" || fail "the AppStream file has no $lang summary"
+done
 control=$(dpkg-deb -f "$deb")
+grep -q '^Recommends: .*qt6-translations-l10n' <<<"$control" || fail "no Recommends: qt6-translations-l10n"
 grep -q '^Recommends: .*fonts-liberation' <<<"$control" || fail "no Recommends: fonts-liberation"
 grep -q '^Recommends: .*fonts-freefont-ttf' <<<"$control" || fail "no Recommends: fonts-freefont-ttf"
 grep -q '^Depends: .*libc6' <<<"$control" || fail "no Depends from the shared libraries: $control"
