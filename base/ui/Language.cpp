@@ -22,8 +22,10 @@ QString QTrC(const char* context, const char* text) {
 
 void UseLanguageInWindows() {
     const QString language = QString::fromStdString(TextLanguage());
-    if (language == "en")
+    if (language == "en") {
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
         return;
+    }
     const QLocale locale(language);
     QLocale::setDefault(locale);
     // The application keeps the translator for its whole life.

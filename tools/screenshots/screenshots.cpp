@@ -2,7 +2,10 @@
 // Renders the README's pictures of the real windows: the main window with a
 // glyph set, the glyph editor, the transfer dialog, an import preview, and a
 // logo drawn here with the picture import's preview of it in cells.
-// Usage: quillet-screenshots OUT_FOLDER GLYPHS.cgh FONT_FILE
+// Usage: quillet-screenshots OUT_FOLDER GLYPHS.cgh FONT_FILE [CATALOGUES]
+// With CATALOGUES (a folder of compiled catalogues) the windows are in the
+// language the environment asks for, and each picture's name ends in it
+// ("main-window-ar").
 // Ends with status 1 when a window does not show.
 #include "app/DlgImport.h"
 #include "app/DlgPicture.h"
@@ -15,6 +18,8 @@
 #include "app/ui/Registry.h"
 #include "base/Files.h"
 #include "base/Program.h"
+#include "base/Tr.h"
+#include "base/ui/Language.h"
 #include "base/ui/Printing.h"
 #include "base/ui/QtHost.h"
 #include "fontio/Export.h"
@@ -50,6 +55,7 @@ public:
 };
 
 QString outFolder;
+QString suffix;
 int failures = 0;
 
 // A picture that shows something: a window that never painted is one colour.
@@ -65,7 +71,7 @@ bool Save(QWidget& w, const char* name) {
     for (int y = 0; y < image.height() && !varied; y += 3)
         for (int x = 0; x < image.width() && !varied; x += 3)
             varied = image.pixel(x, y) != image.pixel(0, 0);
-    const QString path = outFolder + "/" + name + ".png";
+    const QString path = outFolder + "/" + name + suffix + ".png";
     if (image.isNull() || !varied || !image.save(path)) {
         std::fprintf(stderr, "quillet-screenshots: no picture of %s\n", name);
         ++failures;
@@ -170,7 +176,7 @@ void SaveCells(const Program& p, const std::vector<int>& codes, int across, cons
             }
     }
     paint.end();
-    const QString path = outFolder + "/" + name + ".png";
+    const QString path = outFolder + "/" + name + suffix + ".png";
     if (!image.save(path)) {
         ++failures;
         return;
@@ -182,9 +188,15 @@ void SaveCells(const Program& p, const std::vector<int>& codes, int across, cons
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: quillet-screenshots OUT_FOLDER GLYPHS.cgh FONT_FILE\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr,
+                     "usage: quillet-screenshots OUT_FOLDER GLYPHS.cgh FONT_FILE [CATALOGUES]\n");
         return 2;
+    }
+    if (argc == 5) {
+        UseUserLanguage(argv[4]);
+        UseLanguageInWindows();
+        suffix = QString::fromStdString("-" + TextLanguage());
     }
     outFolder = QDir(argv[1]).absolutePath();
     const std::string glyphs = QDir(argv[2]).absolutePath().toStdString();
@@ -270,7 +282,7 @@ int main(int argc, char** argv) {
         if (!proof.pages.empty())
             DrawPage(paint, proof.pages.front(), kScale);
         paint.end();
-        const QString path = outFolder + "/proof-sheet.png";
+        const QString path = outFolder + "/proof-sheet" + suffix + ".png";
         if (!page.save(path))
             ++failures;
         else
