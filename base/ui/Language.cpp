@@ -23,6 +23,7 @@ QString QTrC(const char* context, const char* text) {
 void UseLanguageInWindows() {
     const QString language = QString::fromStdString(TextLanguage());
     if (language == "en") {
+        QLocale::setDefault(QLocale::system());
         QGuiApplication::setLayoutDirection(Qt::LeftToRight);
         return;
     }
