@@ -21,6 +21,13 @@ QString QTrC(const char* context, const char* text) {
 }
 
 void UseLanguageInWindows() {
+    // One translation of Qt's own texts at a time: the one installed last wins.
+    static QTranslator* qt = nullptr;
+    if (qt != nullptr) {
+        QCoreApplication::removeTranslator(qt);
+        delete qt;
+        qt = nullptr;
+    }
     const QString language = QString::fromStdString(TextLanguage());
     if (language == "en") {
         QLocale::setDefault(QLocale::system());
@@ -29,8 +36,7 @@ void UseLanguageInWindows() {
     }
     const QLocale locale(language);
     QLocale::setDefault(locale);
-    // The application keeps the translator for its whole life.
-    auto* qt = new QTranslator(QCoreApplication::instance());
+    qt = new QTranslator(QCoreApplication::instance());
     if (qt->load(locale, "qt", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qt);
     QGuiApplication::setLayoutDirection(locale.textDirection());
