@@ -115,8 +115,10 @@ MainView::MainView() {
     s.Item("MnuSetInterface", "&Interface ...").Sub("MnuSetSignalWait", "Signal &Wait time");
     {
         MenuBuilder w{m, "MnuSetSignalWait", 0, ""};
-        const char* waits[] = {" 3 sec.", " 5 sec.", "10 sec.", "15 sec.",
-                               "20 sec.", "30 sec.", "45 sec.", "60 sec."};
+        // The access key is a digit of the time where one is free: eight
+        // times share too few digits, so 30 takes the s of "sec.".
+        const char* waits[] = {" &3 sec.", " &5 sec.", "1&0 sec.", "&15 sec.",
+                               "&20 sec.", "30 &sec.", "&45 sec.", "&60 sec."};
         for (int i = 0; i < 8; ++i)
             w.Item(Indexed("MnuSetWaitTime", i), waits[i]);
     }
@@ -142,7 +144,7 @@ MainView::MainView() {
     v.Item("MnuViewIFSignal", "Interface &Signal").Sub("MnuViewSignalInterval", "Signal &Interval");
     {
         MenuBuilder iv{m, "MnuViewSignalInterval", 0, ""};
-        const char* intervals[] = {"200ms", "300ms", "500ms", "700ms", "1000ms"};
+        const char* intervals[] = {"&200ms", "&300ms", "&500ms", "&700ms", "&1000ms"};
         for (int i = 0; i < 5; ++i)
             iv.Item(Indexed("MnuViewInterval", i), intervals[i]);
     }

@@ -217,8 +217,12 @@ void DlgEdit::PicDT_KeyDown(NavKey key) {
 }
 
 std::string DlgEdit::CursorName() const {
-    return "row " + std::to_string(cursorR_) + ", column " + std::to_string(cursorC_) + ", " +
-           (grid_(cursorC_, cursorR_) == 1 ? "set" : "clear");
+    return DotName(cursorC_, cursorR_);
+}
+
+std::string DlgEdit::DotName(int c, int r) const {
+    return "row " + std::to_string(r) + ", column " + std::to_string(c) + ", " +
+           (grid_(c, r) == 1 ? "set" : "clear");
 }
 
 void DlgEdit::PicDT_MouseDown(int buttons, double x, double y) {

@@ -59,6 +59,11 @@ public:
     int CursorRow() const { return cursorR_; }
     // The dot under the cursor as a screen reader says it: "row 5, column 3, set".
     std::string CursorName() const;
+    // Any dot of the editable area said the same way.
+    std::string DotName(int c, int r) const;
+    // The editable area in dots: the glyph's width and height.
+    int DotColumns() const { return w_; }
+    int DotRows() const { return h_; }
 
     void MnuEditSet_Click() { CmdSet_Click(); }
     void CmdSet_Click();

@@ -41,10 +41,10 @@ public:
     void CboStartCode_Click(int listIndex);
     void CboEndCode_Click(int listIndex);
 
-    std::array<DialogControl, 3> OptRecFont{{{"All Fonts"}, {"Font-A"}, {"Font-B"}}};
+    std::array<DialogControl, 3> OptRecFont{{{"A&ll Fonts"}, {"Font-&A"}, {"Font-&B"}}};
     int chosenFont = kAllFonts;
-    DialogControl LblFromCode{"From"};
-    DialogControl LblToCode{"to"};
+    DialogControl LblFromCode{"&From"};
+    DialogControl LblToCode{"&to"};
     DialogList CboStartCode, CboEndCode;
     DialogControl LblFonts{"Font-A:", false};
     DialogControl LblCode{"80h", false};

@@ -35,7 +35,7 @@ public:
     std::string Caption;
     DialogControl LblReady;
     DialogControl LblLoading;
-    DialogControl CmdStart{"START"};
+    DialogControl CmdStart{"&START"};
     DialogControl CmdStop{"Cancel"};
 
 protected:

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libqt6opengl6-dev libgl-dev
   libserialport-dev libfreetype-dev libpng-dev libicu-dev libharfbuzz-dev libcairo2-dev
   libfontconfig-dev
-  xvfb xauth x11-utils imagemagick fonts-liberation fonts-dejavu-core fonts-noto-core
+  xvfb xauth x11-utils imagemagick at-spi2-core python3-pyatspi dbus-x11 fonts-liberation fonts-dejavu-core fonts-noto-core
   fonts-freefont-ttf
   dpkg-dev file poppler-utils
   lintian appstream desktop-file-utils bash-completion man-db groff-base

@@ -7,6 +7,9 @@
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace quillet::ui {
 
@@ -60,22 +63,18 @@ public:
             return QStringLiteral("Glyphs");
         return QAccessibleWidget::text(t);
     }
-    int childCount() const override { return static_cast<int>(Grid()->Cells().size()); }
+    int childCount() const override { return static_cast<int>(Grid()->SpokenOrder().size()); }
     QAccessibleInterface* child(int index) const override {
-        const auto& cells = Grid()->Cells();
+        const auto& cells = Grid()->SpokenOrder();
         if (index < 0 || index >= static_cast<int>(cells.size()))
             return nullptr;
         return QAccessible::queryAccessibleInterface(cells[static_cast<size_t>(index)]);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        const auto& cells = Grid()->Cells();
-        for (size_t i = 0; i < cells.size(); ++i)
-            if (child && child->object() == cells[i])
-                return static_cast<int>(i);
-        return -1;
+        return child ? Grid()->SpokenIndex(qobject_cast<GlyphCell*>(child->object())) : -1;
     }
     QAccessibleInterface* focusChild() const override {
-        return Grid()->hasFocus() ? child(Grid()->Selected()) : nullptr;
+        return Grid()->hasFocus() ? child(Grid()->SpokenIndex(Grid()->Selected())) : nullptr;
     }
 };
 
@@ -89,8 +88,8 @@ QAccessibleInterface* GridInterfaces(const QString&, QObject* object) {
 
 } // namespace
 
-GlyphCell::GlyphCell(Canvas& canvas, QWidget* parent, int slot, GlyphGrid& grid)
-    : CanvasWidget(canvas, parent), slot_(slot), grid_(grid) {
+GlyphCell::GlyphCell(Canvas& canvas, int slot, GlyphGrid& grid)
+    : CanvasWidget(canvas, &grid), slot_(slot), grid_(grid) {
     setFocusPolicy(Qt::ClickFocus);
     setFocusProxy(&grid);
 }
@@ -108,18 +107,41 @@ GlyphGrid::GlyphGrid(QWidget* parent, std::function<std::string(int)> nameOf)
     lower();
 }
 
-GlyphCell* GlyphGrid::AddCell(Canvas& canvas, int slot, QPoint at) {
-    auto* cell = new GlyphCell(canvas, parentWidget(), slot, *this);
-    cell->move(at);
+GlyphCell* GlyphGrid::AddCell(Canvas& canvas, int slot, QPoint at, bool leading) {
+    auto* cell = new GlyphCell(canvas, slot, *this);
+    cell->move(at - pos());
     cells_.push_back(cell);
+    spoken_.insert(leading ? spoken_.begin() : spoken_.end(), cell);
+    names_.push_back(NameOf(slot));
     return cell;
+}
+
+int GlyphGrid::SpokenIndex(const GlyphCell* cell) const {
+    const auto found = std::find(spoken_.begin(), spoken_.end(), cell);
+    return found == spoken_.end() ? -1 : static_cast<int>(found - spoken_.begin());
+}
+
+int GlyphGrid::SpokenIndex(int slot) const {
+    if (slot < 0 || slot >= static_cast<int>(cells_.size()))
+        return -1;
+    return SpokenIndex(cells_[static_cast<size_t>(slot)]);
+}
+
+void GlyphGrid::AnnounceNameChanges() {
+    for (size_t slot = 0; slot < cells_.size(); ++slot) {
+        std::string name = NameOf(static_cast<int>(slot));
+        if (name == names_[slot])
+            continue;
+        names_[slot] = std::move(name);
+        AnnounceNameChange(this, SpokenIndex(static_cast<int>(slot)));
+    }
 }
 
 QRect GlyphGrid::FocusFrame() const {
     if (selected_ < 0 || selected_ >= static_cast<int>(cells_.size()))
         return {};
     const QRect cell = cells_[static_cast<size_t>(selected_)]->geometry();
-    return cell.translated(-pos()).adjusted(-kFrame, -kFrame, kFrame, kFrame);
+    return cell.adjusted(-kFrame, -kFrame, kFrame, kFrame);
 }
 
 void GlyphGrid::SetSelected(int slot) {
@@ -133,13 +155,13 @@ void GlyphGrid::SetSelected(int slot) {
 }
 
 void GlyphGrid::AnnounceSelection() {
-    if (!hasFocus() || selected_ < 0 || !QAccessible::isActive())
+    if (!hasFocus() || selected_ < 0)
         return;
     QAccessibleEvent focus(this, QAccessible::Focus);
-    focus.setChild(selected_);
+    focus.setChild(SpokenIndex(selected_));
     QAccessible::updateAccessibility(&focus);
     QAccessibleEvent selection(this, QAccessible::Selection);
-    selection.setChild(selected_);
+    selection.setChild(SpokenIndex(selected_));
     QAccessible::updateAccessibility(&selection);
 }
 
@@ -156,7 +178,9 @@ void GlyphGrid::keyPressEvent(QKeyEvent* event) {
 void GlyphGrid::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     update(FocusFrame());
-    AnnounceSelection();
+    // After the list's own focus, which follows this event when a window,
+    // message box or menu hands the focus back: the user is on the cell.
+    QTimer::singleShot(0, this, [this] { AnnounceSelection(); });
 }
 
 void GlyphGrid::focusOutEvent(QFocusEvent* event) {

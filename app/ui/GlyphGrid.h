@@ -18,11 +18,12 @@ namespace quillet::ui {
 class GlyphGrid;
 
 // One cell: a drawing area whose clicks stay its own; a click hands the
-// keyboard focus to the grid.
+// keyboard focus to the grid. The grid holds its cells, so that they are
+// listed once, as its items.
 class GlyphCell : public CanvasWidget {
     Q_OBJECT
 public:
-    GlyphCell(Canvas& canvas, QWidget* parent, int slot, GlyphGrid& grid);
+    GlyphCell(Canvas& canvas, int slot, GlyphGrid& grid);
     int Slot() const { return slot_; }
     GlyphGrid& Grid() const { return grid_; }
     // What the accessibility action "Press" does: a click.
@@ -39,8 +40,17 @@ public:
     // `nameOf` gives a cell's name for screen readers, asked when they ask.
     GlyphGrid(QWidget* parent, std::function<std::string(int)> nameOf);
 
-    GlyphCell* AddCell(Canvas& canvas, int slot, QPoint at);
+    // A cell at `at` in the grid's parent's pixels; a leading one is said
+    // before all others, as it stands left of the first row.
+    GlyphCell* AddCell(Canvas& canvas, int slot, QPoint at, bool leading = false);
     const std::vector<GlyphCell*>& Cells() const { return cells_; }
+    // The cells in the order a screen reader lists them.
+    const std::vector<GlyphCell*>& SpokenOrder() const { return spoken_; }
+    // A cell's place in that order, -1 for none.
+    int SpokenIndex(const GlyphCell* cell) const;
+    int SpokenIndex(int slot) const;
+    // Tells a screen reader of every cell whose name changed since the last call.
+    void AnnounceNameChanges();
 
     // Follows the selection; the change is told to screen readers.
     void SetSelected(int slot);
@@ -63,6 +73,8 @@ private:
 
     std::function<std::string(int)> nameOf_;
     std::vector<GlyphCell*> cells_;
+    std::vector<GlyphCell*> spoken_;
+    std::vector<std::string> names_;
     int selected_ = -1;
 };
 

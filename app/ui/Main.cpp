@@ -220,7 +220,7 @@ void MainWindow::BuildCells(QWidget* area) {
     for (int k = 0; k < kCellCount; ++k) {
         const QPoint at =
             k == kDummySlot ? QPoint(152, 136) : QPoint(224 + 24 * (k % 16), 32 + 32 * (k / 16));
-        CanvasWidget* cell = grid_->AddCell(p_.Main.PicFont[k].picture, k, at);
+        CanvasWidget* cell = grid_->AddCell(p_.Main.PicFont[k].picture, k, at, k == kDummySlot);
         cell->setObjectName(QString::fromStdString(MainView::Indexed("PicFont", k)));
         connect(cell, &CanvasWidget::clicked, this,
                 [this, k] { Forward([this, k] { form_.PicFont_Click(k); }); });
@@ -360,6 +360,7 @@ void MainWindow::Render() {
         cell->Sync();
     }
     grid_->SetSelected(p_.SelectedIndex);
+    grid_->AnnounceNameChanges();
     RenderSample();
     const bool bar = v.progressVisible && v.progressWidth > 0;
     if (bar)

@@ -5,7 +5,6 @@
 #include "app/ui/DlgPicture.h"
 #include "app/ui/DlgSave.h"
 #include "app/ui/DlgTitle.h"
-#include "base/ui/Accessibility.h"
 #include "editors/ui/DlgEdit.h"
 #include "editors/ui/DlgMkMdl.h"
 #include "editors/ui/DlgModel.h"
@@ -19,7 +18,6 @@ namespace quillet::ui {
 
 void UseLookOfTheProgram() {
     QFont::insertSubstitutions("Times New Roman", {"Liberation Serif", "Tinos", "DejaVu Serif"});
-    NameControlsWithoutCaption();
 }
 
 void RegisterWindows() {

@@ -17,17 +17,12 @@ namespace quillet::ui {
 // Ctrl: the first and last item), Page Up and Down, Space, Enter.
 std::optional<NavKey> NavKeyOf(const QKeyEvent& event);
 
-// From now on every control without a caption of its own (drawing areas,
-// text boxes, lists, shapes) that carries a control name gives a screen
-// reader that name, unless it was given a name of its own or a label stands
-// for it (its buddy).
-void NameControlsWithoutCaption();
-
 // A focus mark: a frame `width` pixels wide inside `outer`, leaving what it
 // surrounds as it is.
 void PaintFrame(QPainter& painter, const QRect& outer, int width, const QColor& color);
 
-// Tells a screen reader that the name of `widget` is now another.
-void AnnounceNameChange(QWidget* widget);
+// Tells a screen reader that the name of `widget`, or of its accessible
+// child at `child`, is now another.
+void AnnounceNameChange(QWidget* widget, int child = -1);
 
 } // namespace quillet::ui

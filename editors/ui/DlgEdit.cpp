@@ -5,6 +5,8 @@
 #include "base/ui/Controls.h"
 #include "editors/DlgEdit.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -16,6 +18,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quillet::ui {
@@ -38,11 +41,201 @@ int Buttons(Qt::MouseButtons held) {
     return buttons;
 }
 
+class DotTable;
+
+// One dot of the editable area as a table cell: "row 5, column 3, set".
+class DotCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
+public:
+    DotCell(DotTable& table, int column, int row) : table_(table), column_(column), row_(row) {}
+
+    bool isValid() const override;
+    QObject* object() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::TableCellInterface
+                   ? static_cast<QAccessibleTableCellInterface*>(this)
+                   : nullptr;
+    }
+
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return column_ - 1; }
+    int rowIndex() const override { return row_ - 1; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
+
+private:
+    DotTable& table_;
+    int column_, row_;
+};
+
+// The canvas as a table of the glyph's editable dots.
+class DotTable : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    explicit DotTable(EditCanvas* canvas) : QAccessibleWidget(canvas, QAccessible::Table) {}
+    ~DotTable() override {
+        for (const QAccessible::Id id : cells_)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+    EditCanvas* Canvas() const { return static_cast<EditCanvas*>(widget()); }
+    const DlgEdit& Logic() const { return *Canvas()->Dots(); }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return QStringLiteral("Dots");
+        if (t == QAccessible::Description)
+            return QStringLiteral("Arrow keys move among the dots; Space sets or clears one");
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return rowCount() * columnCount(); }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        return cellAt(index / columnCount(), index % columnCount());
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        auto* cell =
+            child ? const_cast<QAccessibleInterface*>(child)->tableCellInterface() : nullptr;
+        if (!cell || cell->table() != this)
+            return -1;
+        return cell->rowIndex() * columnCount() + cell->columnIndex();
+    }
+    QAccessibleInterface* focusChild() const override {
+        if (!Canvas()->hasFocus())
+            return nullptr;
+        return child(Canvas()->DotIndex(Canvas()->CursorDot()));
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QPoint at = Canvas()->mapFromGlobal(QPoint(x, y)) - QPoint(kEditFrame, kEditFrame);
+        if (at.x() < 0 || at.y() < 0)
+            return nullptr;
+        const int column = at.x() / kDotPitch, row = at.y() / kDotPitch;
+        if (column >= columnCount() || row >= rowCount())
+            return nullptr;
+        return cellAt(row, column);
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessibleInterface* cellAt(int row, int column) const override {
+        if (row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
+            return nullptr;
+        const int key = row * DotGrid::kCols + column;
+        auto found = cells_.find(key);
+        if (found == cells_.end()) {
+            auto* cell = new DotCell(const_cast<DotTable&>(*this), column + 1, row + 1);
+            found = cells_.insert(key, QAccessible::registerAccessibleInterface(cell));
+        }
+        return QAccessible::accessibleInterface(*found);
+    }
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QString columnDescription(int column) const override { return QString::number(column + 1); }
+    QString rowDescription(int row) const override { return QString::number(row + 1); }
+    int columnCount() const override { return Logic().DotColumns(); }
+    int rowCount() const override { return Logic().DotRows(); }
+    int selectedCellCount() const override { return 0; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+private:
+    mutable QHash<int, QAccessible::Id> cells_;
+};
+
+bool DotCell::isValid() const {
+    return table_.isValid() && row_ <= table_.rowCount() && column_ <= table_.columnCount();
+}
+
+QAccessibleInterface* DotCell::parent() const {
+    return const_cast<DotTable*>(&table_);
+}
+
+QString DotCell::text(QAccessible::Text t) const {
+    if (t != QAccessible::Name)
+        return {};
+    return QString::fromStdString(table_.Logic().DotName(column_, row_));
+}
+
+QRect DotCell::rect() const {
+    const EditCanvas* canvas = table_.Canvas();
+    const QPoint corner(kEditFrame + kDotPitch * (column_ - 1) + 1,
+                        kEditFrame + kDotPitch * (row_ - 1) + 1);
+    return {canvas->mapToGlobal(corner), QSize(kDotPitch - 1, kDotPitch - 1)};
+}
+
+QAccessible::State DotCell::state() const {
+    QAccessible::State s;
+    const EditCanvas* canvas = table_.Canvas();
+    s.focusable = true;
+    s.focused = canvas->hasFocus() && canvas->CursorDot() == QPoint(column_, row_);
+    s.invisible = !canvas->isVisible();
+    return s;
+}
+
+QAccessibleInterface* DotTables(const QString&, QObject* object) {
+    auto* canvas = qobject_cast<EditCanvas*>(object);
+    return canvas && canvas->Dots() ? new DotTable(canvas) : nullptr;
+}
+
 } // namespace
 
 EditCanvas::EditCanvas(Canvas& canvas, QWidget* parent) : CanvasWidget(canvas, parent, kEditFrame) {
     // The pointer's dot is shown while no button is held, too.
     setMouseTracking(true);
+}
+
+void EditCanvas::ShowDotsOf(const DlgEdit& logic) {
+    static const bool installed = [] {
+        QAccessible::installFactory(DotTables);
+        return true;
+    }();
+    (void)installed;
+    dots_ = &logic;
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+int EditCanvas::DotIndex(QPoint dot) const {
+    if (!dots_ || dot.x() < 1 || dot.y() < 1)
+        return -1;
+    return (dot.y() - 1) * dots_->DotColumns() + dot.x() - 1;
+}
+
+void EditCanvas::AnnounceCursorDot(bool moved) {
+    if (!dots_)
+        return;
+    const QString name = QString::fromStdString(dots_->DotName(cursor_.x(), cursor_.y()));
+    const bool renamed = name != cursorName_;
+    cursorName_ = name;
+    if (!hasFocus() || DotIndex(cursor_) < 0 || !(moved || renamed))
+        return;
+    // Once a change: a dot the cursor moves to is said whole by its focus.
+    QAccessibleEvent event(this, moved ? QAccessible::Focus : QAccessible::NameChanged);
+    event.setChild(DotIndex(cursor_));
+    QAccessible::updateAccessibility(&event);
 }
 
 void EditCanvas::mousePressEvent(QMouseEvent* event) {
@@ -62,11 +255,14 @@ void EditCanvas::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void EditCanvas::SetCursorDot(QPoint dot) {
-    if (dot == cursor_)
+    if (dot == cursor_) {
+        AnnounceCursorDot(false);
         return;
+    }
     update(CursorFrame());
     cursor_ = dot;
     update(CursorFrame());
+    AnnounceCursorDot(true);
 }
 
 QRect EditCanvas::CursorFrame() const {
@@ -90,6 +286,9 @@ void EditCanvas::keyPressEvent(QKeyEvent* event) {
 void EditCanvas::focusInEvent(QFocusEvent* event) {
     CanvasWidget::focusInEvent(event);
     update(CursorFrame());
+    // After the table's own focus, which follows this event: the dot is what
+    // the user is on.
+    QTimer::singleShot(0, this, [this] { AnnounceCursorDot(true); });
 }
 
 void EditCanvas::focusOutEvent(QFocusEvent* event) {
@@ -134,11 +333,15 @@ DlgEditWindow::DlgEditWindow(DlgEdit& logic, QtHost& host, QWidget* parent)
         canvases_.push_back(picture);
         return picture;
     };
-    addPicture("PicDT2", logic.PicDT2, {24, 56});
-    addPicture("PicDT3", logic.PicDT3, {88, 56});
+    EditCanvas* base = addPicture("PicDT2", logic.PicDT2, {24, 56});
+    base->setAccessibleName("Base");
+    base->setAccessibleDescription("The glyph as it was when the editor opened");
+    EditCanvas* preview = addPicture("PicDT3", logic.PicDT3, {88, 56});
+    preview->setAccessibleName("Preview");
+    preview->setAccessibleDescription("The glyph as it prints");
     EditCanvas* canvas = addPicture("PicDT", logic.PicDT, {168, 40});
     canvas_ = canvas;
-    canvas->setFocusPolicy(Qt::StrongFocus);
+    canvas->ShowDotsOf(logic);
     connect(canvas, &EditCanvas::keyPressed, this,
             [this](NavKey key) { Forward([&] { logic_.PicDT_KeyDown(key); }); });
     connect(canvas, &EditCanvas::mouseDown, this, [this](int buttons, QPointF at) {
@@ -153,20 +356,38 @@ DlgEditWindow::DlgEditWindow(DlgEdit& logic, QtHost& host, QWidget* parent)
     struct Button {
         const char* name;
         const char* caption;
+        const char* description;
         QRect place;
         void (*click)(DlgEdit&);
     } buttons[] = {
-        {"CmdSlideUp", "Up", {232, 8, 57, 25}, [](DlgEdit& e) { e.CmdSlideUp_Click(); }},
-        {"CmdSlideLeft", "Left", {112, 184, 49, 25}, [](DlgEdit& e) { e.CmdSlideLeft_Click(); }},
-        {"CmdSlideRight", "Right", {360, 184, 49, 25}, [](DlgEdit& e) { e.CmdSlideRight_Click(); }},
-        {"CmdSlideDown", "Down", {240, 416, 57, 25}, [](DlgEdit& e) { e.CmdSlideDown_Click(); }},
-        {"CmdCancel", "Cancel", {16, 352, 57, 25}, [](DlgEdit& e) { e.CmdCancel_Click(); }},
-        {"CmdSet", "Set", {16, 400, 57, 25}, [](DlgEdit& e) { e.CmdSet_Click(); }},
+        {"CmdSlideUp",
+         "&Up",
+         "Shifts the glyph up one dot",
+         {232, 8, 57, 25},
+         [](DlgEdit& e) { e.CmdSlideUp_Click(); }},
+        {"CmdSlideLeft",
+         "&Left",
+         "Shifts the glyph left one dot",
+         {112, 184, 49, 25},
+         [](DlgEdit& e) { e.CmdSlideLeft_Click(); }},
+        {"CmdSlideRight",
+         "&Right",
+         "Shifts the glyph right one dot",
+         {360, 184, 49, 25},
+         [](DlgEdit& e) { e.CmdSlideRight_Click(); }},
+        {"CmdSlideDown",
+         "&Down",
+         "Shifts the glyph down one dot",
+         {240, 416, 57, 25},
+         [](DlgEdit& e) { e.CmdSlideDown_Click(); }},
+        {"CmdCancel", "&Cancel", "", {16, 352, 57, 25}, [](DlgEdit& e) { e.CmdCancel_Click(); }},
+        {"CmdSet", "&Set", "", {16, 400, 57, 25}, [](DlgEdit& e) { e.CmdSet_Click(); }},
     };
     for (const Button& b : buttons) {
         auto* button = new QPushButton(b.caption, area_);
         button->setObjectName(b.name);
         button->setGeometry(b.place);
+        button->setAccessibleDescription(b.description);
         // Enter is Set wherever the focus is.
         button->setAutoDefault(false);
         const auto click = b.click;
@@ -231,6 +452,10 @@ void DlgEditWindow::BuildMenu() {
     }
 }
 
+QString DlgEditWindow::SpokenName() const {
+    return QString::fromStdString(logic_.Caption + " " + logic_.LblCharCode.text);
+}
+
 QAction* DlgEditWindow::Action(const std::string& name) const {
     const auto found = actions_.find(name);
     return found != actions_.end() ? found->second : nullptr;
@@ -245,11 +470,8 @@ void DlgEditWindow::Render() {
     for (CanvasWidget* canvas : canvases_)
         canvas->Sync();
     canvas_->SetCursorDot({logic_.CursorColumn(), logic_.CursorRow()});
-    const QString dot = QString::fromStdString(logic_.CursorName());
-    if (canvas_->accessibleName() != dot) {
-        canvas_->setAccessibleName(dot);
-        AnnounceNameChange(canvas_);
-    }
+    if (accessibleName() != SpokenName())
+        setAccessibleName(SpokenName());
     for (const MenuItem& item : logic_.MenuItems()) {
         QAction* action = Action(item.name);
         if (action && action->isEnabled() != item.enabled)

@@ -28,6 +28,16 @@ class EditCanvas : public CanvasWidget {
 public:
     EditCanvas(Canvas& canvas, QWidget* parent);
 
+    // The canvas that edits the glyph's dots: a screen reader sees it as a
+    // table of the editable dots, one cell a dot, the cursor's dot focused.
+    void ShowDotsOf(const DlgEdit& logic);
+    const DlgEdit* Dots() const { return dots_; }
+    QPoint CursorDot() const { return cursor_; }
+    // The index among the table's cells of the dot (column, row), both from 1.
+    int DotIndex(QPoint dot) const;
+    // Tells a screen reader that the cursor's dot now reads otherwise.
+    void AnnounceCursorDot(bool moved);
+
     // The dot (column, row) under the keyboard cursor.
     void SetCursorDot(QPoint dot);
     // The cursor's frame in widget pixels: two pixels wide, in the white
@@ -54,6 +64,8 @@ protected:
 
 private:
     QPoint cursor_;
+    const DlgEdit* dots_ = nullptr;
+    QString cursorName_;
 };
 
 class DlgEditWindow : public ModalWindow {
@@ -77,6 +89,8 @@ private:
     void Forward(const std::function<void()>& event);
     QLabel* AddLabel(const char* name, QRect place, Qt::Alignment align);
     void BuildMenu();
+    // The window as a screen reader names it: its caption and the code edited.
+    QString SpokenName() const;
 
     DlgEdit& logic_;
     QtHost& host_;

@@ -31,9 +31,9 @@ DlgReadWindow::DlgReadWindow(DlgRead& logic, QtHost& host, QWidget* parent)
         });
     }
 
-    from_ = AddLabel(this, "LblFromCode", "", {192, 74, 41, 25});
+    from_ = AddLabel(this, "LblFromCode", QtText(logic.LblFromCode.text), {192, 74, 41, 25});
     startCode_ = AddList(this, "CboStartCode", QtList(logic.CboStartCode.items), {240, 72, 81, 25});
-    to_ = AddLabel(this, "LblToCode", "", {192, 114, 41, 25});
+    to_ = AddLabel(this, "LblToCode", QtText(logic.LblToCode.text), {192, 114, 41, 25});
     endCode_ = AddList(this, "CboEndCode", QtList(logic.CboEndCode.items), {240, 112, 81, 25});
     connect(startCode_, &QComboBox::currentIndexChanged, this, [this](int index) {
         Forward([this, index](Host&) { read_.CboStartCode_Click(index); });
@@ -42,6 +42,8 @@ DlgReadWindow::DlgReadWindow(DlgRead& logic, QtHost& host, QWidget* parent)
         Forward([this, index](Host&) { read_.CboEndCode_Click(index); });
     });
 
+    LabelControl(from_, startCode_);
+    LabelControl(to_, endCode_);
     fontName_ = AddLabel(this, "LblFonts", "", {32, 176, 65, 21});
     code_ = AddLabel(this, "LblCode", "", {104, 176, 49, 21});
     Render();

@@ -8,12 +8,17 @@
 #include "base/Program.h"
 #include "ui/MainFixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -49,6 +54,49 @@ QStringList AccessKeyClashes(const QWidget& window) {
     return clashes;
 }
 
+// "window: Alt+X for A, B" for every key that two of the window's own controls
+// share (buttons, boxes, options, labels standing for a control, frames and
+// the menu bar's titles), and "window: no key for A" for a label standing
+// for a control and a submenu's item without one.
+QStringList WindowKeyClashes(const QWidget& window) {
+    std::map<QString, QStringList> byKey;
+    QStringList missing;
+    auto add = [&](const QString& caption, bool needsKey) {
+        const QKeySequence key = QKeySequence::mnemonic(caption);
+        if (!key.isEmpty())
+            byKey[key.toString()] << caption;
+        else if (needsKey)
+            missing << window.objectName() + ": no key for " + caption;
+    };
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window))
+            continue;
+        if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+            add(button->text(), false);
+        else if (const auto* label = qobject_cast<const QLabel*>(w); label && label->buddy())
+            add(label->text(), true);
+        else if (const auto* frame = qobject_cast<const QGroupBox*>(w))
+            add(frame->title(), false);
+    }
+    for (const QMenuBar* bar : window.findChildren<QMenuBar*>())
+        for (QAction* a : bar->actions())
+            add(a->text(), true);
+    // Items of menus inside menus; clashes among them are a menu's own.
+    for (const QMenu* menu : window.findChildren<QMenu*>()) {
+        const QList<QObject*> holders = menu->menuAction()->associatedObjects();
+        if (holders.isEmpty() || !qobject_cast<QMenu*>(holders.first()))
+            continue;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && QKeySequence::mnemonic(a->text()).isEmpty())
+                missing << window.objectName() + ": no key for " + a->text();
+    }
+    QStringList clashes = missing;
+    for (const auto& [key, captions] : byKey)
+        if (captions.size() > 1)
+            clashes << window.objectName() + ": " + key + " for " + captions.join(", ");
+    return clashes;
+}
+
 // How many item captions the window's menus hold: proof that menus were read.
 int MenuItemCount(const QWidget& window) {
     int count = 0;
@@ -76,6 +124,7 @@ private slots:
                 p.Main.Menu(name).visible = true;
         });
         QStringList clashes = AccessKeyClashes(*f.window);
+        clashes << WindowKeyClashes(*f.window);
         QVERIFY(MenuItemCount(*f.window) > 40);
 
         // Every window the main window opens is read while it shows, then closed.
@@ -87,13 +136,14 @@ private slots:
                 if (!dialog || !w->isVisible() || itemsSeen.contains(w->objectName()))
                     continue;
                 itemsSeen[w->objectName()] = MenuItemCount(*w);
-                clashes << AccessKeyClashes(*w);
+                clashes << AccessKeyClashes(*w) << WindowKeyClashes(*w);
                 QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
             }
         });
         watch.start(10);
-        for (const char* command : {"MnuEditEdit", "MnuSetModelEdit", "MnuSetModel",
-                                    "MnuSetInterface", "MnuHelpVersion"}) {
+        for (const char* command :
+             {"MnuEditEdit", "MnuSetModelEdit", "MnuSetModel", "MnuSetInterface", "MnuHelpVersion",
+              "MnuFileRead", "MnuFileVerify", "MnuFileImport", "MnuFileImportPicture"}) {
             const int before = itemsSeen.size();
             f.window->Action(command)->trigger();
             QVERIFY2(itemsSeen.size() == before + 1, command);
@@ -116,6 +166,29 @@ private slots:
         QCOMPARE(AccessKeyClashes(window), QStringList({"W/&File: Alt+X for E&xport ..., E&xit"}));
         file->actions().first()->setText("&Export ...");
         QVERIFY(AccessKeyClashes(window).isEmpty());
+    }
+
+    // The window's own keys: a clash between a button and a label, a label
+    // standing for a control without a key and a submenu item without one.
+    void aWindowKeyClashOrAMissingKeyIsFound() {
+        QWidget window;
+        window.setObjectName("W");
+        auto* bar = new QMenuBar(&window);
+        QMenu* set = bar->addMenu("&Set");
+        QMenu* waits = set->addMenu("&Wait");
+        waits->addAction("3 sec.");
+        auto* label = new QLabel("&Port", &window);
+        label->setBuddy(new QLineEdit(&window));
+        auto* other = new QLabel("Baud", &window);
+        other->setBuddy(new QLineEdit(&window));
+        new QPushButton("&Print", &window);
+        QCOMPARE(WindowKeyClashes(window),
+                 QStringList(
+                     {"W: no key for Baud", "W: no key for 3 sec.", "W: Alt+P for &Port, &Print"}));
+        other->setText("&Baud");
+        waits->actions().first()->setText("&3 sec.");
+        label->setText("P&ort");
+        QVERIFY(WindowKeyClashes(window).isEmpty());
     }
 
     // Alt+F opens the File menu and X runs Exit: the window closes.

@@ -35,6 +35,12 @@ QString AccessibleName(QObject* object) {
     return face ? face->text(QAccessible::Name) : QString("(none)");
 }
 
+// What a screen reader says for the dot under the editor's cursor.
+QString CursorDotName(QObject* canvas) {
+    QAccessibleInterface* dot = Accessible(canvas)->focusChild();
+    return dot ? dot->text(QAccessible::Name) : QString("(none)");
+}
+
 // The colour just left of a control, in its parent's picture.
 QColor LeftOf(QWidget* w) {
     return w->parentWidget()->grab().toImage().pixelColor(w->x() - 1, w->y() + w->height() / 2);
@@ -109,12 +115,12 @@ private slots:
                   code = w.findChild<QLabel*>("LblCharCode")->text();
                   auto* canvas = w.findChild<EditCanvas*>("PicDT");
                   QCOMPARE(QApplication::focusWidget(), canvas);
-                  QCOMPARE(AccessibleName(canvas), QString("row 1, column 1, clear"));
+                  QCOMPARE(CursorDotName(canvas), QString("row 1, column 1, clear"));
                   // The frame shows on a clear dot and on a set one.
                   onClear = canvas->grab().toImage().pixelColor(canvas->CursorFrame().topLeft());
                   Press(w, Qt::Key_Down);
                   Press(w, Qt::Key_Right);
-                  QCOMPARE(AccessibleName(canvas), QString("row 2, column 2, set"));
+                  QCOMPARE(CursorDotName(canvas), QString("row 2, column 2, set"));
                   QCOMPARE(w.findChild<QLabel*>("LblPoint")->text(), QString("(02,02)"));
                   const QImage picture = canvas->grab().toImage();
                   const QRect frame = canvas->CursorFrame();
@@ -123,7 +129,7 @@ private slots:
                   Press(w, Qt::Key_Space);
                   Press(w, Qt::Key_Right);
                   Press(w, Qt::Key_Space);
-                  nameAfter = AccessibleName(canvas);
+                  nameAfter = CursorDotName(canvas);
                   Press(w, Qt::Key_Z, Qt::ControlModifier);
                   Press(w, Qt::Key_Return);
               }}});
@@ -154,13 +160,20 @@ private slots:
         QCOMPARE(grid->role(), QAccessible::List);
         QCOMPARE(grid->text(QAccessible::Name), QString("Glyphs"));
         QCOMPARE(grid->childCount(), kCellCount);
-        QCOMPARE(grid->child(3)->text(QAccessible::Name), QString("83h, edited"));
-        QCOMPARE(grid->child(4)->text(QAccessible::Name), QString("84h, empty"));
-        QCOMPARE(grid->child(kDummySlot)->text(QAccessible::Name), QString("Dummy, empty"));
-        QCOMPARE(grid->child(3)->role(), QAccessible::ListItem);
+        // In screen order: the Dummy cell left of 80h first.
+        QCOMPARE(grid->child(0)->text(QAccessible::Name), QString("Dummy, empty"));
+        QCOMPARE(grid->child(1)->text(QAccessible::Name), QString("80h, empty"));
+        QCOMPARE(grid->child(4)->text(QAccessible::Name), QString("83h, edited"));
+        QCOMPARE(grid->child(5)->text(QAccessible::Name), QString("84h, empty"));
+        QCOMPARE(grid->child(kCellCount - 1)->text(QAccessible::Name), QString("FFh, empty"));
+        QCOMPARE(grid->child(4)->role(), QAccessible::ListItem);
         QCOMPARE(grid->indexOfChild(grid->child(77)), 77);
         QCOMPARE(grid->child(77)->parent()->object(), f.window->Grid());
         QCOMPARE(grid->focusChild()->object(), f.Find<QObject>("PicFont(128)"));
+        // Listed once: the cells are the grid's, not the window's too.
+        QAccessibleInterface* area = grid->parent();
+        for (int i = 0; i < area->childCount(); ++i)
+            QVERIFY(!qobject_cast<GlyphCell*>(area->child(i)->object()));
         QVERIFY(grid->focusChild()->state().focused);
 
         for (int i = 0; i < 4; ++i)
@@ -168,23 +181,25 @@ private slots:
         QAccessibleInterface* cell = Accessible(f.Find<QObject>("PicFont(3)"));
         QVERIFY(cell->state().selected);
         QVERIFY(cell->state().focused);
-        QVERIFY(!grid->child(kDummySlot)->state().selected);
+        QVERIFY(!grid->child(0)->state().selected);
         QCOMPARE(grid->focusChild(), cell);
         QCOMPARE(cell->text(QAccessible::Description), QString("83h"));
 
         // The accessibility action selects the cell as a click does.
-        QAccessibleInterface* other = grid->child(0x25);
+        QAccessibleInterface* other = grid->child(0x25 + 1);
         QVERIFY(other->actionInterface());
         other->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(f.p.SelectedIndex, 0x25);
         QCOMPARE(f.Label("LblMessage"), QString(" select font = A5h"));
     }
 
-    // Controls without a caption say their control names; captions stay.
-    void controlsWithoutACaptionSayTheirNames() {
+    // Controls say what the user sees, never their control names: the
+    // editor names the code it edits, its previews and dots say what they
+    // are, its slide buttons what they do.
+    void controlsSayWhatTheUserSees() {
         MainFixture f;
-        QCOMPARE(AccessibleName(f.Find<QWidget>("ShpProgress")), QString("ShpProgress"));
-        QCOMPARE(AccessibleName(f.Find<QWidget>("Line1")), QString("Line1"));
+        QVERIFY(AccessibleName(f.Find<QWidget>("ShpProgress")) != QString("ShpProgress"));
+        QVERIFY(AccessibleName(f.Find<QWidget>("Line1")) != QString("Line1"));
         QCOMPARE(AccessibleName(f.Find<QWidget>("LblFileNameTTL")), QString("File Name"));
         QCOMPARE(AccessibleName(f.Find<QWidget>("LblMessage")), QString(" End of Initialize"));
 
@@ -194,12 +209,29 @@ private slots:
         logic.Load(f.host);
         window.Render();
         window.show();
-        QCOMPARE(AccessibleName(window.findChild<QWidget*>("PicDT2")), QString("PicDT2"));
-        QCOMPARE(AccessibleName(window.findChild<QWidget*>("PicDT3")), QString("PicDT3"));
-        QCOMPARE(AccessibleName(window.findChild<QWidget*>("PicDT")),
-                 QString("row 1, column 1, clear"));
+        QCOMPARE(AccessibleName(&window), QString("Font Edit 82h"));
+        QCOMPARE(window.windowTitle(), QString("Font Edit"));
+        QCOMPARE(AccessibleName(window.findChild<QWidget*>("PicDT2")), QString("Base"));
+        QCOMPARE(AccessibleName(window.findChild<QWidget*>("PicDT3")), QString("Preview"));
+        QAccessibleInterface* dots = Accessible(window.findChild<QWidget*>("PicDT"));
+        QCOMPARE(dots->role(), QAccessible::Table);
+        QCOMPARE(dots->text(QAccessible::Name), QString("Dots"));
+        QAccessibleTableInterface* table = dots->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->columnCount(), logic.DotColumns());
+        QCOMPARE(table->rowCount(), logic.DotRows());
+        QCOMPARE(dots->childCount(), logic.DotColumns() * logic.DotRows());
+        QAccessibleInterface* dot = table->cellAt(1, 2);
+        QCOMPARE(dot->role(), QAccessible::Cell);
+        QCOMPARE(dot->text(QAccessible::Name), QString("row 2, column 3, clear"));
+        QCOMPARE(dot->parent(), dots);
+        QCOMPARE(dots->indexOfChild(dot), logic.DotColumns() + 2);
+        QCOMPARE(dot->tableCellInterface()->rowIndex(), 1);
         QCOMPARE(AccessibleName(window.findChild<QWidget*>("CmdSet")), QString("Set"));
         QCOMPARE(AccessibleName(window.findChild<QWidget*>("CmdSlideUp")), QString("Up"));
+        QCOMPARE(
+            Accessible(window.findChild<QWidget*>("CmdSlideUp"))->text(QAccessible::Description),
+            QString("Shifts the glyph up one dot"));
     }
 };
 

@@ -111,10 +111,12 @@ private slots:
             {"PicFont(127)", {584, 256, 18, 30}}, {"PicFont(128)", {152, 136, 18, 30}},
             {"Line1", {272, 296, 337, 1}},
         };
+        // Places in the client area, whatever holds the control.
+        auto* area = f.Find<QWidget>("MainClientArea");
         for (const Place& place : places) {
             auto* w = f.Find<QWidget>(place.name);
             QVERIFY2(w, place.name);
-            QCOMPARE(w->geometry(), place.rect);
+            QCOMPARE(QRect(w->mapTo(area, QPoint(0, 0)), w->size()), place.rect);
         }
         QCOMPARE(f.Find<QLabel>("LblHexL(15)")->text(), QString("Fh"));
         QCOMPARE(f.Find<QLabel>("LblHexH(7)")->text(), QString("F0h"));
@@ -155,7 +157,7 @@ private slots:
             {"MnuSetQuickRead", "&Quick Reading", "", true, true, false},
             {"MnuCareer(0)", "&1) ", "", true, false, false},
             {"MnuFileExit", "E&xit", "Ctrl+Q", true, true, false},
-            {"MnuSetWaitTime(0)", " 3 sec.", "", true, true, false},
+            {"MnuSetWaitTime(0)", " &3 sec.", "", true, true, false},
             {"MnuSetFontFont(0)", "Font &A", "", true, true, true},
             {"MnuSetModelEdit", "Model &Registration ...", "", true, false, false},
             {"MnuSetCareerClr", "&Career clear", "", true, false, false},
@@ -166,7 +168,7 @@ private slots:
             {"MnuEditPaste", "&Paste", "Ctrl+V", false, true, false},
             {"MnuEditClear", "Clea&r", "Ctrl+D", true, true, false},
             {"MnuViewIFSignal", "Interface &Signal", "", true, true, true},
-            {"MnuViewInterval(4)", "1000ms", "", true, true, false},
+            {"MnuViewInterval(4)", "&1000ms", "", true, true, false},
             {"MnuViewSample", "Sa&mple text", "", true, true, false},
             {"MnuHelpVersion", "&Version information ...", "", true, true, false},
         };

@@ -109,7 +109,7 @@ private slots:
             QCOMPARE(loading->palette().color(QPalette::WindowText), QColor(255, 0, 0));
             auto* start = Child<QPushButton>(w, "CmdStart");
             auto* stop = Child<QPushButton>(w, "CmdStop");
-            QCOMPARE(start->text(), QString("START"));
+            QCOMPARE(start->text(), QString("&START"));
             QVERIFY(start->isDefault());
             QCOMPARE(stop->text(), QString("Cancel"));
             QCOMPARE(start->geometry(), QRect(56, 96, 105, 33));
@@ -160,7 +160,7 @@ private slots:
             QCOMPARE(Child<QLabel>(w, "LblReady")->text(),
                      QString("Could the preparation of the printer get ready?\nPress the [START] "
                              "button for loading."));
-            const char* options[] = {"All Fonts", "Font-A", "Font-B"};
+            const char* options[] = {"A&ll Fonts", "Font-&A", "Font-&B"};
             for (int i = 0; i < 3; ++i) {
                 auto* o = Child<QRadioButton>(w, QString("OptRecFont(%1)").arg(i).toLatin1());
                 QCOMPARE(o->text(), QString(options[i]));
@@ -172,8 +172,10 @@ private slots:
             QCOMPARE(from->count(), 128);
             QCOMPARE(from->currentText(), QString(" 80h"));
             QCOMPARE(to->currentText(), QString(" FFh"));
-            QCOMPARE(Child<QLabel>(w, "LblFromCode")->text(), QString("From"));
-            QCOMPARE(Child<QLabel>(w, "LblToCode")->text(), QString("to"));
+            QCOMPARE(Child<QLabel>(w, "LblFromCode")->text(), QString("&From"));
+            QCOMPARE(Child<QLabel>(w, "LblToCode")->text(), QString("&to"));
+            QCOMPARE(from->accessibleName(), QString("From"));
+            QCOMPARE(to->accessibleName(), QString("to"));
             for (const char* hidden : {"LblLoading", "LblFonts", "LblCode"})
                 QVERIFY(!Child<QLabel>(w, hidden)->isVisible());
             Shot(w, "DlgRead-ready");

@@ -1,0 +1,214 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""What a screen reader finds in the running window program, read over the
+accessibility bus: the main window, the glyph editor, import from picture,
+the interface, read and verify dialogs. Fails on a control that takes the
+focus without a name or named by its control name, on an object listed
+twice, on focus told on a container after a window closes, and on a cell
+whose state changes without a name-change event.
+
+Usage: atspi_tree.py PROGRAM (on a display and an accessibility bus)"""
+import os
+import re
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+CONTROL_NAME = re.compile(
+    r"^(Pic|Shp|Txt|Cbo|Lst|Img|Cmd|Opt|Chk|Lbl|Fra|Mnu|Dlg|Tmr|Spn)[A-Z0-9(]")
+MAIN_CAPTION = "Quillet for Orvane Printers having NV user memory"
+# Real time, and generous: the machine may be loaded.
+DEADLINE = 60.0
+KEYSYMS = {"Escape": 0xFF1B, "Return": 0xFF0D, "Right": 0xFF53}
+# Keys held with a modifier go by their key codes (Xvfb's standard keyboard).
+LETTERS = {"c": 54, "e": 26, "f": 41, "i": 31, "r": 27, "s": 39, "v": 55}
+
+problems = []
+events = []  # (kind, role, name)
+
+
+def pump(seconds):
+    end = time.monotonic() + seconds
+    context = GLib.MainContext.default()
+    while time.monotonic() < end:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.02)
+
+
+def heard(event):
+    try:
+        role, name = event.source.getRoleName(), event.source.name
+    except Exception:  # the object may be gone already
+        return
+    if event.type.startswith("object:state-changed:focused") and event.detail1 != 1:
+        return
+    events.append((event.type, role, name))
+
+
+def wait_for(what, test):
+    end = time.monotonic() + DEADLINE
+    while time.monotonic() < end:
+        found = test()
+        if found:
+            return found
+        pump(0.1)
+    for p in problems:
+        print("FAIL:", p)
+    sys.exit(f"FAIL: {what} never came")
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name.lower().startswith("quillet"):
+            return app
+    return None
+
+
+def windows(app):
+    found = []
+    for i in range(app.childCount):
+        w = app.getChildAtIndex(i)
+        if w is not None and w.getState().contains(pyatspi.STATE_SHOWING):
+            found.append(w)
+    return found
+
+
+def walk(window, label):
+    """Every object under `window` once; the focusable ones named as shown."""
+    seen = {}
+    count = 0
+    stack = [(window, label)]
+    while stack:
+        obj, where = stack.pop()
+        count += 1
+        if obj.path in seen:
+            problems.append(f"{label}: {obj.getRoleName()} '{obj.name}' listed twice "
+                            f"(under {seen[obj.path]} and {where})")
+            continue
+        seen[obj.path] = where
+        state = obj.getState()
+        if state.contains(pyatspi.STATE_FOCUSABLE) and state.contains(pyatspi.STATE_SHOWING):
+            name = obj.name.strip()
+            labelled = [r for r in obj.getRelationSet()
+                        if r.getRelationType() == pyatspi.RELATION_LABELLED_BY]
+            if not name and not labelled:
+                problems.append(f"{label}: a {obj.getRoleName()} without a name")
+            elif CONTROL_NAME.match(name):
+                problems.append(f"{label}: a {obj.getRoleName()} named '{name}'")
+        here = f"{where}/{obj.getRoleName()} '{obj.name}'"
+        for i in range(obj.childCount):
+            child = obj.getChildAtIndex(i)
+            if child is not None:
+                stack.append((child, here))
+    return count
+
+
+def key(name, modifier=None):
+    codes = {"Alt": 64, "Control": 37}
+    if modifier:
+        pyatspi.Registry.generateKeyboardEvent(codes[modifier], None, pyatspi.KEY_PRESS)
+    if name in LETTERS:
+        pyatspi.Registry.generateKeyboardEvent(LETTERS[name], None, pyatspi.KEY_PRESSRELEASE)
+    else:
+        keysym = ord(name) if len(name) == 1 else KEYSYMS[name]
+        pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
+    if modifier:
+        pyatspi.Registry.generateKeyboardEvent(codes[modifier], None, pyatspi.KEY_RELEASE)
+    # A menu opened by its key takes a moment to show.
+    pump(1.0 if modifier else 0.3)
+
+
+def point_at(window):
+    """Keys go where the pointer is: no window manager hands out the focus."""
+    box = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    pyatspi.Registry.generateMouseEvent(box.x + box.width // 2, box.y + 8, "abs")
+    pump(0.3)
+
+
+def open_window(app, label, keys):
+    before = len(windows(app))
+    for k in keys:
+        key(*k)
+    dialog = wait_for(label, lambda: len(windows(app)) > before and windows(app)[-1])
+    pump(0.5)
+    point_at(dialog)
+    return dialog
+
+
+def close_window(app, label, dialog_count, keys=(("Escape",),)):
+    del events[:]
+    for k in keys:
+        key(*k)
+    wait_for(f"{label} closing", lambda: len(windows(app)) == dialog_count)
+    pump(1.0)
+    point_at(windows(app)[0])
+    focus = [e for e in events if e[0].startswith("object:state-changed:focused")
+             or e[0].startswith("focus:")]
+    if not focus:
+        problems.append(f"after {label} closed: no focus told")
+    elif focus[-1][1] != "list item":
+        problems.append(f"after {label} closed: focus told on a {focus[-1][1]} "
+                        f"'{focus[-1][2]}', not on the cell")
+
+
+def main():
+    program = sys.argv[1]
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    proc = subprocess.Popen([program], env=env, cwd=os.path.dirname(program))
+    try:
+        pyatspi.Registry.registerEventListener(
+            heard, "object:state-changed:focused", "focus:",
+            "object:property-change:accessible-name")
+        app = wait_for("the program on the accessibility bus", application)
+        main_window = wait_for(
+            "the main window alone",
+            lambda: len(windows(app)) == 1 and windows(app)[0].name == MAIN_CAPTION
+            and windows(app)[0])
+        pump(1.0)
+        objects = walk(main_window, "main window")
+        if objects < 129:
+            problems.append(f"main window: {objects} objects, fewer than its cells")
+
+        point_at(main_window)
+        # Select 80h, edit it: a dot set in the editor, Set, the cell is edited.
+        key("Right")
+        editor = open_window(app, "the glyph editor", [("Return",)])
+        if not editor.name.startswith("Font Edit 80h"):
+            problems.append(f"the editor is named '{editor.name}'")
+        walk(editor, "glyph editor")
+        del events[:]
+        key(" ")
+        dots = [e for e in events if e[0].startswith("object:property-change:accessible-name")
+                and e[1] == "table cell"]
+        if len(dots) != 1:
+            problems.append(f"a dot set under the cursor told {len(dots)} times: {dots}")
+        close_window(app, "the glyph editor", 1, [("Return",)])
+        cells = [e for e in events if e[0].startswith("object:property-change:accessible-name")
+                 and e[1] == "list item" and "edited" in e[2]]
+        if len(cells) != 1:
+            problems.append(f"the cell edited told {len(cells)} times by its name")
+
+        for label, keys in [("import from picture", [("f", "Alt"), ("c",)]),
+                            ("the interface dialog", [("s", "Alt"), ("i",)]),
+                            ("the read dialog", [("f", "Alt"), ("r",)]),
+                            ("the verify dialog", [("f", "Alt"), ("v",)])]:
+            dialog = open_window(app, label, keys)
+            walk(dialog, label)
+            close_window(app, label, 1)
+    finally:
+        proc.kill()
+        proc.wait()
+    for p in problems:
+        print("FAIL:", p)
+    if problems:
+        sys.exit(1)
+    print("every window walked: names, single listing, focus and events as a screen reader needs")
+
+
+if __name__ == "__main__":
+    main()
