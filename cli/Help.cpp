@@ -129,13 +129,16 @@ const Command* Find(const std::string& name) {
     return found == std::end(kCommands) ? nullptr : found;
 }
 
-// Each line of a summary in the user's language, below the synopsis.
+// Each line of a summary in the user's language, below the synopsis; a
+// translation that leaves out the last line break loses no line.
 std::string Indented(const char* summary) {
     const std::string text = Tr(summary);
     std::string out;
-    size_t from = 0;
-    for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
-        out += std::string(15, ' ') + text.substr(from, end - from + 1);
+    for (size_t from = 0; from < text.size();) {
+        const size_t end = std::min(text.find('\n', from), text.size());
+        out += std::string(15, ' ') + text.substr(from, end - from) + "\n";
+        from = end + 1;
+    }
     return out;
 }
 

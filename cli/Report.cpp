@@ -233,7 +233,7 @@ std::string LineOf(const PrinterResult& r) {
             what = Fmt(TrN("written %1 glyphs", "written %1 glyphs", written), Num(r.written));
         else if (r.kept >= 0)
             // TRANSLATORS: %1 is the font read back and written again, Font-A or Font-B
-            what += Fmt(Tr(" (%1 kept)"), kept);
+            what += " " + Fmt(Tr("(%1 kept)"), kept);
         if (r.command == "read")
             what = Fmt(TrN("read %1 glyphs", "read %1 glyphs", static_cast<unsigned long>(r.read)),
                        Num(r.read));
