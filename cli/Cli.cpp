@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Cli.h"
 
+#include "base/Tr.h"
 #include "base/VersionInfo.h"
 #include "cli/ConsoleHost.h"
 #include "cli/Help.h"
 #include "cli/ImportExport.h"
 #include "cli/Models.h"
+#include "cli/OptionTable.h"
 #include "cli/Options.h"
 #include "cli/Printers.h"
 
@@ -61,7 +63,7 @@ int RunCli(const Invocation& invocation, std::ostream& out, std::ostream& err) {
         return RunEncode(args, invocation.input, out, err);
     if (args[0] == "write" || args[0] == "read" || args[0] == "verify" || args[0] == "clear")
         return RunPrinterCommand(invocation, out, err);
-    err << "quillet-cli: unknown command \"" << args[0] << "\" (see quillet-cli --help)\n";
+    err << "quillet-cli: " << SeeHelp(Fmt(Tr("unknown command \"%1\""), args[0])) << "\n";
     return kExitUsage;
 }
 

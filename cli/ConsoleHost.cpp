@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ConsoleHost.h"
 
+#include "base/Tr.h"
+
 #include <atomic>
 #include <csignal>
 #include <ctime>
@@ -57,7 +59,8 @@ MsgAnswer ConsoleHost::MessageBox(const MessageBoxRequest& request) {
         err_ << "\n";
         return MsgAnswer::Ok;
     }
-    err_ << (yes_ ? " Yes (--yes)\n" : " No (answer with --yes to go on)\n");
+    // TRANSLATORS: the answer the program gives a printer's question; keep --yes
+    err_ << " " << (yes_ ? Tr("Yes (--yes)") : Tr("No (answer with --yes to go on)")) << "\n";
     return yes_ ? MsgAnswer::Yes : MsgAnswer::No;
 }
 
@@ -65,7 +68,7 @@ void ConsoleHost::DoEvents() {
     clock_->DoEvents();
     if (interrupted && !reported_) {
         reported_ = true;
-        err_ << "Interrupted: stopping\n";
+        err_ << Tr("Interrupted: stopping") << "\n";
     }
     if (interrupted && onInterrupt)
         onInterrupt();
@@ -103,15 +106,18 @@ void ProgressReport::Show(const std::string& what, int done, int total) {
         constexpr int kWidth = 40;
         const int filled = done * kWidth / total;
         err_ << "\r" << what << " [" << std::string(static_cast<size_t>(filled), '#')
-             << std::string(static_cast<size_t>(kWidth - filled), '.') << "] " << percent << "%"
-             << std::flush;
+             << std::string(static_cast<size_t>(kWidth - filled), '.')
+             << "] "
+             // TRANSLATORS: a percentage such as 42%
+             << Fmt(TrC("progress", "%1%%"), Num(percent)) << std::flush;
         open_ = true;
         return;
     }
     const int tenth = done * 10 / total;
     if (tenth != lastTenth_) {
         lastTenth_ = tenth;
-        err_ << what << " " << percent << "%\n";
+        // TRANSLATORS: %1 is what is done (Writing, Reading Font-A), %2 the percentage
+        err_ << Fmt(TrC("progress", "%1 %2%%"), what, Num(percent)) << "\n";
     }
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/DeviceAccess.h"
 
+#include "base/Tr.h"
+
 #include <cerrno>
 #include <grp.h>
 #include <sys/stat.h>
@@ -29,8 +31,10 @@ std::string AccessAdvice(const std::string& device) {
     struct stat st {};
     if (::stat(device.c_str(), &st) != 0)
         return {};
-    return "; membership of the " + AccessGroup(st.st_gid, KindOfDevice(device)) +
-           " group gives access to it";
+    // TRANSLATORS: follows a message saying a device cannot be opened; %1 is a
+    // group of the system such as dialout or lp
+    return "; " + Fmt(Tr("membership of the %1 group gives access to it"),
+                      AccessGroup(st.st_gid, KindOfDevice(device)));
 }
 
 } // namespace quillet::cli

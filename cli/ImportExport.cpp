@@ -3,6 +3,7 @@
 
 #include "base/Files.h"
 #include "base/Program.h"
+#include "base/Tr.h"
 #include "cli/Cli.h"
 #include "cli/OptionTable.h"
 #include "cli/Options.h"
@@ -56,7 +57,8 @@ bool ParseOptions(const std::vector<std::string>& args, unsigned form, ParsedOpt
             if (!option.TakesValue()) {
                 parsed.flags.insert(option.name);
             } else if (!parsed.values.emplace(option.name, value).second) {
-                message = option.name + " is given twice";
+                // TRANSLATORS: %1 is an option such as --font
+                message = Fmt(Tr("%1 is given twice"), option.name);
                 return false;
             }
             return true;
@@ -92,6 +94,11 @@ bool StartProgram(Program& p, Host& host, const std::string& programFolder,
     return true;
 }
 
+std::string MakeError(const std::string& path, const std::string& why) {
+    // TRANSLATORS: %1 is a file to be written, %2 why it cannot be made
+    return Fmt(Tr("cannot make %1: %2"), path, why);
+}
+
 int Fail(std::ostream& err, const std::string& message) {
     err << "quillet-cli: " << message << "\n";
     return kExitUsage;
@@ -101,7 +108,7 @@ bool WriteOutput(const std::string& path, std::string_view content, std::string&
     errno = 0;
     if (WriteFileAtomically(path, content))
         return true;
-    error = FileError(path, "written", errno != 0 ? errno : EIO);
+    error = WriteError(path, errno != 0 ? errno : EIO);
     return false;
 }
 
@@ -153,38 +160,43 @@ int RunPictureImport(const std::vector<std::string>& args, const std::string& pr
     const auto sheet = o.Value("--sheet");
     const auto output = o.Value("-o");
     if (image && sheet)
-        return Fail(err, "import: give either --image or --sheet");
+        return Fail(err, "import: " + std::string(Tr("give either --image or --sheet")));
     if (!output)
-        return Fail(err, "import: -o OUT.cgh is missing");
+        return Fail(err, "import: " + std::string(Tr("-o OUT.cgh is missing")));
     if (!HasHexFontEnding(FileNameOf(*output)))
-        return Fail(err, "import: -o must name a .cgh file, not \"" + *output + "\"");
+        return Fail(err, "import: " + Fmt(Tr("-o must name a .cgh file, not \"%1\""), *output));
     PictureOptions options;
     if (sheet) {
         for (const char* name : {"--cells", "--start", "--threshold"})
             if (o.Value(name))
-                return Fail(err, std::string("import: ") + name + " is for --image, not --sheet");
+                return Fail(err, "import: " + Fmt(Tr("%1 is for --image, not --sheet"), name));
         for (const char* name : {"--dither", "--invert"})
             if (o.flags.count(name))
-                return Fail(err, std::string("import: ") + name + " is for --image, not --sheet");
+                return Fail(err, "import: " + Fmt(Tr("%1 is for --image, not --sheet"), name));
     } else {
         const auto cells = o.Value("--cells");
         if (!cells)
-            return Fail(err, "import: --cells WxH is missing (such as 4x1)");
+            return Fail(err, "import: " + std::string(Tr("--cells WxH is missing (such as 4x1)")));
         if (!ParseCells(*cells, options.across, options.down))
-            return Fail(err, "import: --cells takes cells across and down such as 4x1, not \"" +
-                                 *cells + "\"");
+            return Fail(
+                err,
+                "import: " +
+                    Fmt(Tr("--cells takes cells across and down such as 4x1, not \"%1\""), *cells));
         int start = 0x80;
         if (const auto s = o.Value("--start"); s && !ParseStartCode(*s, start))
-            return Fail(err, "import: --start takes a code from 80 to FF, not \"" + *s + "\"");
+            return Fail(err, "import: " + CodeRangeError("--start", *s));
         options.firstSlot = start - 0x80;
         options.dither = o.flags.count("--dither") > 0;
         options.invert = o.flags.count("--invert") > 0;
         if (const auto t = o.Value("--threshold")) {
             if (options.dither)
-                return Fail(err, "import: give either --threshold or --dither");
+                return Fail(err,
+                            "import: " + std::string(Tr("give either --threshold or --dither")));
             if (!ParsePercent(*t, options.thresholdPercent))
-                return Fail(err, "import: --threshold takes a percentage from 0 to 100, not \"" +
-                                     *t + "\"");
+                return Fail(
+                    err,
+                    "import: " +
+                        Fmt(Tr("--threshold takes a percentage from 0 to 100, not \"%1\""), *t));
         }
         if (!CheckCells(options, error))
             return Fail(err, "import: " + error);
@@ -216,16 +228,21 @@ int RunPictureImport(const std::vector<std::string>& args, const std::string& pr
         return Fail(err, error);
     out << *output << ": ";
     if (image) {
-        out << name << " in " << options.across << " x " << options.down << " cells ("
-            << placed.dotsW << " x " << placed.dotsH << " dots), codes "
-            << CodeLabel(placed.slots.front()) << " to " << CodeLabel(placed.slots.back());
+        // TRANSLATORS: %1 is a picture's file, %2 x %3 cells across and down, %4 x %5 dots,
+        // %6 and %7 codes such as 80h, %8 Font-A or Font-B, %9 a model's name
+        out << Fmt(Tr("%1 in %2 x %3 cells (%4 x %5 dots), codes %6 to %7 of %8, model %9"), name,
+                   Num(options.across), Num(options.down), Num(placed.dotsW), Num(placed.dotsH),
+                   CodeLabel(placed.slots.front()), CodeLabel(placed.slots.back()),
+                   kFontNames[font], ModelName(p))
+            << ", "
+            // TRANSLATORS: how the picture's grey became black and white dots
+            << (options.dither ? std::string(Tr("dithered"))
+                               : Fmt(Tr("threshold %1 %%"), Num(placed.thresholdPercent)));
     } else {
-        out << "the glyphs of " << name << ", codes 80h to FFh";
+        // TRANSLATORS: %1 is a sheet's file, %2 Font-A or Font-B, %3 a model's name
+        out << Fmt(Tr("the glyphs of %1, codes 80h to FFh of %2, model %3"), name, kFontNames[font],
+                   ModelName(p));
     }
-    out << " of " << kFontNames[font] << ", model " << ModelName(p);
-    if (image)
-        out << (options.dither ? ", dithered"
-                               : ", threshold " + std::to_string(placed.thresholdPercent) + " %");
     out << "\n";
     return kExitDone;
 }
@@ -236,7 +253,7 @@ bool ReadTextInput(const std::string& path, std::istream* input, std::string& co
     if (path != "-")
         return ReadInputFile(path, content, error);
     if (!input) {
-        error = "standard input cannot be read";
+        error = Tr("standard input cannot be read");
         return false;
     }
     content.assign(std::istreambuf_iterator<char>(*input), std::istreambuf_iterator<char>());
@@ -263,29 +280,31 @@ int RunImportFrom(const std::vector<std::string>& args, const std::string& progr
     const auto chars = o.Value("--chars");
     const auto list = o.Value("--codepoints");
     if (!fontPath)
-        return Fail(err, "import: --font FILE is missing");
+        return Fail(err, "import: " + std::string(Tr("--font FILE is missing")));
     if (!output)
-        return Fail(err, "import: -o OUT.cgh is missing");
+        return Fail(err, "import: " + std::string(Tr("-o OUT.cgh is missing")));
     if (!HasHexFontEnding(FileNameOf(*output)))
-        return Fail(err, "import: -o must name a .cgh file, not \"" + *output + "\"");
+        return Fail(err, "import: " + Fmt(Tr("-o must name a .cgh file, not \"%1\""), *output));
     const auto textPath = o.Value("--text");
     if (chars.has_value() + list.has_value() + textPath.has_value() != 1)
-        return Fail(err, "import: give the characters with either --chars, --codepoints or --text");
+        return Fail(err, "import: " + std::string(Tr("give the characters with either --chars, "
+                                                     "--codepoints or --text")));
     const bool shapeOn = o.flags.count("--shape") > 0, shapeOff = o.flags.count("--no-shape") > 0;
     if (!textPath && (shapeOn || shapeOff || o.flags.count("--most-frequent")))
-        return Fail(err, "import: --shape, --no-shape and --most-frequent are for --text");
+        return Fail(err, "import: " + std::string(Tr("--shape, --no-shape and --most-frequent are "
+                                                     "for --text")));
     if (shapeOn && shapeOff)
-        return Fail(err, "import: give either --shape or --no-shape");
+        return Fail(err, "import: " + std::string(Tr("give either --shape or --no-shape")));
     int start = 0x80;
     if (const auto s = o.Value("--start"); s && !ParseStartCode(*s, start))
-        return Fail(err, "import: --start takes a code from 80 to FF, not \"" + *s + "\"");
+        return Fail(err, "import: " + CodeRangeError("--start", *s));
 
     ImportOptions options;
     options.firstSlot = start - 0x80;
     options.keepPositions = o.flags.count("--keep-positions") > 0;
     if (const auto size = o.Value("--size"); size && !ParseSize(*size, options.pixelSize))
-        return Fail(err, "import: --size takes a pixel size from 1 to " +
-                             std::to_string(kLargestPixelSize) + ", not \"" + *size + "\"");
+        return Fail(err, "import: " + Fmt(Tr("--size takes a pixel size from 1 to %1, not \"%2\""),
+                                          Num(kLargestPixelSize), *size));
 
     std::vector<DrawnCharacter> drawn;
     std::vector<text::ClusterCount> leftOut;
@@ -300,8 +319,10 @@ int RunImportFrom(const std::vector<std::string>& args, const std::string& progr
         if (!text::CharactersOfText(content, shaping, needs, error) ||
             !text::FitCells(needs, 0x100 - start, o.flags.count("--most-frequent") > 0, leftOut,
                             error))
-            return Fail(err, "import: " + (*textPath == "-" ? "standard input" : *textPath) + ": " +
-                                 error);
+            return Fail(
+                err,
+                "import: " + (*textPath == "-" ? std::string(Tr("standard input")) : *textPath) +
+                    ": " + error);
         for (const text::ClusterCount& c : needs.characters)
             drawn.push_back(text::DrawingOf(c.cluster));
     } else {
@@ -342,17 +363,34 @@ int RunImportFrom(const std::vector<std::string>& args, const std::string& progr
         return Fail(err, error);
 
     const int blank = imported.blank;
-    out << *output << ": " << imported.characters.size() - static_cast<size_t>(blank)
-        << " characters of " << fontName << " in codes " << CodeLabel(start - 0x80) << " to "
-        << CodeLabel(last - 0x80) << " of " << kFontNames[font] << ", model " << ModelName(p);
-    if (blank > 0)
-        out << " (" << blank << " left blank)";
-    out << "\n" << mapPath << ": the codes and their characters\n";
+    const size_t drawnCount = imported.characters.size() - static_cast<size_t>(blank);
+    const std::string count = Num(static_cast<long long>(drawnCount));
+    const std::string first = CodeLabel(start - 0x80), lastCode = CodeLabel(last - 0x80);
+    out << *output << ": "
+        << (blank > 0
+                // TRANSLATORS: %1 is how many characters, %2 a font file, %3 and %4 codes such as
+                // 80h, %5 Font-A or Font-B, %6 a model's name, %7 how many characters are blank
+                ? Fmt(TrN("%1 characters of %2 in codes %3 to %4 of %5, model %6 (%7 left "
+                          "blank)",
+                          "%1 characters of %2 in codes %3 to %4 of %5, model %6 (%7 left "
+                          "blank)",
+                          drawnCount),
+                      count, fontName, first, lastCode, kFontNames[font], ModelName(p), Num(blank))
+                : Fmt(TrN("%1 characters of %2 in codes %3 to %4 of %5, model %6",
+                          "%1 characters of %2 in codes %3 to %4 of %5, model %6", drawnCount),
+                      count, fontName, first, lastCode, kFontNames[font], ModelName(p)))
+        << "\n"
+        << mapPath << ": " << Tr("the codes and their characters") << "\n";
     if (!leftOut.empty()) {
-        err << "quillet-cli: " << leftOut.size() << " rarest characters of the text left out:";
+        std::string names;
         for (const text::ClusterCount& c : leftOut)
-            err << " " << CharacterName(c.cluster);
-        err << "\n";
+            names += (names.empty() ? "" : " ") + CharacterName(c.cluster);
+        err << "quillet-cli: "
+            // TRANSLATORS: %1 is how many characters, %2 the characters' names
+            << Fmt(TrN("%1 rarest characters of the text left out: %2",
+                       "%1 rarest characters of the text left out: %2", leftOut.size()),
+                   Num(static_cast<long long>(leftOut.size())), names)
+            << "\n";
     }
     return kExitDone;
 }
@@ -404,23 +442,26 @@ int RunExport(const std::vector<std::string>& args, const std::string& programFo
     const auto text = o.Value("--text");
     const auto pdf = o.Value("--pdf");
     if (files.empty())
-        return Fail(err, "export: give --font-a A.cgh, --font-b B.cgh or both");
+        return Fail(err,
+                    "export: " + std::string(Tr("give --font-a A.cgh, --font-b B.cgh or both")));
     if (!png && !bdf && !text && !pdf)
-        return Fail(err, "export: give --png SHEET.png, --bdf OUT.bdf, --text OUT.txt, --pdf "
-                         "PROOF.pdf or more than one");
+        return Fail(err, "export: " + std::string(Tr("give --png SHEET.png, --bdf OUT.bdf, --text "
+                                                     "OUT.txt, --pdf PROOF.pdf or more than one")));
     PaperSize paper = kPaperA4;
     if (const auto name = o.Value("--paper")) {
         if (!pdf)
-            return Fail(err, "export: --paper is for --pdf");
+            return Fail(err, "export: " + std::string(Tr("--paper is for --pdf")));
         if (ToUpperAscii(*name) == "LETTER")
             paper = kPaperLetter;
         else if (ToUpperAscii(*name) != "A4")
-            return Fail(err, "export: --paper takes a4 or letter, not \"" + *name + "\"");
+            // TRANSLATORS: keep a4 and letter: they are what the option takes
+            return Fail(err, "export: " + Fmt(Tr("--paper takes a4 or letter, not \"%1\""), *name));
     }
     if (o.flags.count("--true-size") && !pdf)
-        return Fail(err, "export: --true-size is for --pdf");
+        return Fail(err, "export: " + std::string(Tr("--true-size is for --pdf")));
     if (bdf && files.size() > 1)
-        return Fail(err, "export: a BDF font holds one font: give --font-a or --font-b with --bdf");
+        return Fail(err, "export: " + std::string(Tr("a BDF font holds one font: give --font-a or "
+                                                     "--font-b with --bdf")));
 
     Program p;
     if (!StartProgram(p, host, programFolder, o.Value("--model"), error))
@@ -434,7 +475,9 @@ int RunExport(const std::vector<std::string>& args, const std::string& programFo
         if (!ReadInputFile(path, content, error))
             return Fail(err, error);
         if (StoreGlyphLines(p, content) == 0)
-            return Fail(err, path + " holds no glyph lines (\"HD ...\"): not a hex font file");
+            return Fail(err,
+                        // TRANSLATORS: %1 is a file; keep "HD ...", the beginning of a glyph line
+                        Fmt(Tr("%1 holds no glyph lines (\"HD ...\"): not a hex font file"), path));
         fonts.push_back(font);
         pictures += GlyphPictures(p);
     }
@@ -442,7 +485,7 @@ int RunExport(const std::vector<std::string>& args, const std::string& programFo
     // Everything is made before anything is written.
     std::string pngBytes, bdfBytes, pngSummary, bdfSummary;
     if (png && !MakeExport(p, ExportFormat::Png, fonts, "", {}, pngBytes, pngSummary, error))
-        return Fail(err, "cannot make " + *png + ": " + error);
+        return Fail(err, MakeError(*png, error));
     if (bdf) {
         // The code map beside an imported file makes the BDF font one of Unicode.
         CodeMapBeside codes;
@@ -450,7 +493,7 @@ int RunExport(const std::vector<std::string>& args, const std::string& programFo
             return Fail(err, error);
         if (!MakeExport(p, ExportFormat::Bdf, fonts, FileNameOf(files[0].second), codes, bdfBytes,
                         bdfSummary, error))
-            return Fail(err, "cannot make " + *bdf + ": " + error);
+            return Fail(err, MakeError(*bdf, error));
     }
 
     std::string pdfBytes;
@@ -471,9 +514,10 @@ int RunExport(const std::vector<std::string>& args, const std::string& programFo
         }
         const Proof proof = LayOutProof(p, request);
         pages = static_cast<int>(proof.document.pages.size());
-        if (!WritePdf(proof.document, "Proof sheet of " + FileNameOf(files[0].second), pdfBytes,
-                      error))
-            return Fail(err, "cannot make " + *pdf + ": " + error);
+        // TRANSLATORS: the document's title; %1 is a hex font file
+        if (!WritePdf(proof.document, Fmt(Tr("Proof sheet of %1"), FileNameOf(files[0].second)),
+                      pdfBytes, error))
+            return Fail(err, MakeError(*pdf, error));
     }
 
     if ((png && !WriteOutput(*png, pngBytes, error)) ||
@@ -489,8 +533,13 @@ int RunExport(const std::vector<std::string>& args, const std::string& programFo
     if (bdf)
         out << *bdf << ": " << bdfSummary << "\n";
     if (pdf)
-        out << *pdf << ": a proof sheet of " << pages << (pages == 1 ? " page" : " pages") << ", "
-            << paper.name << "\n";
+        out << *pdf
+            << ": "
+            // TRANSLATORS: %1 is how many pages, %2 the paper such as A4
+            << Fmt(TrN("a proof sheet of %1 page, %2", "a proof sheet of %1 pages, %2",
+                       static_cast<unsigned long>(pages)),
+                   Num(pages), paper.name)
+            << "\n";
     return kExitDone;
 }
 
@@ -508,7 +557,8 @@ bool TakeInputName(std::vector<std::string>& args, std::string& name, std::strin
             continue;
         }
         if (!name.empty()) {
-            error = "give one text to encode, not \"" + name + "\" and \"" + a + "\"";
+            // TRANSLATORS: %1 and %2 are the files given
+            error = Fmt(Tr("give one text to encode, not \"%1\" and \"%2\""), name, a);
             return false;
         }
         name = a;
@@ -532,14 +582,15 @@ int RunEncode(const std::vector<std::string>& given, std::istream* input, std::o
     const auto mapPath = o.Value("--map");
     const auto output = o.Value("-o");
     if (!mapPath)
-        return Fail(err, "encode: --map A.map is missing");
+        return Fail(err, "encode: " + std::string(Tr("--map A.map is missing")));
     if (!output)
-        return Fail(err, "encode: -o OUT is missing");
+        return Fail(err, "encode: " + std::string(Tr("-o OUT is missing")));
     text::EncodeOptions options;
     options.crlf = o.flags.count("--crlf") > 0;
     if (const auto r = o.Value("--replace")) {
         if (r->size() != 1 || (*r)[0] < 0x20 || (*r)[0] > 0x7E)
-            return Fail(err, "encode: --replace takes one ASCII character, not \"" + *r + "\"");
+            return Fail(err, "encode: " +
+                                 Fmt(Tr("--replace takes one ASCII character, not \"%1\""), *r));
         options.replacement = (*r)[0];
     }
     std::string mapText, content, bytes;
@@ -551,18 +602,29 @@ int RunEncode(const std::vector<std::string>& given, std::istream* input, std::o
     if (!ReadTextInput(inputName, input, content, error))
         return Fail(err, error);
     std::vector<text::Replaced> replaced;
-    const std::string name = inputName == "-" ? "standard input" : inputName;
+    const std::string name = inputName == "-" ? std::string(Tr("standard input")) : inputName;
     if (!text::EncodeText(content, codes, options, bytes, replaced, error))
         return Fail(err, name + ": " + error);
     for (const text::Replaced& r : replaced)
-        err << "quillet-cli: " << name << ": " << text::PlaceText(r.line, r.column, r.cluster)
-            << " replaced by \"" << *options.replacement << "\"\n";
+        err << "quillet-cli: "
+            // TRANSLATORS: %1 is a file, %2 where the character is and which, %3 the one printed
+            << Fmt(Tr("%1: %2 replaced by \"%3\""), name,
+                   text::PlaceText(r.line, r.column, r.cluster),
+                   std::string(1, *options.replacement))
+            << "\n";
     if (!WriteOutput(*output, bytes, error))
         return Fail(err, error);
-    out << *output << ": " << bytes.size() << " bytes for the printer";
-    if (!replaced.empty())
-        out << " (" << replaced.size() << " characters replaced)";
-    out << "\n";
+    const auto count = static_cast<unsigned long>(bytes.size());
+    out << *output << ": "
+        << (replaced.empty()
+                // TRANSLATORS: %1 is how many bytes, %2 how many characters were replaced
+                ? Fmt(TrN("%1 bytes for the printer", "%1 bytes for the printer", count),
+                      Num(static_cast<long long>(count)))
+                : Fmt(TrN("%1 bytes for the printer (%2 characters replaced)",
+                          "%1 bytes for the printer (%2 characters replaced)", count),
+                      Num(static_cast<long long>(count)),
+                      Num(static_cast<long long>(replaced.size()))))
+        << "\n";
     return kExitDone;
 }
 

@@ -2,6 +2,7 @@
 #include "cli/Models.h"
 
 #include "base/Program.h"
+#include "base/Tr.h"
 #include "cli/ConsoleHost.h"
 #include "cli/OptionTable.h"
 #include "cli/Options.h"
@@ -27,7 +28,7 @@ int RunModels(const Invocation& invocation, std::ostream& out, std::ostream& err
         invocation.args, CommandBitOf("models"),
         [&](const OptionSpec&, const std::string&, std::string&) { return json = true; }, error);
     if (!read) {
-        err << "quillet-cli: " << error << " (see quillet-cli --help)\n";
+        err << "quillet-cli: " << SeeHelp(error) << "\n";
         return kExitUsage;
     }
     Program p;
@@ -46,16 +47,25 @@ int RunModels(const Invocation& invocation, std::ostream& out, std::ostream& err
         } else {
             std::string name = f.Name;
             name.resize(std::max<size_t>(name.size(), 10), ' ');
-            out << name << "  Font-A " << CellText(f.FontA) << " dots"
-                << (fontB ? ", Font-B " + CellText(f.FontB) + " dots" : ", no Font-B") << "\n";
+            out << name
+                << "  "
+                // TRANSLATORS: %1 and %2 are cells in dots, width x height, such as 12x24
+                << (fontB ? Fmt(Tr("Font-A %1 dots, Font-B %2 dots"), CellText(f.FontA),
+                                CellText(f.FontB))
+                          : Fmt(Tr("Font-A %1 dots, no Font-B"), CellText(f.FontA)))
+                << "\n";
         }
     }
     if (json)
         out << "{" << JsonString("table") << ":" << JsonString(table) << "," << JsonString("models")
             << ":[" << list << "]}\n";
     else
-        err << "quillet-cli: " << p.ModelCount << (p.ModelCount == 1 ? " model" : " models")
-            << " in " << table << "\n";
+        err << "quillet-cli: "
+            // TRANSLATORS: %1 is how many models, %2 the model table's file
+            << Fmt(TrN("%1 model in %2", "%1 models in %2",
+                       static_cast<unsigned long>(p.ModelCount)),
+                   Num(p.ModelCount), table)
+            << "\n";
     return kExitDone;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/OptionTable.h"
 
+#include "base/Tr.h"
 #include "link/Common.h"
 #include "link/SignalMonitor.h"
 
@@ -49,32 +50,34 @@ const std::vector<OptionSpec>& AllOptions() {
     constexpr unsigned kExportToo = kPrinterCommands | kExport;
     static const std::vector<OptionSpec> options = {
         {"--port", "", "DEVICE", kPrinterCommands, true,
-         "the printer's device: a serial line (/dev/ttyUSB0), a USB\n"
-         "printer (/dev/usb/lp0) or a network printer\n"
-         "(tcp:HOST[:PORT], port 9100 when left out); give it\n"
-         "again for each further printer"},
+         // TRANSLATORS: the help lines these up under the option; keep devices and examples
+         TrNoop("the printer's device: a serial line (/dev/ttyUSB0), a USB\n"
+                "printer (/dev/usb/lp0) or a network printer\n"
+                "(tcp:HOST[:PORT], port 9100 when left out); give it\n"
+                "again for each further printer")},
         {"--ports", "", "FILE", kPrinterCommands, true,
-         "the printers' devices, one a line (# begins a comment)"},
+         TrNoop("the printers' devices, one a line (# begins a comment)")},
         {"--jobs", "", "N", kPrinterCommands, true,
-         "how many printers are served at once (default 4)"},
+         TrNoop("how many printers are served at once (default 4)")},
         {"--lpt", "", "1|2|3|DEVICE", kPrinterCommands, true,
-         "parallel port (378h, 278h, 3BCh), or the kernel's device\n"
-         "of one (/dev/parport0: no root needed, only the lp group)"},
+         TrNoop("parallel port (378h, 278h, 3BCh), or the kernel's device\n"
+                "of one (/dev/parport0: no root needed, only the lp group)")},
         {"--baud", "", Alternatives(kComBauds, 100), kPrinterCommands, true, ""},
         {"--parity", "", "none|odd|even", kPrinterCommands, true, ""},
-        {"--flow", "", "dtr|xon", kPrinterCommands, true, "DTR/DSR or Xon/Xoff flow control"},
-        {"--ignore-dtr", "", "", kPrinterCommands, true, "do not watch DTR/DSR"},
+        {"--flow", "", "dtr|xon", kPrinterCommands, true,
+         TrNoop("DTR/DSR or Xon/Xoff flow control")},
+        {"--ignore-dtr", "", "", kPrinterCommands, true, TrNoop("do not watch DTR/DSR")},
         {"--wait-time", "", Alternatives(kWaitTimes, 1), kPrinterCommands, true,
-         "seconds to wait for the printer per byte"},
+         TrNoop("seconds to wait for the printer per byte")},
         {"--model", "", "NAME", kPrinterCommands | kImport | kImportPicture | kExport, true,
-         "a model of Models.Dat (default Standard)"},
-        {"--old-commands", "", "", kPrinterCommands, true, "the old NV command pair"},
+         TrNoop("a model of Models.Dat (default Standard)")},
+        {"--old-commands", "", "", kPrinterCommands, true, TrNoop("the old NV command pair")},
         {"--yes", "", "", kPrinterCommands, true,
-         "answer Yes to the printer's questions (default No: stop);\n"
-         "confirms clear"},
+         TrNoop("answer Yes to the printer's questions (default No: stop);\n"
+                "confirms clear")},
         {"--json", "", "", kPrinterCommands | kModels, true,
-         "one JSON object on standard output: the outcome, port,\n"
-         "model, counts and the codes that differ or were not read"},
+         TrNoop("one JSON object on standard output: the outcome, port,\n"
+                "model, counts and the codes that differ or were not read")},
         // The rest are told in the commands' synopses.
         {"--font-a", "", "A.cgh", kExportToo, false, ""},
         {"--font-b", "", "B.cgh", kExportToo, false, ""},
@@ -133,17 +136,20 @@ bool ReadOptions(const std::vector<std::string>& args, unsigned form, const Take
         }
         const OptionSpec* option = FindOption(name, form);
         if (!option) {
-            error = name.rfind("-", 0) == 0 ? "unknown option \"" + name + "\""
-                                            : "unexpected argument \"" + name + "\"";
+            error = Fmt(name.rfind("-", 0) == 0 ? Tr("unknown option \"%1\"")
+                                                : Tr("unexpected argument \"%1\""),
+                        name);
             return false;
         }
         if (!option->TakesValue() && hasValue) {
-            error = option->name + " takes no value";
+            // TRANSLATORS: %1 is an option such as --verify
+            error = Fmt(Tr("%1 takes no value"), option->name);
             return false;
         }
         if (option->TakesValue() && !hasValue) {
             if (i + 1 >= args.size()) {
-                error = option->name + " needs a value";
+                // TRANSLATORS: %1 is an option such as --port
+                error = Fmt(Tr("%1 needs a value"), option->name);
                 return false;
             }
             value = args[++i];
@@ -154,22 +160,32 @@ bool ReadOptions(const std::vector<std::string>& args, unsigned form, const Take
     return true;
 }
 
+std::string SeeHelp(const std::string& error) {
+    // TRANSLATORS: %1 is what is wrong with the command line
+    return Fmt(Tr("%1 (see quillet-cli --help)"), error);
+}
+
 std::string PrinterOptionsHelp() {
-    std::string text = "Printer options (defaults come from the window program's Quillet.INI):\n";
+    std::string text =
+        std::string(Tr("Printer options (defaults come from the window program's Quillet.INI):")) +
+        "\n";
     for (const OptionSpec& o : AllOptions()) {
         if (!o.listed)
             continue;
+        // An empty text would fetch the catalogue's header.
+        const std::string help = o.help.empty() ? std::string() : Tr(o.help.c_str());
         std::string line = "  " + o.name + (o.TakesValue() ? " " + o.valueName : "");
-        if (!o.help.empty())
+        if (!help.empty())
             line += line.size() < kHelpColumn ? std::string(kHelpColumn - line.size(), ' ')
                                               : std::string(3, ' ');
         size_t from = 0;
-        for (size_t end; (end = o.help.find('\n', from)) != std::string::npos; from = end + 1)
-            line += o.help.substr(from, end - from) + "\n" + std::string(kHelpColumn, ' ');
-        text += line + o.help.substr(from) + "\n";
+        for (size_t end; (end = help.find('\n', from)) != std::string::npos; from = end + 1)
+            line += help.substr(from, end - from) + "\n" + std::string(kHelpColumn, ' ');
+        text += line + help.substr(from) + "\n";
     }
-    return text + "With several printers each is served on its own; one line per printer and a\n"
-                  "summary are printed, and the exit status is the worst (highest) of theirs.\n";
+    return text +
+           Tr("With several printers each is served on its own; one line per printer and a\n"
+              "summary are printed, and the exit status is the worst (highest) of theirs.\n");
 }
 
 } // namespace quillet::cli

@@ -57,4 +57,7 @@ bool ReadOptions(const std::vector<std::string>& args, unsigned form, const Take
 // The "Printer options" block of the help, from the table.
 std::string PrinterOptionsHelp();
 
+// A usage error as the program tells it: "ERROR (see quillet-cli --help)".
+std::string SeeHelp(const std::string& error);
+
 } // namespace quillet::cli

@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 #include "base/Files.h"
 #include "base/Program.h"
+#include "base/Tr.h"
 #include "cli/OptionTable.h"
 #include "fontcore/FontData.h"
 #include "fontcore/Model.h"
@@ -46,9 +47,18 @@ template <size_t N> bool Contains(const std::array<int, N>& values, int value) {
 // "2400, 4800 or 9600"
 template <size_t N> std::string ChoiceText(const std::array<int, N>& values, int scale) {
     std::string text;
-    for (size_t i = 0; i < N; ++i)
-        text += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::to_string(values[i] * scale);
-    return text;
+    for (size_t i = 0; i + 1 < N; ++i)
+        text += (i == 0 ? "" : ", ") + std::to_string(values[i] * scale);
+    const std::string last = std::to_string(values[N - 1] * scale);
+    // TRANSLATORS: the last of several values: %1 is a list such as "2400, 4800", %2 is 9600
+    return N == 1 ? last : Fmt(Tr("%1 or %2"), text, last);
+}
+
+std::string TakesError(const std::string& option, const std::string& values,
+                       const std::string& given) {
+    // TRANSLATORS: %1 is an option such as --baud, %2 the values it takes (such
+    // as "2400, 4800 or 9600"), %3 what was given
+    return Fmt(Tr("%1 takes %2, not \"%3\""), option, values, given);
 }
 
 bool Choose(const std::string& value, const std::map<std::string, int>& choices, int& out) {
@@ -61,11 +71,14 @@ bool Choose(const std::string& value, const std::map<std::string, int>& choices,
 
 bool CheckDevice(const std::string& where, const std::string& device, std::string& error) {
     if (device.empty()) {
-        error = where + " needs a device";
+        // TRANSLATORS: %1 is --port, or a file and line number such as ports.txt:3
+        error = Fmt(Tr("%1 needs a device"), where);
         return false;
     }
     if (HasNetworkPrefix(device) && !ParseNetworkDevice(device)) {
-        error = where + " takes a device or tcp:HOST[:PORT], not \"" + device + "\"";
+        // TRANSLATORS: %1 is --port, or a file and line number such as ports.txt:3;
+        // keep tcp:HOST[:PORT] as it is
+        error = Fmt(Tr("%1 takes a device or tcp:HOST[:PORT], not \"%2\""), where, device);
         return false;
     }
     return true;
@@ -91,7 +104,7 @@ bool ReadPortsFile(const std::string& path, std::vector<std::string>& ports,
         names.push_back(hash == std::string::npos ? "" : TrimBlanks(line.substr(hash + 1)));
     }
     if (ports.size() == before) {
-        error = path + ": names no printer";
+        error = Fmt(Tr("%1: names no printer"), path);
         return false;
     }
     return true;
@@ -99,8 +112,14 @@ bool ReadPortsFile(const std::string& path, std::vector<std::string>& ports,
 
 } // namespace
 
-std::string FileError(const std::string& path, const std::string& what, int error) {
-    return path + ": cannot be " + what + ": " + std::strerror(error);
+std::string ReadError(const std::string& path, int error) {
+    // TRANSLATORS: %1 is a file, %2 the system's reason
+    return Fmt(Tr("%1: cannot be read: %2"), path, std::strerror(error));
+}
+
+std::string WriteError(const std::string& path, int error) {
+    // TRANSLATORS: %1 is a file, %2 the system's reason
+    return Fmt(Tr("%1: cannot be written: %2"), path, std::strerror(error));
 }
 
 std::string UnwritableOutput(const PrinterOptions& o) {
@@ -126,9 +145,18 @@ std::string UnwritableOutput(const PrinterOptions& o) {
         else if (::stat(path.c_str(), &st) == 0 && ::access(path.c_str(), W_OK) != 0)
             why = errno;
         if (why != 0)
-            return FileError(path, "written", why);
+            return WriteError(path, why);
     }
     return {};
+}
+
+std::string CodeRangeError(const std::string& option, const std::string& given) {
+    // TRANSLATORS: %1 is an option such as --start; keep 80 and FF (hexadecimal codes)
+    return Fmt(Tr("%1 takes a code from 80 to FF, not \"%2\""), option, given);
+}
+
+std::string NoFontBError(const std::string& model) {
+    return Fmt(Tr("the model \"%1\" has no Font-B"), model);
 }
 
 bool ReadInputFile(const std::string& path, std::string& content, std::string& error) {
@@ -138,9 +166,9 @@ bool ReadInputFile(const std::string& path, std::string& content, std::string& e
     const int why = errno;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        error = path + ": cannot be read: not a regular file";
+        error = Fmt(Tr("%1: cannot be read: not a regular file"), path);
     else
-        error = FileError(path, "read", why != 0 ? why : EIO);
+        error = ReadError(path, why != 0 ? why : EIO);
     return false;
 }
 
@@ -174,7 +202,7 @@ bool TakePrinterOption(const OptionSpec& option, const std::string& value, Print
         o.fontB = value;
     } else if (name == "--from" || name == "--to") {
         if (!fontio::ParseStartCode(value, number)) {
-            error = name + " takes a code from 80 to FF, not \"" + value + "\"";
+            error = CodeRangeError(name, value);
             return false;
         }
         (name == "--from" ? o.from : o.to) = number;
@@ -188,8 +216,7 @@ bool TakePrinterOption(const OptionSpec& option, const std::string& value, Print
         given.portFiles.push_back(value);
     } else if (name == "--jobs") {
         if (!ParseNumber(value, 10, number) || number < 1 || number > kMaxJobs) {
-            error = "--jobs takes a number from 1 to " + std::to_string(kMaxJobs) + ", not \"" +
-                    value + "\"";
+            error = Fmt(Tr("--jobs takes a number from 1 to %1, not \"%2\""), Num(kMaxJobs), value);
             return false;
         }
         o.jobs = number;
@@ -198,7 +225,7 @@ bool TakePrinterOption(const OptionSpec& option, const std::string& value, Print
             o.lpt = 1;
             o.lptDevice = value;
         } else if (!ParseNumber(value, 10, number) || number < 1 || number > 3) {
-            error = "--lpt takes 1, 2, 3 or a device, not \"" + value + "\"";
+            error = Fmt(Tr("--lpt takes 1, 2, 3 or a device, not \"%1\""), value);
             return false;
         } else {
             o.lpt = number;
@@ -206,25 +233,27 @@ bool TakePrinterOption(const OptionSpec& option, const std::string& value, Print
     } else if (name == "--baud") {
         if (!ParseNumber(value, 10, number) || number % 100 != 0 ||
             !Contains(kComBauds, number / 100)) {
-            error = "--baud takes " + ChoiceText(kComBauds, 100) + ", not \"" + value + "\"";
+            error = TakesError("--baud", ChoiceText(kComBauds, 100), value);
             return false;
         }
         o.baud = number;
     } else if (name == "--parity") {
         if (!Choose(value, {{"NONE", 0}, {"ODD", 1}, {"EVEN", 2}}, number)) {
-            error = "--parity takes none, odd or even, not \"" + value + "\"";
+            // TRANSLATORS: keep none, odd and even: they are what the option takes
+            error = Fmt(Tr("--parity takes none, odd or even, not \"%1\""), value);
             return false;
         }
         o.parity = number;
     } else if (name == "--flow") {
         if (!Choose(value, {{"DTR", 0}, {"DTR/DSR", 0}, {"XON", 1}, {"XON/XOFF", 1}}, number)) {
-            error = "--flow takes dtr or xon, not \"" + value + "\"";
+            // TRANSLATORS: keep dtr and xon: they are what the option takes
+            error = Fmt(Tr("--flow takes dtr or xon, not \"%1\""), value);
             return false;
         }
         o.flow = number;
     } else if (name == "--wait-time") {
         if (!ParseNumber(value, 10, number) || !Contains(kWaitTimes, number)) {
-            error = "--wait-time takes " + ChoiceText(kWaitTimes, 1) + ", not \"" + value + "\"";
+            error = TakesError("--wait-time", ChoiceText(kWaitTimes, 1), value);
             return false;
         }
         o.waitTime = number;
@@ -237,15 +266,15 @@ bool TakePrinterOption(const OptionSpec& option, const std::string& value, Print
 // The rules between options, and the printers of --ports files.
 bool CheckTogether(PrinterOptions& o, const Given& given, std::string& error) {
     if (o.blankOther && o.command != "write") {
-        error = "--blank-other belongs to write";
+        error = Tr("--blank-other belongs to write");
         return false;
     }
     if (o.from > o.to) {
-        error = "--from must not be above --to";
+        error = Tr("--from must not be above --to");
         return false;
     }
     if ((given.from || given.to) && o.command != "read") {
-        error = "--from and --to belong to read";
+        error = Tr("--from and --to belong to read");
         return false;
     }
     for (const std::string& file : given.portFiles)
@@ -254,11 +283,12 @@ bool CheckTogether(PrinterOptions& o, const Given& given, std::string& error) {
     for (size_t i = 0; i < o.ports.size(); ++i)
         for (size_t j = 0; j < i; ++j)
             if (o.ports[i] == o.ports[j]) {
-                error = "the printer " + o.ports[i] + " is given twice";
+                // TRANSLATORS: %1 is a printer's device such as /dev/ttyUSB0
+                error = Fmt(Tr("the printer %1 is given twice"), o.ports[i]);
                 return false;
             }
     if (!o.ports.empty() && o.lpt) {
-        error = "--port and --lpt exclude each other";
+        error = Tr("--port and --lpt exclude each other");
         return false;
     }
     if (o.ports.size() == 1)
@@ -271,7 +301,7 @@ bool CheckTogether(PrinterOptions& o, const Given& given, std::string& error) {
 bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o,
                          std::string& error) {
     if (args.empty()) {
-        error = "no command given";
+        error = Tr("no command given");
         return false;
     }
     o.command = args[0];
@@ -287,14 +317,14 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
 
 bool UseFont(Program& p, Host& host, int font, std::string& error) {
     if (font == 1 && !p.HasFontB) {
-        error = "the model \"" + ModelName(p) + "\" has no Font-B";
+        error = NoFontBError(ModelName(p));
         return false;
     }
     if (p.CurrentFont != font) {
         p.CurrentFont = font;
         ApplyModel(p, host);
         if (p.CancelFlag) {
-            error = "the model \"" + ModelName(p) + "\" cannot be applied";
+            error = Fmt(Tr("the model \"%1\" cannot be applied"), ModelName(p));
             return false;
         }
     }
@@ -344,8 +374,9 @@ bool PrepareProgram(Program& p, Host& host, const std::string& programFolder,
     if (o.model) {
         const int found = ModelIndexNamed(p, *o.model);
         if (found == 0) {
-            error = "model \"" + *o.model + "\" is not in " + ModelTablePath(p) +
-                    " (quillet-cli models lists its models)";
+            // TRANSLATORS: %1 is a model name, %2 the model table's file
+            error = Fmt(Tr("model \"%1\" is not in %2 (quillet-cli models lists its models)"),
+                        *o.model, ModelTablePath(p));
             return false;
         }
         p.CurrentModel = found;
@@ -353,7 +384,7 @@ bool PrepareProgram(Program& p, Host& host, const std::string& programFolder,
     ConfigureLink(p);
     ApplyModel(p, host);
     if (p.CancelFlag) {
-        error = "the model \"" + ModelName(p) + "\" cannot be applied";
+        error = Fmt(Tr("the model \"%1\" cannot be applied"), ModelName(p));
         return false;
     }
     return true;

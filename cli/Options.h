@@ -45,8 +45,16 @@ struct PrinterOptions {
 bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& options,
                          std::string& error);
 
-// "PATH: cannot be WHAT: reason" for the system's error number.
-std::string FileError(const std::string& path, const std::string& what, int error);
+// "PATH: cannot be read: reason" and "PATH: cannot be written: reason" for
+// the system's error number.
+std::string ReadError(const std::string& path, int error);
+std::string WriteError(const std::string& path, int error);
+
+// "OPTION takes a code from 80 to FF, not "GIVEN"".
+std::string CodeRangeError(const std::string& option, const std::string& given);
+
+// "the model "NAME" has no Font-B".
+std::string NoFontBError(const std::string& model);
 
 // The first output file of `read` that cannot be written ("PATH: cannot be
 // written: reason"), checked before the printer is read; empty when all can be.

@@ -6,7 +6,9 @@
 #include "cli/Printers.h"
 
 #include "base/Program.h"
+#include "base/Tr.h"
 #include "cli/ConsoleHost.h"
+#include "cli/OptionTable.h"
 #include "cli/Transfers.h"
 #include "fontcore/ModelTable.h"
 #include "link/SerialService.h"
@@ -51,20 +53,22 @@ void WriteMessagesOf(const std::string& device, const std::string& text, std::os
 int ConfirmClear(const Invocation& invocation, const std::vector<std::string>& devices,
                  std::ostream& err, std::string& message) {
     if (!invocation.inputIsTerminal || !invocation.input) {
-        message = "clear erases the printer's NV user memory: give --yes to confirm "
-                  "(standard input is not a terminal)";
+        message = Tr("clear erases the printer's NV user memory: give --yes to confirm "
+                     "(standard input is not a terminal)");
         return kExitUsage;
     }
     std::string names;
     for (size_t i = 0; i < devices.size(); ++i)
         names += (i ? ", " : "") + devices[i];
-    err << "Erase the NV user memory of " << names << "? [y/N] " << std::flush;
+    // TRANSLATORS: %1 is one printer's device or several, such as /dev/ttyUSB0,
+    // /dev/ttyUSB1; the program adds the answers [y/N], which stay as they are
+    err << Fmt(Tr("Erase the NV user memory of %1?"), names) << " [y/N] " << std::flush;
     std::string answer;
     std::getline(*invocation.input, answer);
     const size_t first = answer.find_first_not_of(" \t");
     if (first != std::string::npos && (answer[first] == 'y' || answer[first] == 'Y'))
         return kExitDone;
-    message = "not cleared";
+    message = Tr("not cleared");
     return kExitStopped;
 }
 
@@ -110,7 +114,7 @@ void NamePrinterAndModel(PrinterResult& r, const std::vector<std::string>& args,
 int UsageError(const Invocation& invocation, bool json, const std::string& error, std::ostream& out,
                std::ostream& err) {
     const auto& args = invocation.args;
-    err << "quillet-cli: " << error << " (see quillet-cli --help)\n";
+    err << "quillet-cli: " << SeeHelp(error) << "\n";
     if (json) {
         PrinterResult r;
         r.command = args.empty() ? "" : args[0];
@@ -192,7 +196,7 @@ void ServeAtOnce(std::vector<std::unique_ptr<PrinterJob>>& jobs,
             if (ConsoleHost::Interrupted()) {
                 result = ResultOf(*jobs[i], names[i]);
                 result.status = kExitStopped;
-                result.message = "not started";
+                result.message = Tr("not started");
             } else {
                 jobs[i]->Transfer();
                 result = ResultOf(*jobs[i], names[i]);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Report.h"
 
+#include "base/Tr.h"
 #include "cli/Cli.h"
 #include "fontcore/FontData.h"
 #include "fontio/Characters.h"
@@ -24,6 +25,31 @@ std::string Field(const char* name, const std::string& json) {
     return JsonString(name) + ":" + json;
 }
 
+// "3 of 256 glyphs differ: Font-A 80h, 81h, 82h".
+std::string DifferText(const PrinterResult& r) {
+    // TRANSLATORS: %1 of %2 glyphs, %3 a list of codes such as "Font-A 80h, 81h"
+    return Fmt(TrN("%1 of %2 glyphs differ: %3", "%1 of %2 glyphs differ: %3",
+                   static_cast<unsigned long>(r.compared)),
+               Num(static_cast<long long>(r.differ.size())), Num(r.compared),
+               CodesText(r.differ, kCodesNamed));
+}
+
+// How many printers ended so, as "%1 done" for the summary.
+const char* OutcomeCount(int status, unsigned long n) {
+    switch (status) {
+    case kExitDone:
+        return TrN("%1 done", "%1 done", n);
+    case kExitDifferences:
+        return TrN("%1 differences", "%1 differences", n);
+    case kExitUsage:
+        return TrN("%1 usage error", "%1 usage error", n);
+    case kExitPrinter:
+        return TrN("%1 failed", "%1 failed", n);
+    default:
+        return TrN("%1 stopped", "%1 stopped", n);
+    }
+}
+
 } // namespace
 
 std::string OutcomeWord(int status) {
@@ -38,6 +64,21 @@ std::string OutcomeWord(int status) {
         return "failed";
     default:
         return "stopped";
+    }
+}
+
+std::string OutcomeText(int status) {
+    switch (status) {
+    case kExitDone:
+        return TrC("outcome", "done");
+    case kExitDifferences:
+        return TrC("outcome", "differences");
+    case kExitUsage:
+        return TrC("outcome", "usage error");
+    case kExitPrinter:
+        return TrC("outcome", "failed");
+    default:
+        return TrC("outcome", "stopped");
     }
 }
 
@@ -135,8 +176,11 @@ std::string CodesText(const std::vector<GlyphCode>& codes, size_t limit) {
     std::string text;
     int font = -1;
     for (size_t i = 0; i < codes.size(); ++i) {
-        if (i == limit)
-            return text + " and " + std::to_string(codes.size() - i) + " more";
+        if (i == limit) {
+            const size_t rest = codes.size() - i;
+            // TRANSLATORS: %1 is a list of codes such as "Font-A 80h, 81h", %2 how many follow
+            return Fmt(TrN("%1 and %2 more", "%1 and %2 more", rest), text, Num(rest));
+        }
         const auto& [f, slot] = codes[i];
         if (f != font) {
             text += (font < 0 ? "" : "; ") + std::string(kFontNames[f & 1]) + " ";
@@ -158,39 +202,57 @@ void CompleteResult(PrinterResult& r) {
         return;
     std::string text;
     if (!r.differ.empty())
-        text = std::to_string(r.differ.size()) + " of " + std::to_string(r.compared) +
-               " glyphs differ: " + CodesText(r.differ, kCodesNamed);
-    if (!r.unread.empty())
-        text += (text.empty() ? "" : "; ") + std::to_string(r.unread.size()) + " of " +
-                std::to_string(r.compared) +
-                " glyphs were not read back: " + CodesText(r.unread, kCodesNamed);
-    r.message = r.port + ": " + (text.empty() ? "the glyphs differ" : text);
+        text = DifferText(r);
+    if (!r.unread.empty()) {
+        const auto compared = static_cast<unsigned long>(r.compared);
+        text += (text.empty() ? "" : "; ") +
+                // TRANSLATORS: %1 of %2 glyphs, %3 a list of codes such as "Font-A 80h, 81h"
+                Fmt(TrN("%1 of %2 glyphs were not read back: %3",
+                        "%1 of %2 glyphs were not read back: %3", compared),
+                    Num(static_cast<long long>(r.unread.size())), Num(r.compared),
+                    CodesText(r.unread, kCodesNamed));
+    }
+    r.message = r.port + ": " + (text.empty() ? std::string(Tr("the glyphs differ")) : text);
 }
 
 std::string LineOf(const PrinterResult& r) {
-    const std::string who = r.name.empty() ? r.port : r.name + " (" + r.port + ")";
-    std::string text = who + ": " + OutcomeWord(r.status);
+    // TRANSLATORS: %1 is a printer's name, %2 its device such as /dev/ttyUSB0
+    const std::string who = r.name.empty() ? r.port : Fmt(Tr("%1 (%2)"), r.name, r.port);
+    std::string text = who + ": " + OutcomeText(r.status);
     std::string what;
     if (r.status == kExitDone || r.status == kExitDifferences) {
+        const auto written = static_cast<unsigned long>(r.written);
+        const std::string kept = r.kept >= 0 ? kFontNames[r.kept & 1] : "";
         if (r.command == "clear")
-            what = "NV user memory cleared";
-        if (r.written > 0)
-            what = "written " + std::to_string(r.written) + " glyphs";
-        if (r.kept >= 0)
-            what += std::string(" (") + kFontNames[r.kept & 1] + " kept)";
+            what = Tr("NV user memory cleared");
+        if (r.written > 0 && r.kept >= 0)
+            // TRANSLATORS: %2 is the font read back and written again, Font-A or Font-B
+            what = Fmt(TrN("written %1 glyphs (%2 kept)", "written %1 glyphs (%2 kept)", written),
+                       Num(r.written), kept);
+        else if (r.written > 0)
+            what = Fmt(TrN("written %1 glyphs", "written %1 glyphs", written), Num(r.written));
+        else if (r.kept >= 0)
+            // TRANSLATORS: %1 is the font read back and written again, Font-A or Font-B
+            what += " " + Fmt(Tr("(%1 kept)"), kept);
         if (r.command == "read")
-            what = "read " + std::to_string(r.read) + " glyphs";
+            what = Fmt(TrN("read %1 glyphs", "read %1 glyphs", static_cast<unsigned long>(r.read)),
+                       Num(r.read));
+        const auto compared = static_cast<unsigned long>(r.compared);
         if (r.compared > 0)
             what += (what.empty() ? "" : ", ") +
                     (r.differ.empty() && r.unread.empty()
-                         ? "verified " + std::to_string(r.compared) + " glyphs"
+                         ? Fmt(TrN("verified %1 glyphs", "verified %1 glyphs", compared),
+                               Num(r.compared))
                      : r.differ.empty()
-                         ? std::to_string(r.unread.size()) + " of " + std::to_string(r.compared) +
-                               " glyphs not read back: " + CodesText(r.unread, kCodesNamed)
-                         : std::to_string(r.differ.size()) + " of " + std::to_string(r.compared) +
-                               " glyphs differ: " + CodesText(r.differ, kCodesNamed));
+                         // TRANSLATORS: %1 of %2 glyphs, %3 a list of codes such as "Font-A 80h"
+                         ? Fmt(TrN("%1 of %2 glyphs not read back: %3",
+                                   "%1 of %2 glyphs not read back: %3", compared),
+                               Num(static_cast<long long>(r.unread.size())), Num(r.compared),
+                               CodesText(r.unread, kCodesNamed))
+                         : DifferText(r));
         if (!r.model.empty())
-            what += (what.empty() ? "" : ", ") + std::string("model ") + r.model;
+            // TRANSLATORS: %1 is a printer model's name
+            what += (what.empty() ? "" : ", ") + Fmt(Tr("model %1"), r.model);
     } else {
         // The line begins with the device already.
         const std::string prefix = r.port + ": ";
@@ -200,17 +262,16 @@ std::string LineOf(const PrinterResult& r) {
 }
 
 std::string SummaryOf(const std::vector<PrinterResult>& results) {
-    std::string text = std::to_string(results.size()) + " printers:";
-    bool first = true;
+    std::string counts;
     for (int s : {kExitDone, kExitDifferences, kExitUsage, kExitPrinter, kExitStopped}) {
-        const auto n = std::count_if(results.begin(), results.end(),
-                                     [s](const PrinterResult& r) { return r.status == s; });
-        if (n == 0)
-            continue;
-        text += (first ? " " : ", ") + std::to_string(n) + " " + OutcomeWord(s);
-        first = false;
+        const auto n = static_cast<unsigned long>(std::count_if(
+            results.begin(), results.end(), [s](const PrinterResult& r) { return r.status == s; }));
+        if (n != 0)
+            counts += (counts.empty() ? "" : ", ") + Fmt(OutcomeCount(s, n), Num(n));
     }
-    return text;
+    // TRANSLATORS: %1 is how many printers, %2 how each ended such as "2 done, 1 failed"
+    return Fmt(TrN("%1 printers: %2", "%1 printers: %2", results.size()), Num(results.size()),
+               counts);
 }
 
 int WorstStatus(const std::vector<PrinterResult>& results) {

@@ -37,6 +37,8 @@ void CompleteResult(PrinterResult& result);
 
 // "done", "differences", "usage error", "failed", "stopped".
 std::string OutcomeWord(int status);
+// The same in the user's language, for people to read.
+std::string OutcomeText(int status);
 
 // A JSON string literal: quotes, backslashes and control characters escaped,
 // bytes that are not UTF-8 given as U+FFFD.

@@ -4,8 +4,10 @@
 #include "base/Files.h"
 #include "base/Program.h"
 #include "base/Status.h"
+#include "base/Tr.h"
 #include "cli/ConsoleHost.h"
 #include "cli/DeviceAccess.h"
+#include "cli/OptionTable.h"
 #include "cli/Options.h"
 #include "fontcore/FontData.h"
 #include "fontcore/GlyphImage.h"
@@ -43,7 +45,7 @@ Failure FailureOf(const LinkFault& fault) {
     using Kind = LinkFault::Kind;
     switch (fault.kind) {
     case Kind::Stopped:
-        return {kExitStopped, "stopped"};
+        return {kExitStopped, Tr("stopped")};
     case Kind::Signal: {
         // A serial line names a byte not taken within the wait time "Offline"
         // (the byte's own wait) and "(Send)" (the queue still full).
@@ -53,16 +55,24 @@ Failure FailureOf(const LinkFault& fault) {
                         [](const std::string& s) { return s == "Offline" || s == "(Send)"; });
         if (timedOut && !fault.signalNames.empty())
             return {kExitPrinter,
-                    fault.device + ": the printer did not take the data in time (not continued)"};
+                    // TRANSLATORS: %1 is the printer's device such as /dev/ttyUSB0
+                    Fmt(Tr("%1: the printer did not take the data in time (not continued)"),
+                        fault.device)};
         std::string named;
         for (const std::string& signal : fault.signalNames)
             named += signal + " ";
         return {kExitPrinter,
-                fault.device + ": " + named + " " + fault.trouble + " (not continued)"};
+                // TRANSLATORS: %1 is the printer's device, %2 the signals of the line
+                // (such as Offline), %3 the trouble the line reports
+                Fmt(Tr("%1: %2 %3 (not continued)"), fault.device, named, fault.trouble)};
     }
     case Kind::Silent:
-        return {kExitPrinter, fault.device + ": no answer to " + std::to_string(kSilentCodes) +
-                                  " read commands in a row; is the printer on line?"};
+        return {kExitPrinter,
+                // TRANSLATORS: %1 is the printer's device, %2 how many read commands
+                Fmt(TrN("%1: no answer to %2 read commands in a row; is the printer on line?",
+                        "%1: no answer to %2 read commands in a row; is the printer on line?",
+                        static_cast<unsigned long>(kSilentCodes)),
+                    fault.device, Num(kSilentCodes))};
     case Kind::Unusable: {
         // The system's reason names the device most of the time; it is named once.
         std::string text = fault.reason.find(fault.device) != std::string::npos
@@ -74,7 +84,8 @@ Failure FailureOf(const LinkFault& fault) {
     case Kind::None:
         break;
     }
-    return {kExitPrinter, fault.device + ": the printer did not take the data in time"};
+    // TRANSLATORS: %1 is the printer's device such as /dev/ttyUSB0
+    return {kExitPrinter, Fmt(Tr("%1: the printer did not take the data in time"), fault.device)};
 }
 
 // Makes `font` the current font; a model that fails is a usage error.
@@ -102,21 +113,36 @@ void LoadFont(Program& p, Host& host, int font, const std::string& path) {
         if (!glyph)
             continue;
         const std::string& hex = *glyph;
-        const std::string where = path + ":" + std::to_string(lineNumber) + ": glyph " +
-                                  (glyphs < kGlyphCount ? CodeText(glyphs) : std::string("line"));
+        const std::string at = Num(lineNumber);
         if (glyphs >= kGlyphCount)
-            throw Failure{kExitUsage, where + " is one more than the 128 codes 80h..FFh"};
+            throw Failure{
+                kExitUsage,
+                // TRANSLATORS: %1 is a hex font file, %2 a line number in it
+                Fmt(Tr("%1:%2: glyph line is one more than the 128 codes 80h..FFh"), path, at)};
+        const std::string code = CodeText(glyphs);
         if (hex.find_first_not_of("0123456789ABCDEF") != std::string::npos)
-            throw Failure{kExitUsage, where + " holds a character that is not a hex digit"};
+            throw Failure{
+                kExitUsage,
+                // TRANSLATORS: %1 is a hex font file, %2 a line number in it, %3 a code such as 81h
+                Fmt(Tr("%1:%2: glyph %3 holds a character that is not a hex digit"), path, at,
+                    code)};
         if (hex.size() != digits)
-            throw Failure{kExitUsage, where + " has " + std::to_string(hex.size()) +
-                                          " hex digits; the model's " + kFontNames[font] +
-                                          " takes " + std::to_string(digits)};
+            throw Failure{
+                kExitUsage,
+                // TRANSLATORS: %1 is a hex font file, %2 a line number in it, %3 a code such
+                // as 81h, %4 the digits the line has, %5 Font-A or Font-B, %6 the digits it takes
+                Fmt(TrN("%1:%2: glyph %3 has %4 hex digits; the model's %5 takes %6",
+                        "%1:%2: glyph %3 has %4 hex digits; the model's %5 takes %6", hex.size()),
+                    path, at, code, Num(static_cast<long long>(hex.size())), kFontNames[font],
+                    Num(static_cast<long long>(digits)))};
         ++glyphs;
     }
     if (glyphs != kGlyphCount)
-        throw Failure{kExitUsage,
-                      path + ": holds " + std::to_string(glyphs) + " glyph lines, not 128"};
+        // TRANSLATORS: %1 is a hex font file, %2 how many glyph lines it holds
+        throw Failure{kExitUsage, Fmt(TrN("%1: holds %2 glyph lines, not 128",
+                                          "%1: holds %2 glyph lines, not 128",
+                                          static_cast<unsigned long>(glyphs)),
+                                      path, Num(glyphs))};
     StoreGlyphLines(p, content);
 }
 
@@ -152,7 +178,7 @@ public:
             if (options_.command == "write" || options_.command == "verify")
                 LoadFonts();
             if (options_.command == "read" && !options_.fontB.empty() && !p_.HasFontB)
-                throw Failure{kExitUsage, "the model \"" + ModelName(p_) + "\" has no Font-B"};
+                throw Failure{kExitUsage, NoFontBError(ModelName(p_))};
         } catch (const Failure& failure) {
             return Fail(failure.status, failure.message);
         }
@@ -180,7 +206,7 @@ public:
 
 private:
     int Usage(const std::string& error) {
-        err_ << "quillet-cli: " << error << " (see quillet-cli --help)\n";
+        err_ << "quillet-cli: " << SeeHelp(error) << "\n";
         result_.message = error;
         return result_.status = kExitUsage;
     }
@@ -215,15 +241,16 @@ private:
             transfer_->RunClear();
             CheckFlags();
             EndLink();
-            out_ << "NV user memory cleared (" << LinkName() << ")\n";
+            // TRANSLATORS: %1 is the printer's device such as /dev/ttyUSB0
+            out_ << Fmt(Tr("NV user memory cleared (%1)"), LinkName()) << "\n";
             return kExitDone;
         }
-        throw Failure{kExitUsage, "unknown command \"" + command + "\""};
+        throw Failure{kExitUsage, Fmt(Tr("unknown command \"%1\""), command)};
     }
 
     void LoadFonts() {
         if (!options_.fontB.empty() && !p_.HasFontB)
-            throw Failure{kExitUsage, "the model \"" + ModelName(p_) + "\" has no Font-B"};
+            throw Failure{kExitUsage, NoFontBError(ModelName(p_))};
         if (!options_.fontA.empty())
             LoadFont(p_, *host_, 0, options_.fontA);
         if (!options_.fontB.empty())
@@ -249,17 +276,21 @@ private:
             if (!refused.empty()) {
                 result_.unread.emplace_back(font, refused.front());
                 EndLink();
-                throw Failure{kExitPrinter, LinkName() + ": " + kFontNames[font] + " " +
-                                                CodeText(refused.front()) +
-                                                " was not read back; nothing written, so that " +
-                                                kFontNames[font] +
-                                                " is not lost (--blank-other writes it blank)"};
+                throw Failure{kExitPrinter,
+                              // TRANSLATORS: %1 is the printer's device, %2 Font-A or Font-B, %3 a
+                              // code such as 81h
+                              Fmt(Tr("%1: %2 %3 was not read back; nothing written, so that %2 "
+                                     "is not lost (--blank-other writes it blank)"),
+                                  LinkName(), kFontNames[font], CodeText(refused.front()))};
             }
             transfer_->TakeAnswers(found.answers, {font}, ReadPurpose::Keep, silent_);
             result_.kept = font;
             result_.read += found.readBack;
-            err_ << "quillet-cli: " << kFontNames[font] << " read back from " << LinkName()
-                 << "; it is written again unchanged\n";
+            err_ << "quillet-cli: "
+                 // TRANSLATORS: %1 is Font-A or Font-B, %2 the printer's device
+                 << Fmt(Tr("%1 read back from %2; it is written again unchanged"), kFontNames[font],
+                        LinkName())
+                 << "\n";
         }
     }
 
@@ -281,7 +312,10 @@ private:
         ProgressReport& report;
         std::string what;
         RunProgress(ProgressReport& r, std::string w) : report(r), what(std::move(w)) {}
-        void FontBegins(int font) override { what = std::string("Reading ") + kFontNames[font]; }
+        void FontBegins(int font) override {
+            // TRANSLATORS: %1 is Font-A or Font-B
+            what = Fmt(TrC("progress", "Reading %1"), kFontNames[font]);
+        }
         void GlyphBegins(int, int, int done, int total) override { report.Show(what, done, total); }
         void GlyphJudged(int font, int slot, ReadBack result) override {
             if (judged)
@@ -294,24 +328,28 @@ private:
     // out as never-drawn cells.
     void Write(bool keepLinkOpen) {
         const int total = kGlyphCount * static_cast<int>(ModelFonts(p_).size());
-        RunProgress progress(progress_, "Writing");
+        const std::string writing = TrC("progress", "Writing");
+        RunProgress progress(progress_, writing);
         transfer_->RunWrite(
             [this](int slot, int font) { return GlyphTransferImage(p_, slot, font); }, progress);
         CheckFlags();
-        progress_.Show("Writing", total, total);
+        progress_.Show(writing, total, total);
         progress_.Finish();
         if (!keepLinkOpen)
             EndLink();
         result_.written = total;
-        out_ << "written: " << total << " glyphs of model " << ModelName(p_) << " (" << LinkName()
-             << ")\n";
+        // TRANSLATORS: %1 is how many glyphs, %2 a model's name, %3 the printer's device
+        out_ << Fmt(TrN("written: %1 glyphs of model %2 (%3)",
+                        "written: %1 glyphs of model %2 (%3)", static_cast<unsigned long>(total)),
+                    Num(total), ModelName(p_), LinkName())
+             << "\n";
     }
 
     // Reads `range` at the quick pace for `purpose`; a link that cannot go
     // on ends the command.
     ReadResult ReadGlyphs(const GlyphRange& range, ReadPurpose purpose, bool untilNotRead = false,
                           std::function<void(int, int, ReadBack)> judged = {}) {
-        RunProgress progress(progress_, "Reading");
+        RunProgress progress(progress_, TrC("progress", "Reading"));
         progress.judged = std::move(judged);
         ReadResult found =
             transfer_->RunRead(range, AnswerPace::Quick, purpose, progress, untilNotRead);
@@ -331,8 +369,11 @@ private:
 
     void ReportRefused(int font, const std::vector<int>& refused) {
         for (int slot : refused)
-            err_ << "quillet-cli: " << kFontNames[font] << " " << CodeText(slot)
-                 << ": the printer's answer was not a glyph\n";
+            err_ << "quillet-cli: "
+                 // TRANSLATORS: %1 is Font-A or Font-B, %2 a code such as 81h
+                 << Fmt(Tr("%1 %2: the printer's answer was not a glyph"), kFontNames[font],
+                        CodeText(slot))
+                 << "\n";
     }
 
     int Read() {
@@ -350,7 +391,9 @@ private:
         }
         result_.read = found.readBack;
         if (!complete)
-            throw Failure{kExitPrinter, LinkName() + ": not every glyph was read; nothing saved"};
+            throw Failure{kExitPrinter,
+                          // TRANSLATORS: %1 is the printer's device such as /dev/ttyUSB0
+                          Fmt(Tr("%1: not every glyph was read; nothing saved"), LinkName())};
         const LocalDateTime now = host_->LocalTime();
         for (int font : fonts) {
             SwitchFont(p_, *host_, font);
@@ -362,13 +405,19 @@ private:
             const std::string& path = font == 0 ? options_.fontA : options_.fontB;
             errno = 0;
             if (!WriteFileAtomically(path, FontFileText(p_, header)))
-                throw Failure{kExitUsage, FileError(path, "written", errno != 0 ? errno : EIO)};
+                throw Failure{kExitUsage, WriteError(path, errno != 0 ? errno : EIO)};
             result_.files.push_back(path);
-            out_ << "read: " << kFontNames[font] << " into " << path << "\n";
+            // TRANSLATORS: %1 is Font-A or Font-B, %2 a hex font file
+            out_ << Fmt(Tr("read: %1 into %2"), kFontNames[font], path) << "\n";
             if (options_.from != 0x80 || options_.to != 0xFF)
-                err_ << "quillet-cli: " << path << " holds codes " << CodeText(options_.from - 0x80)
-                     << " to " << CodeText(options_.to - 0x80) << " as read; the other codes of "
-                     << kFontNames[font] << " are blank in it\n";
+                err_ << "quillet-cli: "
+                     // TRANSLATORS: %1 is a hex font file, %2 and %3 codes such as 90h, %4 Font-A
+                     // or Font-B
+                     << Fmt(Tr("%1 holds codes %2 to %3 as read; the other codes of %4 are blank "
+                               "in it"),
+                            path, CodeText(options_.from - 0x80), CodeText(options_.to - 0x80),
+                            kFontNames[font])
+                     << "\n";
         }
         return kExitDone;
     }
@@ -386,17 +435,26 @@ private:
                            ++differences;
                            const bool unread = result == ReadBack::NotRead;
                            (unread ? result_.unread : result_.differ).emplace_back(font, slot);
-                           out_ << kFontNames[font] << " " << CodeText(slot)
-                                << (unread ? " was not read back\n" : " differs\n");
+                           // TRANSLATORS: %1 is Font-A or Font-B, %2 a code such as 81h
+                           out_ << Fmt(unread ? Tr("%1 %2 was not read back") : Tr("%1 %2 differs"),
+                                       kFontNames[font], CodeText(slot))
+                                << "\n";
                        });
         EndLink();
         result_.compared = found.compared;
         result_.read += found.readBack;
         if (differences > 0) {
-            out_ << differences << " of " << found.compared << " glyphs differ\n";
+            // TRANSLATORS: %1 of %2 glyphs
+            out_ << Fmt(TrN("%1 of %2 glyphs differ", "%1 of %2 glyphs differ",
+                            static_cast<unsigned long>(found.compared)),
+                        Num(differences), Num(found.compared))
+                 << "\n";
             return kExitDifferences;
         }
-        out_ << "verified: " << found.compared << " glyphs\n";
+        out_ << Fmt(TrN("verified: %1 glyphs", "verified: %1 glyphs",
+                        static_cast<unsigned long>(found.compared)),
+                    Num(found.compared))
+             << "\n";
         return kExitDone;
     }
 
@@ -434,15 +492,15 @@ const PrinterResult& PrinterJob::Result() const {
 std::string MissingForCommand(const PrinterOptions& o) {
     const bool fonts = !o.fontA.empty() || !o.fontB.empty();
     if (o.command == "write" && !fonts)
-        return "write needs --font-a A.cgh or --font-b B.cgh";
+        return Tr("write needs --font-a A.cgh or --font-b B.cgh");
     if (o.command == "verify" && !fonts)
-        return "verify needs --font-a or --font-b";
+        return Tr("verify needs --font-a or --font-b");
     if (o.command == "read" && !fonts)
-        return "read needs --font-a OUT.cgh or --font-b OUT.cgh";
+        return Tr("read needs --font-a OUT.cgh or --font-b OUT.cgh");
     if (o.command == "clear" && (fonts || o.verify))
-        return "clear takes no fonts";
+        return Tr("clear takes no fonts");
     if (o.verify && o.command != "write")
-        return "--verify belongs to write";
+        return Tr("--verify belongs to write");
     return {};
 }
 

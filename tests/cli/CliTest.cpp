@@ -83,6 +83,33 @@ TEST(CliTest, EveryCommandAnswersHelpWhereverItStands) {
         << "import has no printer options";
 }
 
+// A command of several forms: each form a usage line of its own, each
+// description indented under it, line by line.
+TEST(CliTest, EachFormOfACommandHasItsLineAndItsIndentedDescription) {
+    const std::string help = RunWith({"export", "--help"}).out;
+    EXPECT_EQ(help.rfind("Usage: quillet-cli export [--font-a A.cgh] [--font-b B.cgh] [--png "
+                         "SHEET.png] [--bdf OUT.bdf]\n"
+                         "         [--text OUT.txt] [--model NAME]\n"
+                         "               a PNG sheet of the glyphs in the main window's order, or "
+                         "a BDF\n"
+                         "               font of one font",
+                         0),
+              0u)
+        << help;
+    EXPECT_NE(
+        help.find("output)\n"
+                  "       export [--font-a A.cgh] [--font-b B.cgh] --pdf PROOF.pdf\n"
+                  "         [--paper a4|letter] [--true-size] [--model NAME]\n"
+                  "               a proof sheet as File > Print font prints it: each code with "
+                  "its\n"),
+        std::string::npos)
+        << help;
+    EXPECT_NE(help.find("receipt printer prints it\n\nExit status: 0 done, 2 usage or file "
+                        "error.\n"),
+              std::string::npos)
+        << help;
+}
+
 TEST(CliTest, AnUnknownOptionIsUnknownEvenWhereAValueCouldFollow) {
     struct Case {
         std::vector<std::string> args;
@@ -118,6 +145,11 @@ TEST(CliTest, ModelsListsTheModelTableInUse) {
                         "Wide        Font-A 12x24 dots, Font-B 10x20 dots\n"
                         "Till A      Font-A 12x24 dots, no Font-B\n");
     EXPECT_EQ(list.err, "quillet-cli: 3 models in " + folder.File("Models.Dat") + "\n");
+
+    test::TempDir one;
+    one.Write("Models.Dat", "QL    Model data for Quillet   12-15-2026   09:05:07\r\n");
+    EXPECT_EQ(RunWith({"models"}, one.path()).err,
+              "quillet-cli: 1 model in " + one.File("Models.Dat") + "\n");
 
     CliRun json = RunWith({"models", "--json"}, folder.path());
     EXPECT_EQ(json.status, kExitDone);
