@@ -3,6 +3,7 @@
 
 #include "base/Program.h"
 #include "base/Status.h"
+#include "base/Tr.h"
 #include "fontcore/HexFontFile.h"
 #include "fontcore/Model.h"
 
@@ -79,7 +80,7 @@ void ClearCareer(Program& p, Host& host) {
     }
     p.Main.Menu("MnuCareerSepa").visible = false;
     p.CareerCount = 0;
-    ShowStatus(p, host, "Career clear!!");
+    ShowStatus(p, host, Tr("Career clear!!"));
 }
 
 void ShowCareerList(Program& p) {

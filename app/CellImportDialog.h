@@ -5,6 +5,7 @@
 // set at every change, and OK that is offered only for a preview with cells.
 #include "base/Canvas.h"
 #include "base/Host.h"
+#include "base/Tr.h"
 
 #include <memory>
 #include <string>
@@ -40,14 +41,15 @@ public:
 
     // Window state, rendered by the window half.
     std::string CmdBrowseCaption = "...";
-    std::string LblStart = "First c&ode"; // F is the text file's in Import from font
+    std::string LblStart =
+        TrC("import window", "First c&ode"); // F is the text file's in Import from font
     std::string TxtStart = "80";
     std::string LblTarget; // "Font-A  (12x24)  Standard"
     Canvas PicPreview{kPreviewWidth, kPreviewHeight};
     std::string LblResult; // what OK would do, or why it cannot
     bool CmdOKEnabled = false;
-    std::string CmdOKCaption = "OK";
-    std::string CmdCancelCaption = "Cancel";
+    std::string CmdOKCaption = TrC("import window button", "OK");
+    std::string CmdCancelCaption = TrC("import window button", "Cancel");
 
     // Result: true until OK is clicked.
     bool Cancelled = true;

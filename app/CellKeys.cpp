@@ -3,6 +3,7 @@
 
 #include "base/MainView.h"
 #include "base/Program.h"
+#include "base/Tr.h"
 #include "fontcore/FontData.h"
 
 namespace quillet {
@@ -76,15 +77,21 @@ int CellForKey(int selected, NavKey key) {
 std::string CellName(const Program& p, int slot, const std::string& character) {
     if (slot < 0 || slot >= kCellCount)
         return "";
-    std::string name = slot == kDummySlot ? "Dummy" : CodeLabel(slot);
-    if (!character.empty())
-        name += ", " + character;
+    std::string name = slot == kDummySlot ? TrC("cell", "Dummy") : CodeLabel(slot);
+    if (!character.empty()) {
+        // TRANSLATORS: what a screen reader says of a cell: %1 is its code such as 81h,
+        // %2 the character it stands for.
+        name = Fmt(Tr("%1, %2"), name, character);
+    }
     if (!HasDots(p, slot))
-        name += ", empty";
+        // TRANSLATORS: %1 is what a screen reader says of a cell so far, such as "81h, €".
+        name = Fmt(Tr("%1, empty"), name);
     if (p.EditMark(slot, p.CurrentFont) == '1')
-        name += ", edited";
+        // TRANSLATORS: %1 is what a screen reader says of a cell so far, such as "81h, €".
+        name = Fmt(Tr("%1, edited"), name);
     if (p.VerifyMark[static_cast<size_t>(slot)][static_cast<size_t>(p.CurrentFont & 1)])
-        name += ", differs from the printer";
+        // TRANSLATORS: %1 is what a screen reader says of a cell so far, such as "81h, €".
+        name = Fmt(Tr("%1, differs from the printer"), name);
     return name;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
 
+#include "base/Tr.h"
 #include "base/VersionInfo.h"
 
 #include <cstdio>
@@ -24,17 +25,28 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string HelpText() {
-    return "Usage: quillet [-A] [FILE.cgh]\n"
-           "Designs the download characters of a receipt printer with NV user memory and\n"
-           "writes them into the printer, reads them back and clears its memory.\n"
-           "\n"
-           "  FILE.cgh   open this hex font file after start-up, as File > Open does\n"
-           "  -A         show the administrator items (Model Registration, Career clear);\n"
-           "             only when it is the one argument\n"
-           "  --help     show this text and end\n"
-           "  --version  show the version and end\n"
-           "\n"
-           "quillet-cli writes, reads, verifies, clears, imports and exports from a script.\n";
+    std::string text;
+    // TRANSLATORS: keep the program's name, -A and FILE.cgh as they are.
+    text += Tr("Usage: quillet [-A] [FILE.cgh]");
+    text += "\n";
+    text += Tr("Designs the download characters of a receipt printer with NV user memory and\n"
+               "writes them into the printer, reads them back and clears its memory.");
+    text += "\n\n  FILE.cgh   ";
+    // TRANSLATORS: what FILE.cgh in the usage line does.
+    text += Tr("open this hex font file after start-up, as File > Open does");
+    text += "\n  -A         ";
+    // TRANSLATORS: what -A does; keep the second line's indent of 13 blanks.
+    text += Tr("show the administrator items (Model Registration, Career clear);\n"
+               "             only when it is the one argument");
+    text += "\n  --help     ";
+    text += Tr("show this text and end");
+    text += "\n  --version  ";
+    text += Tr("show the version and end");
+    text += "\n\n";
+    // TRANSLATORS: keep quillet-cli as it is: the name of the other program.
+    text += Tr("quillet-cli writes, reads, verifies, clears, imports and exports from a script.");
+    text += "\n";
+    return text;
 }
 
 std::string VersionText() {

@@ -4,6 +4,7 @@
 // first code; the preview shows the glyphs in their cells before OK puts them
 // into the current font.
 #include "app/CellImportDialog.h"
+#include "base/Tr.h"
 #include "fontio/FontImport.h"
 
 #include <string>
@@ -30,20 +31,21 @@ public:
     void TxtSize_Change(Host& host);
 
     // Window state, rendered by the window half.
-    std::string Caption = "Import from font";
-    std::string LblFontFile = "Font file";
+    std::string Caption = TrC("window caption", "Import from font");
+    std::string LblFontFile = TrC("import window", "Font file");
     std::string TxtFontFile;
-    std::string LblCharacters = "Characters";
+    std::string LblCharacters = TrC("import window", "Characters");
     // 0: the characters as text, 1: as a list of code points, 2: the
     // characters of a text file (the box holds its path), as quillet-cli's --text.
     int OptCharacters = 0;
-    std::string OptCharactersCaption[3] = {"&Text", "&Code points (U+20AC, U+0041-U+005A)",
-                                           "Characters of a text &file ..."};
+    std::string OptCharactersCaption[3] = {
+        TrC("import window", "&Text"), TrC("import window", "&Code points (U+20AC, U+0041-U+005A)"),
+        TrC("import window", "Characters of a text &file ...")};
     std::string TxtCharacters;
     // The import's options, as quillet-cli's --keep-positions and --size.
     bool ChkKeepPositions = false;
-    std::string ChkKeepPositionsCaption = "&Keep the font's positions";
-    std::string LblSize = "Pixel size";
+    std::string ChkKeepPositionsCaption = TrC("import window", "&Keep the font's positions");
+    std::string LblSize = TrC("import window", "Pixel size");
     std::string TxtSize; // empty: fitted to the standard height
 
     // What was imported (valid after OK).

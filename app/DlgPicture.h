@@ -4,6 +4,7 @@
 // cells (a logo, a pictogram), or a PNG sheet that export wrote read back;
 // the preview shows the cells at the model's size before OK changes anything.
 #include "app/CellImportDialog.h"
+#include "base/Tr.h"
 
 #include <string>
 #include <vector>
@@ -32,18 +33,20 @@ public:
     void ChkInvert_Click(Host& host);
 
     // Window state, rendered by the window half.
-    std::string Caption = "Import from picture";
+    std::string Caption = TrC("window caption", "Import from picture");
     int OptKind = 0;
-    std::string OptKindCaption[2] = {"&Picture into cells", "&Sheet written by export"};
-    std::string LblPicture = "Pict&ure";
+    std::string OptKindCaption[2] = {TrC("import window", "&Picture into cells"),
+                                     TrC("import window", "&Sheet written by export")};
+    std::string LblPicture = TrC("import window", "Pict&ure");
     std::string TxtPicture;
-    std::string LblCells = "&Cells";
+    std::string LblCells = TrC("import window", "&Cells");
     std::string TxtCells = "1x1"; // across x down
     int OptBlack = 0;
-    std::string OptBlackCaption[2] = {"&Threshold %", "&Dithering"};
+    std::string OptBlackCaption[2] = {TrC("import window", "&Threshold %"),
+                                      TrC("import window", "&Dithering")};
     std::string TxtThreshold; // empty: one from the picture's histogram
     bool ChkInvert = false;
-    std::string ChkInvertCaption = "In&vert";
+    std::string ChkInvertCaption = TrC("import window", "In&vert");
     // The boxes and options that only a picture into cells has.
     bool PictureOptionsEnabled = true;
 

@@ -2,6 +2,7 @@
 #include "app/DlgSave.h"
 
 #include "base/Program.h"
+#include "base/Tr.h"
 #include "fontcore/HexFontFile.h"
 #include "fontcore/Model.h"
 
@@ -12,7 +13,8 @@ void DlgSave::Load(Host& host) {
     program_.CancelFlag = true;
     FontFileHeader.clear();
     LblMessage = program_.DialogText;
-    LblFileName = "File Name: " + program_.CurrentFilePath;
+    // TRANSLATORS: %1 is the path of the file being saved.
+    LblFileName = Fmt(Tr("File Name: %1"), program_.CurrentFilePath);
 
     const std::string date = DateText(host.LocalTime());
     TxtComment[0] = "  " + program_.Main.LblModelName.text;

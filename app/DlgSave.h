@@ -2,6 +2,7 @@
 #pragma once
 // Logic half of the comments dialog shown before a hex font file is written.
 #include "base/Host.h"
+#include "base/Tr.h"
 #include "fontcore/HexFontFile.h"
 
 #include <array>
@@ -31,13 +32,13 @@ public:
     void CmdCancel_Click(Host& host);
 
     // Window state, rendered by the window half; the comment boxes are edited there.
-    std::string Caption = "Font data save";
+    std::string Caption = TrC("window caption", "Font data save");
     std::string LblMessage;  // the caller's message, lines separated by CR LF
-    std::string LblFileName; // "File Name: " + the path being saved
-    std::string LblComments = "Comments";
+    std::string LblFileName; // "File Name: " and the path being saved
+    std::string LblComments = TrC("save window", "Comments");
     std::array<std::string, 3> TxtComment;
-    std::string CmdSaveCaption = "Save";
-    std::string CmdCancelCaption = "Cancel";
+    std::string CmdSaveCaption = TrC("save window button", "Save");
+    std::string CmdCancelCaption = TrC("save window button", "Cancel");
 
     // Result: true until Save is clicked.
     bool Cancelled = true;

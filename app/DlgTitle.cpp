@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "base/Program.h"
 #include "base/Status.h"
+#include "base/Tr.h"
 #include "base/VersionInfo.h"
 #include "fontcore/ModelTable.h"
 
@@ -12,10 +13,11 @@
 namespace quillet {
 
 std::string VersionText(int major, int minor) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "Version %X.%02d", static_cast<unsigned>(major),
+    char number[32];
+    std::snprintf(number, sizeof number, "%X.%02d", static_cast<unsigned>(major),
                   (minor + 100) % 100);
-    return buf;
+    // TRANSLATORS: %1 is the program's version number, such as 1.00.
+    return Fmt(Tr("Version %1"), number);
 }
 
 void DlgTitle::Form_Load(Host& host) {
@@ -49,11 +51,11 @@ void DlgTitle::TmrTitle_Timer(Host& host) {
     Program& p = p_;
     p.CancelFlag = true;
     TmrTitle.Stop();
-    p.Title.LblMessage = "Initialization...";
+    p.Title.LblMessage = Tr("Initialization...");
     WaitMs(host, 500);
 
     int stepCode = 1;
-    p.Title.LblMessage = "Reading initial data...";
+    p.Title.LblMessage = Tr("Reading initial data...");
     host.DoEvents();
     try {
         LoadSettings(p);
@@ -72,7 +74,8 @@ void DlgTitle::TmrTitle_Timer(Host& host) {
     if (read)
         p.CancelFlag = false;
     if (p.CancelFlag)
-        p.Title.LblMessage = "System Error!!  Code= " + std::to_string(stepCode);
+        // TRANSLATORS: %1 is the number of the start-up step that failed.
+        p.Title.LblMessage = Fmt(Tr("System Error!!  Code= %1"), Num(stepCode));
     WaitMs(host, 1000);
     RequestClose();
 }

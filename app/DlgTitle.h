@@ -3,6 +3,7 @@
 // The title box: start-up mode loads the settings and the model table behind
 // it; version mode cycles the maker lines until "ret".
 #include "base/Host.h"
+#include "base/Tr.h"
 
 #include <string>
 
@@ -11,8 +12,9 @@ namespace quillet {
 struct Program;
 
 inline constexpr const char* kTitleText = "Quillet";
-inline constexpr const char* kForOrvaneText = "for Orvane Printers";
-inline constexpr const char* kHavingText = "(Registring to the NV user memory)";
+// Shown through Tr.
+inline constexpr const char* kForOrvaneText = TrNoop("for Orvane Printers");
+inline constexpr const char* kHavingText = TrNoop("(Registring to the NV user memory)");
 
 // "Version 1.00": major in hex, minor as two decimal digits.
 std::string VersionText(int major, int minor);

@@ -7,6 +7,8 @@
 #include "base/Files.h"
 #include "base/Program.h"
 #include "base/Status.h"
+#include "base/Tr.h"
+#include "fontcore/FontData.h"
 #include "fontcore/GlyphImage.h"
 #include "fontcore/HexFontFile.h"
 #include "fontcore/Model.h"
@@ -15,7 +17,9 @@ namespace quillet {
 
 namespace {
 
-constexpr const char* kFilter = "*.cgh (Hex Font File)|*.cgh";
+std::string HexFontFilter() {
+    return Fmt("%1|*.cgh", TrC("file dialog", "*.cgh (Hex Font File)"));
+}
 
 // The name without its last four characters, as the file name label shows it.
 std::string LabelOf(const std::string& name) {
@@ -24,8 +28,9 @@ std::string LabelOf(const std::string& name) {
 }
 
 void FileError(Program& p, Host& host) {
-    host.MessageBox({"File is not found or failed to load the font data.", "File Error!!",
-                     MsgIcon::Warning, MsgButtons::Ok, MsgAnswer::Ok});
+    host.MessageBox({Tr("File is not found or failed to load the font data."),
+                     TrC("message title", "File Error!!"), MsgIcon::Warning, MsgButtons::Ok,
+                     MsgAnswer::Ok});
     p.CurrentFilePath.clear();
     p.Main.LblFileName.text = "- - -";
 }
@@ -61,14 +66,16 @@ bool LoadFontFile(Program& p, Host& host, const std::string& path, int origin) {
 }
 
 SaveResult SaveFontFile(Program& p, Host& host) {
-    p.DialogText = std::string("Selected font is stored in the following file name.") + kCrLf +
-                   "Storing font data?" + kCrLf + kCrLf + "Filename: " + p.CurrentFilePath;
+    // TRANSLATORS: %1 is the path of the file the font data goes to.
+    const std::string fileLine = Fmt(Tr("Filename: %1"), p.CurrentFilePath);
+    p.DialogText = std::string(Tr("Selected font is stored in the following file name.")) + kCrLf +
+                   Tr("Storing font data?") + kCrLf + kCrLf + fileLine;
     DlgSave dialog(p);
     host.RunModal(dialog);
     if (dialog.Cancelled)
         return SaveResult::Cancelled;
 
-    ShowStatus(p, host, "Font data is in converting...");
+    ShowStatus(p, host, Tr("Font data is in converting..."));
     host.SetHourglass(true);
     p.Main.progressWidth = 0;
     p.Main.progressVisible = true;
@@ -83,7 +90,7 @@ SaveResult SaveFontFile(Program& p, Host& host) {
     }
     WaitMs(host, 1000);
     p.Main.progressWidth = 0;
-    ShowStatus(p, host, "Now saving...");
+    ShowStatus(p, host, Tr("Now saving..."));
     WaitMs(host, 500);
 
     for (int slot = 0; slot < kGlyphCount; ++slot)
@@ -93,8 +100,8 @@ SaveResult SaveFontFile(Program& p, Host& host) {
     // The old file stays whole until the new one is completely written.
     const bool written = !p.CurrentFilePath.empty() && WriteFileAtomically(p.CurrentFilePath, text);
     if (!written)
-        host.MessageBox({"It failed to store the font data.", "Error!!", MsgIcon::Warning,
-                         MsgButtons::Ok, MsgAnswer::Ok});
+        host.MessageBox({Tr("It failed to store the font data."), TrC("message title", "Error!!"),
+                         MsgIcon::Warning, MsgButtons::Ok, MsgAnswer::Ok});
 
     p.Main.progressVisible = false;
     host.SetHourglass(false);
@@ -103,8 +110,8 @@ SaveResult SaveFontFile(Program& p, Host& host) {
 
 void MnuFileOpen_Click(Program& p, Host& host) {
     FileDialogRequest request;
-    request.title = "Read font data";
-    request.filter = kFilter;
+    request.title = TrC("file dialog", "Read font data");
+    request.filter = HexFontFilter();
     request.mustExist = true;
     const FileDialogResult chosen = host.OpenFileDialog(request);
     if (!chosen.accepted || Utf8Length(chosen.name) <= 4)
@@ -119,13 +126,15 @@ void MnuFileSave_Click(Program& p, Host& host) {
 
 void MnuFileSaveNew_Click(Program& p, Host& host) {
     FileDialogRequest request;
-    request.title = std::string("Save font data (Font-") + (p.CurrentFont == 0 ? "A" : "B") + ")";
-    request.filter = kFilter;
+    // TRANSLATORS: %1 is the font's name, Font-A or Font-B.
+    const char* title = TrC("file dialog", "Save font data (%1)");
+    request.title = Fmt(title, kFontNames[p.CurrentFont == 0 ? 0 : 1]);
+    request.filter = HexFontFilter();
     request.confirmOverwrite = true;
     const FileDialogResult chosen = host.SaveFileDialog(request);
     const std::string name = chosen.accepted ? chosen.name : std::string();
     if (Utf8Length(name) <= 4) {
-        ShowStatus(p, host, "Cancel saving data.");
+        ShowStatus(p, host, Tr("Cancel saving data."));
         return;
     }
     p.CurrentFilePath = chosen.path;

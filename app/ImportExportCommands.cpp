@@ -6,6 +6,8 @@
 #include "base/Files.h"
 #include "base/Program.h"
 #include "base/Status.h"
+#include "base/Tr.h"
+#include "fontcore/FontData.h"
 #include "fontcore/Model.h"
 #include "fontio/Export.h"
 
@@ -33,7 +35,7 @@ bool RunImport(Program& p, Host& host, const std::string& status, CellImportDial
 
 void MnuFileImport_Click(Program& p, Host& host) {
     DlgImport dialog(p);
-    if (!RunImport(p, host, "Import from font...", dialog))
+    if (!RunImport(p, host, Tr("Import from font..."), dialog))
         return;
     PutImportedGlyphs(p, host, dialog.Preview(), dialog.Outcome(),
                       FileNameOf(TrimBlanks(dialog.TxtFontFile)));
@@ -41,20 +43,22 @@ void MnuFileImport_Click(Program& p, Host& host) {
 
 void MnuFileImportPicture_Click(Program& p, Host& host) {
     DlgPicture dialog(p);
-    if (!RunImport(p, host, "Import from picture...", dialog))
+    if (!RunImport(p, host, Tr("Import from picture..."), dialog))
         return;
     PutPictureCells(p, host, dialog);
 }
 
 void MnuFileExport_Click(Program& p, Host& host) {
-    const std::string font = p.CurrentFont == 0 ? "A" : "B";
     FileDialogRequest request;
-    request.title = "Export font data (Font-" + font + ")";
-    request.filter = "PNG sheet (*.png)|*.png|BDF font (*.bdf)|*.bdf";
+    // TRANSLATORS: %1 is the font's name, Font-A or Font-B.
+    const char* title = TrC("file dialog", "Export font data (%1)");
+    request.title = Fmt(title, kFontNames[p.CurrentFont == 0 ? 0 : 1]);
+    request.filter = Fmt("%1|*.png|%2|*.bdf", TrC("file dialog", "PNG sheet (*.png)"),
+                         TrC("file dialog", "BDF font (*.bdf)"));
     request.confirmOverwrite = true;
     const FileDialogResult chosen = host.SaveFileDialog(request);
     if (!chosen.accepted || chosen.path.empty()) {
-        ShowStatus(p, host, "Cancel exporting data.");
+        ShowStatus(p, host, Tr("Cancel exporting data."));
         return;
     }
     fontio::ExportFormat format;
@@ -63,8 +67,9 @@ void MnuFileExport_Click(Program& p, Host& host) {
     } else if (EndsWith(chosen.name, ".BDF")) {
         format = fontio::ExportFormat::Bdf;
     } else {
-        host.MessageBox({"The file name ends in .png for a sheet or .bdf for a font.",
-                         "File Error!!", MsgIcon::Warning, MsgButtons::Ok, MsgAnswer::Ok});
+        host.MessageBox({Tr("The file name ends in .png for a sheet or .bdf for a font."),
+                         TrC("message title", "File Error!!"), MsgIcon::Warning, MsgButtons::Ok,
+                         MsgAnswer::Ok});
         return;
     }
     const std::string source = p.CurrentFilePath.empty()
@@ -75,7 +80,8 @@ void MnuFileExport_Click(Program& p, Host& host) {
     fontio::CodeMapBeside map;
     if (format == fontio::ExportFormat::Bdf &&
         !fontio::ReadCodeMapBeside(p.CurrentFilePath, map, error)) {
-        host.MessageBox({error, "File Error!!", MsgIcon::Warning, MsgButtons::Ok, MsgAnswer::Ok});
+        host.MessageBox({error, TrC("message title", "File Error!!"), MsgIcon::Warning,
+                         MsgButtons::Ok, MsgAnswer::Ok});
         return;
     }
     host.SetHourglass(true);
@@ -84,11 +90,12 @@ void MnuFileExport_Click(Program& p, Host& host) {
         WriteFileAtomically(chosen.path, bytes);
     host.SetHourglass(false);
     if (!done) {
-        host.MessageBox({"It failed to store the font data.", "Error!!", MsgIcon::Warning,
-                         MsgButtons::Ok, MsgAnswer::Ok});
+        host.MessageBox({Tr("It failed to store the font data."), TrC("message title", "Error!!"),
+                         MsgIcon::Warning, MsgButtons::Ok, MsgAnswer::Ok});
         return;
     }
-    ShowStatus(p, host, chosen.name + ": " + summary);
+    // TRANSLATORS: %1 is the name of the file exported to, %2 what it holds.
+    ShowStatus(p, host, Fmt(Tr("%1: %2"), chosen.name, summary));
 }
 
 } // namespace quillet

@@ -13,6 +13,7 @@
 #include "base/Files.h"
 #include "base/Program.h"
 #include "base/Status.h"
+#include "base/Tr.h"
 #include "editors/DlgEdit.h"
 #include "editors/DlgMkMdl.h"
 #include "editors/DlgModel.h"
@@ -143,7 +144,7 @@ void MainForm::Form_Load(const LaunchInfo& launch) {
 
     if (p.CancelFlag) {
         p.Locked = true;
-        ShowStatus(p, host_, "There is an Error in this program.");
+        ShowStatus(p, host_, Tr("There is an Error in this program."));
         host_.SetHourglass(true);
         p.Main.hourglass = true;
         return;
@@ -181,7 +182,8 @@ void MainForm::Form_Shown(const LaunchInfo& launch) {
     const std::string path = std::filesystem::absolute(launch.openFile, ignored).string();
     if (restored) {
         // Opening it would overwrite the restored glyphs.
-        ShowStatus(p, host_, FileNameOf(path) + " was not opened");
+        // TRANSLATORS: %1 is the name of the hex font file given on the command line.
+        ShowStatus(p, host_, Fmt(Tr("%1 was not opened"), FileNameOf(path)));
         return;
     }
     // As the open dialog hands it over: a name of four characters or fewer is no file.
@@ -190,22 +192,28 @@ void MainForm::Form_Shown(const LaunchInfo& launch) {
 }
 
 bool MainForm::OfferRecovery() {
-    const std::string question = "Restore the font data that was being edited?";
+    const std::string question = Tr("Restore the font data that was being edited?");
     while (recovery_.ClaimOrphan()) {
         const std::string model = recovery_.ClaimedModel();
         if (ModelIndexNamed(p_, model) == 0) {
-            host_.MessageBox({"The font data that was being edited is for the model \"" + model +
-                                  "\", which is not in the model table." + kCrLf +
-                                  "It was not restored; its files stay in " +
-                                  recovery_.ClaimedFolder() + ".",
-                              "Model Error!!", MsgIcon::Warning, MsgButtons::Ok, MsgAnswer::Ok});
+            // TRANSLATORS: %1 is a printer model's name.
+            const std::string why = Fmt(Tr("The font data that was being edited is for the model "
+                                           "\"%1\", which is not in the model table."),
+                                        model);
+            // TRANSLATORS: %1 is the folder the recovered files are kept in.
+            const char* keptPattern = Tr("It was not restored; its files stay in %1.");
+            const std::string kept = Fmt(keptPattern, recovery_.ClaimedFolder());
+            host_.MessageBox({why + kCrLf + kept, TrC("message title", "Model Error!!"),
+                              MsgIcon::Warning, MsgButtons::Ok, MsgAnswer::Ok});
             recovery_.KeepClaimed();
             continue;
         }
         const std::string shortfall = recovery_.ClaimedShortfall();
         const MsgAnswer answer = host_.MessageBox(
-            {shortfall.empty() ? question : shortfall + "." + kCrLf + question,
-             "Font data recovery", MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::Yes});
+            // TRANSLATORS: %1 says what part of the font data could be recovered.
+            {shortfall.empty() ? question : Fmt(Tr("%1."), shortfall) + kCrLf + question,
+             TrC("message title", "Font data recovery"), MsgIcon::Question, MsgButtons::YesNo,
+             MsgAnswer::Yes});
         if (answer == MsgAnswer::Yes) {
             const Recovery::RestoreResult result = recovery_.RestoreClaimed(p_, host_);
             if (result == Recovery::RestoreResult::Restored) {
@@ -213,19 +221,22 @@ bool MainForm::OfferRecovery() {
                 return true;
             }
             if (result == Recovery::RestoreResult::ModelRefused)
-                host_.MessageBox({"The model \"" + model + "\" could not be applied." + kCrLf +
-                                      "The font data was not restored; its files stay in " +
-                                      recovery_.ClaimedFolder() + ".",
-                                  "Model Error!!", MsgIcon::Warning, MsgButtons::Ok,
-                                  MsgAnswer::Ok});
+                host_.MessageBox(
+                    // TRANSLATORS: %1 is a printer model's name.
+                    {Fmt(Tr("The model \"%1\" could not be applied."), model) + kCrLf +
+                         // TRANSLATORS: %1 is the folder the recovered files are kept in.
+                         Fmt(Tr("The font data was not restored; its files stay in %1."),
+                             recovery_.ClaimedFolder()),
+                     TrC("message title", "Model Error!!"), MsgIcon::Warning, MsgButtons::Ok,
+                     MsgAnswer::Ok});
             recovery_.KeepClaimed();
             continue;
         }
         // Part of a set is all there is of those edits: it goes only when the user says so.
         if (!shortfall.empty() &&
-            host_.MessageBox({"Delete the files of this font data?", "Font data recovery",
-                              MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No}) !=
-                MsgAnswer::Yes) {
+            host_.MessageBox({Tr("Delete the files of this font data?"),
+                              TrC("message title", "Font data recovery"), MsgIcon::Question,
+                              MsgButtons::YesNo, MsgAnswer::No}) != MsgAnswer::Yes) {
             recovery_.KeepClaimed();
             continue;
         }
@@ -262,8 +273,10 @@ void MainForm::Form_Terminate() {
 }
 
 void MainForm::KeepElsewhere() {
-    std::fprintf(stderr, "quillet: the font data being edited could not be written to %s\n",
-                 recovery_.Folder().c_str());
+    const auto say = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    // TRANSLATORS: %1 is the folder the font data being edited is kept in at the end.
+    say(Fmt(Tr("quillet: the font data being edited could not be written to %1"),
+            recovery_.Folder()));
     const std::string user = UserDataFolder(getEnv_);
     if (!user.empty() && user != recovery_.Folder()) {
         std::error_code ignored;
@@ -272,12 +285,14 @@ void MainForm::KeepElsewhere() {
         if (spare.Open(user, recoveryToken_) && spare.Write(p_)) {
             // The next start finds the whole set there; a part left here would be offered too.
             recovery_.Discard();
-            std::fprintf(stderr, "quillet: it was written to %s instead\n", user.c_str());
+            // TRANSLATORS: %1 is the user's own folder for the program's data.
+            say(Fmt(Tr("quillet: it was written to %1 instead"), user));
             return;
         }
-        std::fprintf(stderr, "quillet: nor to %s\n", user.c_str());
+        // TRANSLATORS: %1 is the user's own folder for the program's data.
+        say(Fmt(Tr("quillet: nor to %1"), user));
     }
-    std::fprintf(stderr, "quillet: what could be written is offered at the next start\n");
+    say(Tr("quillet: what could be written is offered at the next start"));
 }
 
 void MainForm::CloseDown() {
@@ -308,9 +323,10 @@ void MainForm::PicFont_Click(int index) {
     DrawCell(p, old, p.SizeH);
     DrawCell(p, index, p.SizeH);
     if (index == kDummySlot) {
-        ShowStatus(p, host_, "select font = Dummy");
+        ShowStatus(p, host_, Tr("select font = Dummy"));
     } else {
-        ShowStatus(p, host_, "select font = " + CodeLabel(index));
+        // TRANSLATORS: %1 is the code of the cell selected, such as 81h.
+        ShowStatus(p, host_, Fmt(Tr("select font = %1"), CodeLabel(index)));
     }
 }
 
@@ -374,8 +390,10 @@ void MainForm::MnuSetRowScan_Click() {
 void MainForm::MnuEditEdit_Click() {
     Program& p = p_;
     const int slot = p.SelectedIndex;
-    ShowStatus(p, host_,
-               "Font editing...  " + (slot == kDummySlot ? std::string("Dummy") : CodeLabel(slot)));
+    const std::string cell =
+        slot == kDummySlot ? std::string(TrC("cell", "Dummy")) : CodeLabel(slot);
+    // TRANSLATORS: %1 is the code of the cell being edited, such as 81h, or the dummy cell.
+    ShowStatus(p, host_, Fmt(Tr("Font editing...  %1"), cell));
     WaitMs(host_, 300);
     // Only a Set that ran clears it: a dialog that never opened changes nothing.
     p.CancelFlag = true;
@@ -401,13 +419,13 @@ void MainForm::MnuViewReview_Click() {
 
 std::string MainForm::FontInformation() const {
     const Program& p = p_;
-    std::string text = p.CurrentFont == 0 ? "Font-A" : "Font-B";
-    if (p.RowScanFlag)
-        text += "(Row)";
-    text += "   " + std::to_string(p.SizeW) + "x" + std::to_string(p.SizeH);
-    text += "(" + std::to_string(p.StdW) + "x" + std::to_string(p.StdH) + ")";
-    text += "  " + std::to_string(p.BytesW) + "x" + std::to_string(p.BytesH) + "bytes";
-    return text;
+    const std::string font = kFontNames[p.CurrentFont == 0 ? 0 : 1];
+    // TRANSLATORS: %1 is a font's name, such as Font-A, scanned by rows.
+    const std::string name = p.RowScanFlag ? Fmt(Tr("%1(Row)"), font) : font;
+    // TRANSLATORS: the font %1, its cells of %2 x %3 dots (the model's standard %4 x %5),
+    // each %6 x %7 bytes.
+    return Fmt(Tr("%1   %2x%3(%4x%5)  %6x%7bytes"), name, Num(p.SizeW), Num(p.SizeH), Num(p.StdW),
+               Num(p.StdH), Num(p.BytesW), Num(p.BytesH));
 }
 
 void MainForm::MnuViewFontSize_Click() {
@@ -416,7 +434,7 @@ void MainForm::MnuViewFontSize_Click() {
 
 void MainForm::MnuHelpVersion_Click() {
     p_.Dialog = DialogMode::None;
-    ShowStatus(p_, host_, "Version information");
+    ShowStatus(p_, host_, Tr("Version information"));
     DlgTitle box(p_);
     host_.RunModal(box);
 }

@@ -4,8 +4,11 @@
 #include "base/Files.h"
 #include "base/Program.h"
 #include "base/Status.h"
+#include "base/Tr.h"
 #include "fontcore/ModelTable.h"
 #include "fontio/ProofSheet.h"
+
+#include <algorithm>
 
 namespace quillet {
 
@@ -19,7 +22,11 @@ void MnuFilePrint_Click(Program& p, Host& host, const fontio::UnicodeCodes& code
     request.date = DateText(host.LocalTime());
 
     PrintJob job;
-    job.title = "Proof sheet of " + (file.empty() ? std::string("the font set") : file);
+    job.title = Tr("Proof sheet of the font set");
+    if (!file.empty()) {
+        // TRANSLATORS: %1 is the name of the hex font file printed.
+        job.title = Fmt(Tr("Proof sheet of %1"), file);
+    }
     job.trueSize = p.ProofTrueSize;
     job.layOut = [&p, &request](const PaperSize& paper, bool trueSize) {
         fontio::ProofRequest r = request;
@@ -27,22 +34,25 @@ void MnuFilePrint_Click(Program& p, Host& host, const fontio::UnicodeCodes& code
         r.trueSize = trueSize;
         return fontio::LayOutProof(p, r).document;
     };
-    ShowStatus(p, host, "Print font ...");
+    ShowStatus(p, host, Tr("Print font ..."));
     const PrintOutcome outcome = host.Print(job);
     switch (outcome.result) {
-    case PrintResult::Printed:
+    case PrintResult::Printed: {
         p.ProofTrueSize = outcome.trueSize;
-        ShowStatus(p, host,
-                   "Proof sheet: " + std::to_string(outcome.pages) +
-                       (outcome.pages == 1 ? " page to " : " pages to ") + outcome.printer);
+        const auto pages = static_cast<unsigned long>(std::max(outcome.pages, 0));
+        const char* pattern =
+            // TRANSLATORS: %1 is the number of pages, %2 the printer's name or the file printed to.
+            TrN("Proof sheet: %1 page to %2", "Proof sheet: %1 pages to %2", pages);
+        ShowStatus(p, host, Fmt(pattern, Num(outcome.pages), outcome.printer));
         break;
+    }
     case PrintResult::Cancelled:
         ShowStatus(p, host, "");
         break;
     case PrintResult::Failed:
         ShowStatus(p, host, "");
-        host.MessageBox(
-            {outcome.message, "Print font", MsgIcon::Warning, MsgButtons::Ok, MsgAnswer::Ok});
+        host.MessageBox({outcome.message, TrC("message title", "Print font"), MsgIcon::Warning,
+                         MsgButtons::Ok, MsgAnswer::Ok});
         break;
     }
 }

@@ -5,6 +5,7 @@
 #include "base/Files.h"
 #include "base/Program.h"
 #include "base/Status.h"
+#include "base/Tr.h"
 #include "fontcore/FontData.h"
 #include "fontcore/HexFontFile.h"
 #include "fontcore/Model.h"
@@ -326,8 +327,9 @@ std::string Recovery::ClaimedShortfall() const {
     if (claimed_.fd < 0 || claimed_.complete)
         return "";
     if (claimed_.present[0] && claimed_.present[1])
-        return "Font-A and Font-B were recovered, but their set was not completed";
-    return std::string("Only ") + kFontNames[claimed_.present[0] ? 0 : 1] + " could be recovered";
+        return Tr("Font-A and Font-B were recovered, but their set was not completed");
+    // TRANSLATORS: %1 is a font's name, Font-A or Font-B.
+    return Fmt(Tr("Only %1 could be recovered"), kFontNames[claimed_.present[0] ? 0 : 1]);
 }
 
 Recovery::RestoreResult Recovery::RestoreClaimed(Program& p, Host& host) {
@@ -383,7 +385,7 @@ Recovery::RestoreResult Recovery::RestoreClaimed(Program& p, Host& host) {
     p.GlyphsChanged();
     RedrawAllCells(p, host);
     host.SetHourglass(false);
-    ShowStatus(p, host, "Font data was restored");
+    ShowStatus(p, host, Tr("Font data was restored"));
     return RestoreResult::Restored;
 }
 

@@ -4,6 +4,7 @@
 #include "app/CellImportDialog.h"
 #include "base/ui/CanvasWidget.h"
 #include "base/ui/Controls.h"
+#include "base/ui/Language.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -53,7 +54,7 @@ QLineEdit* CellImportWindow::Box(const char* name, QRect place, int maxLength,
 QPushButton* CellImportWindow::BrowseButton(QRect place, const std::function<void()>& clicked) {
     auto* browse = new QPushButton(QString::fromStdString(shared_.CmdBrowseCaption), this);
     browse->setObjectName("CmdBrowse");
-    browse->setAccessibleName("Browse");
+    browse->setAccessibleName(QTrC("import window button", "Browse"));
     browse->setGeometry(place);
     browse->setAutoDefault(false);
     connect(browse, &QPushButton::clicked, this, [this, clicked] { Event(clicked); });
@@ -75,7 +76,7 @@ void CellImportWindow::AddPreviewAndButtons(int left, int right, int previewX, i
               previewH = CellImportDialog::kPreviewHeight;
     preview_ = new CanvasWidget(shared_.PicPreview, this);
     preview_->setObjectName("PicPreview");
-    preview_->setAccessibleName("Preview");
+    preview_->setAccessibleName(QTrC("import window", "Preview"));
     preview_->setGeometry(previewX, previewY, previewW, previewH);
 
     result_ = Label("", "LblResult", {left, previewY + 6 + previewH, right - left, 62});

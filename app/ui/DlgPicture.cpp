@@ -3,6 +3,7 @@
 
 #include "app/DlgPicture.h"
 #include "base/ui/Controls.h"
+#include "base/ui/Language.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -65,7 +66,8 @@ DlgPictureWindow::DlgPictureWindow(DlgPicture& logic, QtHost& host, QWidget* par
         logic_.TxtThreshold = t;
         logic_.TxtThreshold_Change(host_);
     });
-    threshold_->setPlaceholderText("auto");
+    // TRANSLATORS: shown in the empty threshold box: a threshold found from the picture.
+    threshold_->setPlaceholderText(QTrC("import window", "auto"));
     // The box stands beside its option button, which is its label.
     threshold_->setAccessibleName(
         WithoutAccessKey(QString::fromStdString(logic.OptBlackCaption[0])));

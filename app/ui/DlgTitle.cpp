@@ -3,6 +3,7 @@
 
 #include "app/DlgTitle.h"
 #include "base/Program.h"
+#include "base/ui/Language.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -81,8 +82,9 @@ DlgTitleWindow::DlgTitleWindow(DlgTitle& logic, QtHost& host, QWidget* parent)
     logo->move(20, 20);
 
     Text(this, "LblTitle", kTitleText, {108, 14, 276, 44}, 28, true, true, Qt::AlignLeft);
-    Text(this, "LblForOrvane", kForOrvaneText, {112, 62, 272, 24}, 14, true, false, Qt::AlignLeft);
-    Text(this, "LblHaving", kHavingText, {16, 104, kWidth - 32, 22}, 12, false, false,
+    Text(this, "LblForOrvane", QTr(kForOrvaneText), {112, 62, 272, 24}, 14, true, false,
+         Qt::AlignLeft);
+    Text(this, "LblHaving", QTr(kHavingText), {16, 104, kWidth - 32, 22}, 12, false, false,
          Qt::AlignHCenter);
     version_ =
         Text(this, "LblVersion", "", {16, 130, kWidth - 32, 22}, 12, true, false, Qt::AlignHCenter);
@@ -91,7 +93,7 @@ DlgTitleWindow::DlgTitleWindow(DlgTitle& logic, QtHost& host, QWidget* parent)
     message_ = Text(this, "LblMessage", "", {16, 206, 268, 22}, 11.25, false, false,
                     Qt::AlignRight | Qt::AlignVCenter);
 
-    ret_ = new QPushButton("ret", this);
+    ret_ = new QPushButton(QTrC("title box button", "ret"), this);
     ret_->setObjectName("CmdRET");
     ret_->setGeometry(304, 202, 80, 28);
     ret_->setDefault(true);

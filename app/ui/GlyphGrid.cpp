@@ -2,6 +2,7 @@
 #include "app/ui/GlyphGrid.h"
 
 #include "base/ui/Accessibility.h"
+#include "base/ui/Language.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -60,7 +61,7 @@ public:
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name)
-            return QStringLiteral("Glyphs");
+            return QTrC("main window", "Glyphs");
         return QAccessibleWidget::text(t);
     }
     int childCount() const override { return static_cast<int>(Grid()->SpokenOrder().size()); }

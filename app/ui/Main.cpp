@@ -4,6 +4,7 @@
 #include "app/MainForm.h"
 #include "app/ui/GlyphGrid.h"
 #include "base/Program.h"
+#include "base/ui/Language.h"
 #include "base/ui/QtHost.h"
 
 #include <QAction>
@@ -100,7 +101,7 @@ QString FitLines(QLabel* label, const QString& text) {
 MainWindow::MainWindow(Program& program, MainForm& form, QtHost& host)
     : p_(program), form_(form), host_(host) {
     setObjectName("Main");
-    setWindowTitle("Quillet for Orvane Printers having NV user memory");
+    setWindowTitle(QTrC("window caption", "Quillet for Orvane Printers having NV user memory"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -158,9 +159,9 @@ MainWindow::~MainWindow() {
 void MainWindow::BuildLabels(QWidget* area) {
     MainView& v = p_.Main;
     LabelStyle title{12, true};
-    MakeLabel(area, "LblFileNameTTL", "File Name", {16, 16, 0, 0}, title);
-    MakeLabel(area, "LblModelNameTTL", "Model Name", {16, 80, 0, 0}, title);
-    MakeLabel(area, "LblInterfaceTTL", "Interface", {16, 184, 0, 0}, title);
+    MakeLabel(area, "LblFileNameTTL", QTrC("main window", "File Name"), {16, 16, 0, 0}, title);
+    MakeLabel(area, "LblModelNameTTL", QTrC("main window", "Model Name"), {16, 80, 0, 0}, title);
+    MakeLabel(area, "LblInterfaceTTL", QTrC("main window", "Interface"), {16, 184, 0, 0}, title);
 
     const Qt::Alignment centred = Qt::AlignCenter;
     LabelStyle name{12, true, false, true, centred, Qt::blue};
@@ -237,23 +238,27 @@ QWidget* MainWindow::BuildSample(QWidget* parent) {
     const int noteTop = kCanvasTop + kSampleHeight + 2 * kBorder + 4;
     sample_->setFixedSize(kClientWidth, noteTop + 24);
 
-    auto* caption = MakeLabel(sample_, "LblSampleText", "Sample &text:", {16, 10, 0, 0}, {});
+    auto* caption = MakeLabel(sample_, "LblSampleText", QTrC("main window", "Sample &text:"),
+                              {16, 10, 0, 0}, {});
     sampleText_ = new QLineEdit(sample_);
     sampleText_->setObjectName("TxtSample");
     sampleText_->setGeometry(110, 6, 330, 25);
-    sampleText_->setToolTip("Characters of the code map show the glyphs being drawn; \\xNN "
-                            "names a code. Other printable ASCII shows the printer's own "
-                            "characters.");
+    // TRANSLATORS: keep \xNN as it is: what the user types for a code, such as \x81.
+    sampleText_->setToolTip(QTr("Characters of the code map show the glyphs being drawn; \\xNN "
+                                "names a code. Other printable ASCII shows the printer's own "
+                                "characters."));
     caption->setBuddy(sampleText_);
     connect(sampleText_, &QLineEdit::textEdited, this, [this](const QString& text) {
         Forward([this, text] { form_.TxtSample_Change(text.toStdString()); });
     });
 
-    auto* dotCaption = MakeLabel(sample_, "LblSampleDot", "&Dot size:", {460, 10, 0, 0}, {});
+    auto* dotCaption =
+        MakeLabel(sample_, "LblSampleDot", QTrC("main window", "&Dot size:"), {460, 10, 0, 0}, {});
     sampleDot_ = new QSpinBox(sample_);
     sampleDot_->setObjectName("SpnSampleDot");
     sampleDot_->setRange(1, kLargestSampleDot);
-    sampleDot_->setSuffix(" px");
+    // TRANSLATORS: after the size of a dot in screen pixels; keep the blank before it.
+    sampleDot_->setSuffix(QTrC("dot size unit", " px"));
     sampleDot_->setGeometry(535, 6, 66, 25);
     dotCaption->setBuddy(sampleDot_);
     connect(sampleDot_, &QSpinBox::valueChanged, this, [this](int value) {
@@ -263,12 +268,12 @@ QWidget* MainWindow::BuildSample(QWidget* parent) {
 
     sampleCanvas_ = new CanvasWidget(p_.Main.PicSample, sample_, kBorder);
     sampleCanvas_->setObjectName("PicSample");
-    sampleCanvas_->setAccessibleName("Sample line as the printer prints it");
+    sampleCanvas_->setAccessibleName(QTr("Sample line as the printer prints it"));
     sampleCanvas_->move(16, kCanvasTop);
 
     auto* note = MakeLabel(sample_, "LblSampleNote",
-                           "Black: the glyphs being drawn.  Grey: a stand-in for the printer's "
-                           "own characters.  Red frame: no code for the character.",
+                           QTr("Black: the glyphs being drawn.  Grey: a stand-in for the "
+                               "printer's own characters.  Red frame: no code for the character."),
                            {16, noteTop, kClientWidth - 32, 20}, {9});
     SetTextColor(note, QColor(64, 64, 64));
     sample_->hide();

@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     try {
         form.Form_Load(launch);
     } catch (...) {
-        qWarning("start-up failed");
+        qWarning("%s", Tr("start-up failed"));
     }
     build();
     ui::MainWindow& window = *main;

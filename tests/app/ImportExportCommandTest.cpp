@@ -151,6 +151,28 @@ TEST_F(ImportCommandTest, OkPutsTheGlyphsIntoTheCellsAsTheCommandLineDoes) {
     EXPECT_EQ(p.Main.LblMessage.text, " Imported 2 characters of known-dots.bdf into 90h to 92h");
 }
 
+TEST_F(ImportCommandTest, ATextFileThatFitsSaysItsCellsInOneSentence) {
+    struct Case {
+        const char* text;
+        const char* result;
+    } cases[] = {
+        {"\xC2\xA3\xC2\xA3\n", "The text needs 1 cell. 1 characters into codes FEh to FEh."},
+        {"\xC2\xA3 A \xC2\xA3 \xE2\x82\xAC\n",
+         "The text needs 2 cells. 2 characters into codes FEh to FFh."},
+    };
+    for (const Case& c : cases) {
+        dir.Write("fits.txt", c.text);
+        host.openResults.push_back({true, dir.File("fits.txt"), "fits.txt"});
+        std::string chosen;
+        UserImports(kKnownDots, "", "FE", false, [&](DlgImport& dlg) {
+            dlg.OptCharacters_Click(host, 2);
+            chosen = dlg.LblResult;
+        });
+        form.MenuClick("MnuFileImport");
+        EXPECT_EQ(chosen, c.result) << c.text;
+    }
+}
+
 TEST_F(ImportCommandTest, TheCharactersOfATextFileGoInMostFrequentFirstWithTheCountShown) {
     // £ three times, A (ASCII: no cell), é twice, € once; from FEh two cells.
     dir.Write("shop.txt", "\xC2\xA3\xC2\xA3\xC2\xA3 A \xC3\xA9\xC3\xA9 \xE2\x82\xAC\n");

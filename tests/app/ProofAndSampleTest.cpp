@@ -77,6 +77,30 @@ TEST_F(ProofAndSampleTest, PrintFontIsOnAndPrintsBothFontsOfTheSet) {
     EXPECT_TRUE(again.ProofTrueSize);
 }
 
+TEST_F(ProofAndSampleTest, TheJobAndTheStatusLineNameTheSetAndCountThePages) {
+    struct Case {
+        const char* file;
+        int pages;
+        const char* title;
+        const char* status;
+    } cases[] = {
+        {"", 1, "Proof sheet of the font set", " Proof sheet: 1 page to office"},
+        {"shop.cgh", 2, "Proof sheet of shop.cgh", " Proof sheet: 2 pages to office"},
+        {"", 0, "Proof sheet of the font set", " Proof sheet: 0 pages to office"},
+    };
+    for (const Case& c : cases) {
+        p.CurrentFilePath = *c.file ? dir.File(c.file) : "";
+        std::string title;
+        host.onPrint = [&](const PrintJob& job) {
+            title = job.title;
+            return PrintOutcome{PrintResult::Printed, "office", c.pages, false, ""};
+        };
+        form.MenuClick("MnuFilePrint");
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(p.Main.LblMessage.text, c.status);
+    }
+}
+
 TEST_F(ProofAndSampleTest, APrinterThatCannotPrintIsToldAndCancelIsQuiet) {
     host.onPrint = [](const PrintJob&) {
         return PrintOutcome{PrintResult::Failed, "shop", 0, false,

@@ -105,7 +105,18 @@ TEST(CommandLineTest, FileHelpVersionAndTheAdministratorSwitch) {
     // "-A" with a file is no longer "-A" as a whole: the items stay hidden.
     EXPECT_FALSE(IsAdministratorSwitch(ParseCommandLine({"-A", "a.cgh"}).text));
     EXPECT_EQ(VersionText().substr(0, 13), "quillet 1.00\n");
-    EXPECT_NE(HelpText().find("FILE.cgh"), std::string::npos);
+    EXPECT_EQ(HelpText(),
+              "Usage: quillet [-A] [FILE.cgh]\n"
+              "Designs the download characters of a receipt printer with NV user memory and\n"
+              "writes them into the printer, reads them back and clears its memory.\n"
+              "\n"
+              "  FILE.cgh   open this hex font file after start-up, as File > Open does\n"
+              "  -A         show the administrator items (Model Registration, Career clear);\n"
+              "             only when it is the one argument\n"
+              "  --help     show this text and end\n"
+              "  --version  show the version and end\n"
+              "\n"
+              "quillet-cli writes, reads, verifies, clears, imports and exports from a script.\n");
 }
 
 TEST_F(RecoveryTest, TheFileOfTheCommandLineOpensAsFileOpenDoes) {
