@@ -48,10 +48,10 @@ std::string TooLarge(const std::vector<char32_t>& codepoints, const Extent& e, c
     if (e.widest > cell.width) {
         const std::string name = CodepointName(codepoints[e.widestAt]);
         const std::string widest = Num(e.widest), width = Num(cell.width);
-        // TRANSLATORS: %1 is a character such as U+0041 "A"; %2 and %3 are widths in dots.
+        // TRANSLATORS: %1 is a code point such as U+0041; %2 and %3 are widths in dots.
         return pixels == 0 ? Fmt(Tr("%1 is %2 dots wide, the cell %3"), name, widest, width)
-                           // TRANSLATORS: %1 is a size in pixels, %2 a character such as
-                           // U+0041 "A"; %3 and %4 are widths in dots.
+                           // TRANSLATORS: %1 is a size in pixels, %2 a code point such as
+                           // U+0041; %3 and %4 are widths in dots.
                            : Fmt(Tr("at %1 pixels %2 is %3 dots wide, the cell %4"), at, name,
                                  widest, width);
     }
@@ -63,7 +63,7 @@ std::string TooLarge(const std::vector<char32_t>& codepoints, const Extent& e, c
 }
 
 std::string NotRendered(char32_t codepoint, FT_Error e) {
-    // TRANSLATORS: %1 is a character such as U+0041 "A", %2 the reason from the font library.
+    // TRANSLATORS: %1 is a code point such as U+0041, %2 the reason from the font library.
     return Fmt(Tr("%1 cannot be rendered (%2)"), CodepointName(codepoint), FreeTypeError(e));
 }
 
