@@ -5,6 +5,7 @@
 #include "base/Cells.h"
 #include "base/Program.h"
 #include "base/Status.h"
+#include "base/Tr.h"
 
 #include <cstdio>
 
@@ -58,14 +59,16 @@ void InitDefaults(Program& p) {
 
     for (int slot = 0; slot < 128; ++slot)
         p.Main.PicFont[slot].toolTip = CodeLabel(slot);
-    p.Main.PicFont[kDummySlot].toolTip = "Dummy";
+    p.Main.PicFont[kDummySlot].toolTip = TrC("glyph cell", "Dummy");
 }
 
 void NewFontSet(Program& p, Host& host) {
     if (p.ModifiedFlag) {
-        MsgAnswer answer = host.MessageBox(
-            {std::string("Font data which was edited is cleared.") + kCrLf + "Delete the data?",
-             "New creating", MsgIcon::None, MsgButtons::YesNo, MsgAnswer::No});
+        MsgAnswer answer =
+            host.MessageBox({std::string(Tr("Font data which was edited is cleared.")) + kCrLf +
+                                 Tr("Delete the data?"),
+                             TrC("message title", "New creating"), MsgIcon::None, MsgButtons::YesNo,
+                             MsgAnswer::No});
         if (answer != MsgAnswer::Yes)
             return;
     }
@@ -87,7 +90,7 @@ void NewFontSet(Program& p, Host& host) {
 
     p.ModifiedFlag = false;
     p.ModelFixed = false;
-    ShowStatus(p, host, "End of Initialize");
+    ShowStatus(p, host, Tr("End of Initialize"));
 }
 
 std::string CodeLabel(int slot) {
@@ -115,7 +118,8 @@ void SelectFont(Program& p, Host& host, int index) {
     host.SetHourglass(true);
     RedrawAllCells(p, host);
     host.SetHourglass(false);
-    ShowStatus(p, host, "Font data was set to " + p.Main.LblFontName.text);
+    // TRANSLATORS: %1 is a font and its cell, such as Font-A  (12x24).
+    ShowStatus(p, host, Fmt(Tr("Font data was set to %1"), p.Main.LblFontName.text));
 }
 
 namespace {

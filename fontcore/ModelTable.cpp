@@ -5,6 +5,7 @@
 #include "base/Files.h"
 #include "base/Program.h"
 #include "base/Status.h"
+#include "base/Tr.h"
 
 #include <algorithm>
 
@@ -15,7 +16,7 @@ std::string ModelTableHeader(const LocalDateTime& t) {
 }
 
 bool ReadModelTable(Program& p, Host& host) {
-    p.Title.LblMessage = "Get model data...";
+    p.Title.LblMessage = Tr("Get model data...");
     host.DoEvents();
 
     std::string content;
@@ -30,7 +31,9 @@ bool ReadModelTable(Program& p, Host& host) {
     p.ModelTable[1] = std::string(kStandardRecord);
     for (size_t next = 1;; ++next) {
         if (next >= lines.size() || p.ModelCount == kModelTableSize) {
-            p.Title.LblMessage = "Models=  " + std::to_string(p.ModelCount) + " ";
+            const auto count = static_cast<unsigned long>(p.ModelCount);
+            // TRANSLATORS: %1 is the count of printer models read.
+            p.Title.LblMessage = Fmt(TrN("Models=  %1 ", "Models=  %1 ", count), Num(p.ModelCount));
             WaitMs(host, 300);
             return true;
         }
@@ -47,15 +50,16 @@ bool WriteModelTable(Program& p, Host& host, const std::vector<std::string>& lis
         content += list[i] + kCrLf;
 
     if (n == 0 || !WriteFileAtomically(JoinPath(p.FilesFolder(), kModelTableFile), content)) {
-        host.MessageBox({"It failed in the registration of the model.", "Error!!", MsgIcon::Warning,
-                         MsgButtons::Ok, MsgAnswer::Ok});
+        host.MessageBox({Tr("It failed in the registration of the model."),
+                         TrC("message title", "Error!!"), MsgIcon::Warning, MsgButtons::Ok,
+                         MsgAnswer::Ok});
         return false;
     }
     for (int i = 1; i <= kModelTableSize; ++i)
         p.ModelTable[i] = static_cast<size_t>(i) <= n ? list[i - 1] : std::string();
     p.ModelCount = static_cast<int>(n);
-    host.MessageBox({"Model data was stored.", "Registration of Model", MsgIcon::Information,
-                     MsgButtons::Ok, MsgAnswer::Ok});
+    host.MessageBox({Tr("Model data was stored."), TrC("message title", "Registration of Model"),
+                     MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok});
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include "fontcore/HexFontFile.h"
 #include "fontcore/Model.h"
 
+#include "base/Tr.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -21,8 +23,10 @@ bool IsSurrogate(char32_t cp) {
 } // namespace
 
 std::string TooManyCharacters(size_t count) {
-    return std::to_string(count) + " characters given; a set holds at most " +
-           std::to_string(kGlyphCount) + " (codes 80h to FFh)";
+    // TRANSLATORS: %2 is the most a set holds (128).
+    return Fmt(TrN("%1 characters given; a set holds at most %2 (codes 80h to FFh)",
+                   "%1 characters given; a set holds at most %2 (codes 80h to FFh)", count),
+               Num(static_cast<long long>(count)), Num(kGlyphCount));
 }
 
 size_t Utf8SequenceAt(std::string_view text, size_t at, char32_t& codepoint) {
@@ -119,8 +123,9 @@ bool ParseCodepoints(std::string_view text, size_t limit, std::vector<char32_t>&
                                   one(std::string_view(item).substr(dash + 1), last) &&
                                   first <= last;
         if (!ok) {
-            error = std::string(name) + " takes items such as U+20AC or U+0041-U+005A, not \"" +
-                    item + "\"";
+            // TRANSLATORS: %1 is an option name such as --codepoints, %2 what was given.
+            const char* pattern = Tr("%1 takes items such as U+20AC or U+0041-U+005A, not \"%2\"");
+            error = Fmt(pattern, name, item);
             return false;
         }
         // Surrogates are not characters: a range over them skips them.
@@ -159,7 +164,8 @@ bool ParseCharacters(std::string_view text, bool asCodepoints, int startCode,
     codepoints.clear();
     if (!asCodepoints) {
         if (!DecodeUtf8(text, codepoints)) {
-            error = std::string(name) + " is not UTF-8 text";
+            // TRANSLATORS: %1 is an option name such as --characters.
+            error = Fmt(Tr("%1 is not UTF-8 text"), name);
             return false;
         }
         if (codepoints.size() > static_cast<size_t>(kGlyphCount)) {
@@ -170,15 +176,19 @@ bool ParseCharacters(std::string_view text, bool asCodepoints, int startCode,
         return false;
     }
     if (codepoints.empty()) {
-        error = "no characters given";
+        error = Tr("no characters given");
         return false;
     }
     const int last = startCode + static_cast<int>(codepoints.size()) - 1;
     if (last > 0xFF) {
         char lastCode[16];
         std::snprintf(lastCode, sizeof lastCode, "%Xh", last);
-        error = std::to_string(codepoints.size()) + " characters from code " +
-                CodeLabel(startCode - 0x80) + " run past FFh (the last would be " + lastCode + ")";
+        // TRANSLATORS: %2 is the first code such as A0h, %3 the code past FFh such as 10Ah.
+        error = Fmt(TrN("%1 characters from code %2 run past FFh (the last would be %3)",
+                        "%1 characters from code %2 run past FFh (the last would be %3)",
+                        codepoints.size()),
+                    Num(static_cast<long long>(codepoints.size())), CodeLabel(startCode - 0x80),
+                    std::string_view(lastCode));
         return false;
     }
     return true;

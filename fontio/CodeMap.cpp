@@ -2,6 +2,7 @@
 #include "fontio/CodeMap.h"
 
 #include "base/Files.h"
+#include "base/Tr.h"
 #include "fontcore/FontData.h"
 #include "fontcore/Model.h"
 #include "fontio/Characters.h"
@@ -62,8 +63,9 @@ bool ParseClusterMap(std::string_view text, std::vector<MapEntry>& entries, std:
         entry.line = number;
         char32_t cp = 0;
         if (!ParseCode(Word(line, at), entry.slot) || !ParseCodepoint(Word(line, at), cp)) {
-            error = "line " + std::to_string(number) +
-                    " is not a code and a code point such as \"80h  U+20AC\"";
+            // TRANSLATORS: %1 is a line number of the map file.
+            error = Fmt(Tr("line %1 is not a code and a code point such as \"80h  U+20AC\""),
+                        Num(number));
             return false;
         }
         entry.cluster += cp;
@@ -73,8 +75,9 @@ bool ParseClusterMap(std::string_view text, std::vector<MapEntry>& entries, std:
             entry.cluster += cp;
         const std::string code = line.substr(0, 3);
         if (const auto [first, added] = lineOfCode.emplace(entry.slot, number); !added) {
-            error = "line " + std::to_string(number) + " lists code " + code +
-                    " a second time (line " + std::to_string(first->second) + " lists it first)";
+            // TRANSLATORS: %1 and %3 are line numbers, %2 a code such as 81h.
+            error = Fmt(Tr("line %1 lists code %2 a second time (line %3 lists it first)"),
+                        Num(number), code, Num(first->second));
             return false;
         }
         entries.push_back(std::move(entry));

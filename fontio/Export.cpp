@@ -3,6 +3,7 @@
 
 #include "base/Files.h"
 #include "base/Program.h"
+#include "base/Tr.h"
 #include "fontcore/HexFontFile.h"
 #include "fontcore/Model.h"
 #include "fontio/BdfFont.h"
@@ -43,23 +44,26 @@ bool MakeExport(const Program& p, ExportFormat format, const std::vector<int>& f
                 const std::string& source, const CodeMapBeside& map, std::string& bytes,
                 std::string& summary, std::string& error) {
     if (fonts.empty()) {
-        error = "no font to export";
+        error = Tr("no font to export");
         return false;
     }
     if (format == ExportFormat::Png) {
         const GreyImage sheet = DrawSheet(p, fonts);
         if (!EncodePng(sheet, bytes, error))
             return false;
-        summary = "a sheet of " + std::to_string(sheet.width) + " x " +
-                  std::to_string(sheet.height) + " pixels";
+        summary = Fmt(Tr("a sheet of %1 x %2 pixels"), Num(sheet.width), Num(sheet.height));
         return true;
     }
     bytes = BdfFontText(p, fonts[0], source, map.codes);
     const FontGeometry& g = p.Geometry(fonts[0]);
-    const std::string dots = std::to_string(g.SizeW) + " x " + std::to_string(g.SizeH) + " dots";
-    summary = std::string("Font-") + (fonts[0] == 0 ? "A" : "B") + ", " +
-              (map.codes.empty() ? "128 glyphs of " + dots
-                                 : dots + ", the Unicode characters of " + map.path);
+    const std::string font = std::string("Font-") + (fonts[0] == 0 ? "A" : "B");
+    if (map.codes.empty())
+        // TRANSLATORS: %1 is Font-A or Font-B, %2 x %3 the glyphs' dots across and down.
+        summary = Fmt(Tr("%1, 128 glyphs of %2 x %3 dots"), font, Num(g.SizeW), Num(g.SizeH));
+    else
+        // TRANSLATORS: %1 is Font-A or Font-B, %2 x %3 the glyphs' dots, %4 a file.
+        summary = Fmt(Tr("%1, %2 x %3 dots, the Unicode characters of %4"), font, Num(g.SizeW),
+                      Num(g.SizeH), map.path);
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "base/Files.h"
 #include "base/Program.h"
+#include "base/Tr.h"
 #include "fontcore/FontData.h"
 #include "fontio/Characters.h"
 
@@ -23,7 +24,7 @@ bool ImportFromFontFile(Program& p, const std::string& fontPath,
     outcome = {};
     std::string fontFile;
     if (!ReadWholeFile(fontPath, fontFile)) {
-        error = "cannot read the font file " + fontPath;
+        error = Fmt(Tr("cannot read the font file %1"), fontPath);
         return false;
     }
     outcome.fileRead = true;
@@ -36,26 +37,39 @@ bool ImportFromFontFile(Program& p, const std::string& fontPath,
     for (const ImportedCharacter& c : outcome.characters) {
         anyDots = anyDots || c.state == GlyphState::Drawn;
         const std::string character = CharacterName(c.cluster);
-        if (c.fit == GlyphFit::Squeezed)
-            outcome.notes.push_back(": " + character + " cannot be drawn legibly in " +
-                                    std::to_string(cell.SizeW) + " x " +
-                                    std::to_string(cell.SizeH) + " dots; code " +
-                                    CodeLabel(c.slot) + " holds it squeezed");
-        else if (c.fit == GlyphFit::Cut)
-            outcome.notes.push_back(": " + character +
-                                    " reaches beyond the cell in its place; code " +
-                                    CodeLabel(c.slot) + " holds it cut at the edge");
+        const std::string code = CodeLabel(c.slot);
+        if (c.fit == GlyphFit::Squeezed) {
+            const char* note =
+                // TRANSLATORS: %1 is a character such as U+20AC "€", %2 x %3 the cell's
+                // dots, %4 a code such as 81h.
+                Tr("%1 cannot be drawn legibly in %2 x %3 dots; code %4 holds it squeezed");
+            outcome.notes.push_back(": " +
+                                    Fmt(note, character, Num(cell.SizeW), Num(cell.SizeH), code));
+        } else if (c.fit == GlyphFit::Cut) {
+            const char* note =
+                // TRANSLATORS: %1 is a character such as U+20AC "€", %2 a code such as 81h.
+                Tr("%1 reaches beyond the cell in its place; code %2 holds it cut at the edge");
+            outcome.notes.push_back(": " + Fmt(note, character, code));
+        }
         if (c.state != GlyphState::Missing && c.state != GlyphState::Empty)
             continue;
         ++outcome.blank;
-        outcome.notes.push_back(
-            (c.state == GlyphState::Missing ? " has no glyph for " : " draws nothing for ") +
-            character + "; code " + CodeLabel(c.slot) + " is left blank");
+        // These follow the font file's name, which is their subject.
+        const char* note = c.state == GlyphState::Missing
+                               // TRANSLATORS: Follows a font file's name, its subject (the import
+                               // window shows it alone). %1 is a character such as U+20AC "€",
+                               // %2 a code such as 81h.
+                               ? Tr("has no glyph for %1; code %2 is left blank")
+                               // TRANSLATORS: Follows a font file's name, its subject (the import
+                               // window shows it alone). %1 is a character such as U+20AC "€",
+                               // %2 a code such as 81h.
+                               : Tr("draws nothing for %1; code %2 is left blank");
+        outcome.notes.push_back(" " + Fmt(note, character, code));
     }
     // A set of blank glyphs is no use to anyone: most likely the wrong font.
     if (!anyDots) {
         p.FontData = before;
-        error = "none of the characters has a glyph with dots";
+        error = Tr("none of the characters has a glyph with dots");
         return false;
     }
     return true;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fontio/FreeTypeFace.h"
 
+#include "base/Tr.h"
+
 #include FT_BITMAP_H
 
 #include <hb.h>
@@ -42,13 +44,14 @@ FT_Error FreeTypeFace::Open(std::string_view file) {
 }
 
 std::string FreeTypeError(FT_Error code) {
-    return code == FT_Err_Out_Of_Memory ? "out of memory"
-                                        : "FreeType error " + std::to_string(code);
+    return code == FT_Err_Out_Of_Memory ? Tr("out of memory")
+                                        : Fmt(Tr("FreeType error %1"), Num(code));
 }
 
 std::string OpenError(FT_Error code) {
-    return code == FT_Err_Out_Of_Memory ? "out of memory"
-                                        : "not a font file that FreeType reads, or a damaged one";
+    return code == FT_Err_Out_Of_Memory
+               ? Tr("out of memory")
+               : Tr("not a font file that FreeType reads, or a damaged one");
 }
 
 std::vector<FT_UInt> GlyphIndices(FT_Face face, const std::vector<char32_t>& codepoints) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fontio/GlyphFitting.h"
 
+#include "base/Tr.h"
+
 #include FT_BITMAP_H
 #include FT_OUTLINE_H
 
@@ -39,12 +41,30 @@ bool Fits(const Extent& e, int width, int height) {
     return e.widest <= width && e.above + e.below <= height;
 }
 
-std::string TooLarge(const std::vector<char32_t>& codepoints, const Extent& e, const Cell& cell) {
-    if (e.widest > cell.width)
-        return CodepointName(codepoints[e.widestAt]) + " is " + std::to_string(e.widest) +
-               " dots wide, the cell " + std::to_string(cell.width);
-    return "the glyphs need " + std::to_string(e.above + e.below) + " dot rows, the cell has " +
-           std::to_string(cell.height);
+// `pixels` names the size the glyphs were rendered at, where one was asked for.
+std::string TooLarge(const std::vector<char32_t>& codepoints, const Extent& e, const Cell& cell,
+                     int pixels = 0) {
+    const std::string at = Num(pixels);
+    if (e.widest > cell.width) {
+        const std::string name = CodepointName(codepoints[e.widestAt]);
+        const std::string widest = Num(e.widest), width = Num(cell.width);
+        // TRANSLATORS: %1 is a code point such as U+0041; %2 and %3 are widths in dots.
+        return pixels == 0 ? Fmt(Tr("%1 is %2 dots wide, the cell %3"), name, widest, width)
+                           // TRANSLATORS: %1 is a size in pixels, %2 a code point such as
+                           // U+0041; %3 and %4 are widths in dots.
+                           : Fmt(Tr("at %1 pixels %2 is %3 dots wide, the cell %4"), at, name,
+                                 widest, width);
+    }
+    const std::string rows = Num(e.above + e.below), height = Num(cell.height);
+    return pixels == 0 ? Fmt(Tr("the glyphs need %1 dot rows, the cell has %2"), rows, height)
+                       // TRANSLATORS: %1 is a size in pixels.
+                       : Fmt(Tr("at %1 pixels the glyphs need %2 dot rows, the cell has %3"), at,
+                             rows, height);
+}
+
+std::string NotRendered(char32_t codepoint, FT_Error e) {
+    // TRANSLATORS: %1 is a code point such as U+0041, %2 the reason from the font library.
+    return Fmt(Tr("%1 cannot be rendered (%2)"), CodepointName(codepoint), FreeTypeError(e));
 }
 
 // The baseline that centres the set's height in the cell.
@@ -264,11 +284,11 @@ bool RenderOutlines(const FreeTypeFace& font, const std::vector<GlyphRun>& indic
         m.descender = std::max<double>(-face->bbox.yMin, 0);
     }
     if (m.unitsPerEm <= 0 || m.LineHeight() <= 0) {
-        error = "the font gives no usable size";
+        error = Tr("the font gives no usable size");
         return false;
     }
     const auto failed = [&](size_t i, FT_Error e) {
-        error = CodepointName(codepoints[i]) + " cannot be rendered (" + FreeTypeError(e) + ")";
+        error = NotRendered(codepoints[i], e);
         return false;
     };
     out.glyphs.assign(indices.size(), Glyph{});
@@ -343,12 +363,13 @@ bool RenderOutlines(const FreeTypeFace& font, const std::vector<GlyphRun>& indic
             return true;
         }
         if (options.pixelSize > 0) {
-            error = "at " + std::to_string(ppemY) + " pixels " + TooLarge(codepoints, e, cell);
+            error = TooLarge(codepoints, e, cell, ppemY);
             return false;
         }
     }
-    error = "its glyphs cannot be made to fit the cell of " + std::to_string(cell.width) + " x " +
-            std::to_string(cell.height) + " dots";
+    // TRANSLATORS: %1 x %2 are the cell's dots across and down.
+    error = Fmt(Tr("its glyphs cannot be made to fit the cell of %1 x %2 dots"), Num(cell.width),
+                Num(cell.height));
     return false;
 }
 
@@ -357,7 +378,7 @@ bool RenderStrike(const FreeTypeFace& font, const std::vector<GlyphRun>& indices
                   const ImportOptions& options, Rendering& out, std::string& error) {
     FT_Face face = font.face();
     if (face->num_fixed_sizes <= 0) {
-        error = "the font has neither outlines nor bitmaps";
+        error = Tr("the font has neither outlines nor bitmaps");
         return false;
     }
     // The strike asked for; else the tallest that fits the cell, else the smallest there is.
@@ -369,8 +390,9 @@ bool RenderStrike(const FreeTypeFace& font, const std::vector<GlyphRun>& indices
                 : height(i) <= cell.height && (chosen < 0 || height(i) > height(chosen)))
             chosen = i;
     if (chosen < 0 && options.pixelSize > 0) {
-        error = "the font has no bitmaps of " + std::to_string(options.pixelSize) +
-                " pixels (it has " + StrikeSizes(face) + ")";
+        // TRANSLATORS: %2 lists the sizes the font has, such as "13, 16".
+        error = Fmt(Tr("the font has no bitmaps of %1 pixels (it has %2)"), Num(options.pixelSize),
+                    StrikeSizes(face));
         return false;
     }
     if (chosen < 0) {
@@ -380,7 +402,8 @@ bool RenderStrike(const FreeTypeFace& font, const std::vector<GlyphRun>& indices
                 chosen = i;
     }
     if (FT_Error e = FT_Select_Size(face, chosen)) {
-        error = "its bitmaps cannot be used (" + FreeTypeError(e) + ")";
+        // TRANSLATORS: %1 is the reason from the font library.
+        error = Fmt(Tr("its bitmaps cannot be used (%1)"), FreeTypeError(e));
         return false;
     }
     out.glyphs.assign(indices.size(), Glyph{});
@@ -391,7 +414,7 @@ bool RenderStrike(const FreeTypeFace& font, const std::vector<GlyphRun>& indices
         if (indices[i].pieces.size() != 1)
             continue;
         if (FT_Error e = Render(font, indices[i].pieces[0].index, out.glyphs[i].bitmap)) {
-            error = CodepointName(codepoints[i]) + " cannot be rendered (" + FreeTypeError(e) + ")";
+            error = NotRendered(codepoints[i], e);
             return false;
         }
         advances[i] = static_cast<int>((face->glyph->advance.x + 32) >> 6);

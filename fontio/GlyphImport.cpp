@@ -2,6 +2,7 @@
 #include "fontio/GlyphImport.h"
 
 #include "base/Program.h"
+#include "base/Tr.h"
 #include "fontio/Characters.h"
 #include "fontio/FreeTypeFace.h"
 #include "fontio/GlyphDots.h"
@@ -89,11 +90,11 @@ bool ImportCharacters(Program& p, std::string_view fontFile,
     result.clear();
     const int firstSlot = options.firstSlot;
     if (firstSlot < 0 || firstSlot + static_cast<int>(characters.size()) > kDummySlot) {
-        error = "the characters do not fit codes 80h to FFh";
+        error = Tr("the characters do not fit codes 80h to FFh");
         return false;
     }
     if (options.pixelSize < 0 || options.pixelSize > kLargestPixelSize) {
-        error = "the pixel size is not one from 1 to " + std::to_string(kLargestPixelSize);
+        error = Fmt(Tr("the pixel size is not one from 1 to %1"), Num(kLargestPixelSize));
         return false;
     }
     FreeTypeFace font;

@@ -3,6 +3,7 @@
 
 #include "base/Files.h"
 #include "base/Program.h"
+#include "base/Tr.h"
 #include "fontcore/FontData.h"
 #include "fontcore/HexFontFile.h"
 #include "fontio/PngSheet.h"
@@ -163,7 +164,7 @@ bool DecodePicture(std::string_view bytes, Picture& picture, std::string& error)
     picture = {};
     static constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
     if (bytes.substr(0, kSignature.size()) != kSignature) {
-        error = "not a PNG picture";
+        error = Tr("not a PNG picture");
         return false;
     }
     // The size is taken from the header chunk before libpng reads on, so that a
@@ -177,18 +178,21 @@ bool DecodePicture(std::string_view bytes, Picture& picture, std::string& error)
     if (bytes.size() >= 24 && bytes.substr(12, 4) == "IHDR") {
         const int64_t w = word(16), h = word(20);
         if (w > kLargestPictureSide || h > kLargestPictureSide || w * h > kLargestPicturePixels) {
-            error = "the picture claims " + std::to_string(w) + " x " + std::to_string(h) +
-                    " pixels; pictures of up to " + Size(kLargestPictureSide, kLargestPictureSide) +
-                    " pixels and " + std::to_string(kLargestPicturePixels / (1024 * 1024)) +
-                    " million pixels in all are read";
+            const char* tooLarge =
+                // TRANSLATORS: %1 x %2 is the size the picture claims, %3 x %4 the largest read.
+                Tr("the picture claims %1 x %2 pixels; pictures of up to %3 x %4 "
+                   "pixels and %5 million pixels in all are read");
+            error = Fmt(tooLarge, Num(w), Num(h), Num(kLargestPictureSide),
+                        Num(kLargestPictureSide), Num(kLargestPicturePixels / (1024 * 1024)));
             return false;
         }
     }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     const auto damaged = [&] {
-        error = std::string("the picture is damaged or cut short (") +
-                (image.message[0] ? image.message : "unreadable") + ")";
+        // TRANSLATORS: %1 is the picture library's reason (in English), or "unreadable".
+        error = Fmt(Tr("the picture is damaged or cut short (%1)"),
+                    std::string_view(image.message[0] ? image.message : Tr("unreadable")));
         png_image_free(&image);
         return false;
     };
@@ -234,18 +238,21 @@ bool ParseCells(std::string_view text, int& across, int& down) {
 
 bool CheckCells(const PictureOptions& o, std::string& error) {
     if (o.across < 1 || o.down < 1 || o.firstSlot < 0 || o.firstSlot >= kGlyphCount) {
-        error = "the cells are not a block of at least 1 x 1 from a code 80h to FFh";
+        error = Tr("the cells are not a block of at least 1 x 1 from a code 80h to FFh");
         return false;
     }
     const int cells = o.across * o.down, left = kGlyphCount - o.firstSlot;
     if (o.across > kGlyphCount || o.down > kGlyphCount || cells > left) {
-        error = Size(o.across, o.down) + " cells from code " + CodeLabel(o.firstSlot) +
-                " on need " + std::to_string(cells) + " codes, but " + std::to_string(left) +
-                (left == 1 ? " is" : " are") + " left up to FFh";
+        // TRANSLATORS: %1 x %2 are the cells across and down, %3 a code such as 81h, %5 the
+        // count of codes from it up to FFh.
+        error = Fmt(TrN("%1 x %2 cells from code %3 on need %4 codes, but %5 is left up to FFh",
+                        "%1 x %2 cells from code %3 on need %4 codes, but %5 are left up to FFh",
+                        static_cast<unsigned long>(left)),
+                    Num(o.across), Num(o.down), CodeLabel(o.firstSlot), Num(cells), Num(left));
         return false;
     }
     if (o.thresholdPercent < -1 || o.thresholdPercent > 100) {
-        error = "the threshold is a percentage from 0 to 100";
+        error = Tr("the threshold is a percentage from 0 to 100");
         return false;
     }
     return true;
@@ -309,20 +316,26 @@ bool PutSheet(Program& p, const Picture& sheet, int font, std::vector<int>& font
         }
     }
     if (!chosen) {
-        std::string sizes;
-        for (size_t i = 0; i < candidates.size(); ++i) {
-            const SheetLayout layout = LayOutSheet(p, candidates[i]);
-            sizes += (i == 0                       ? ""
-                      : i + 1 == candidates.size() ? " or "
-                                                   : ", ") +
-                     Size(layout.width, layout.height) +
-                     (candidates[i].size() > 1 ? " (both fonts)"
-                      : candidates[i][0] == 0  ? " (Font-A)"
-                                               : " (Font-B)");
+        std::vector<std::string> sizes;
+        for (const std::vector<int>& fontList : candidates) {
+            const SheetLayout layout = LayOutSheet(p, fontList);
+            const std::string size = Size(layout.width, layout.height);
+            if (fontList.size() > 1)
+                // TRANSLATORS: %1 is a size in pixels such as 460 x 592.
+                sizes.push_back(Fmt(Tr("%1 (both fonts)"), size));
+            else
+                sizes.push_back(size + (fontList[0] == 0 ? " (Font-A)" : " (Font-B)"));
         }
-        error = "a sheet of " + Size(sheet.width, sheet.height) +
-                " pixels is not one that export makes for model " + p.Main.LblModelName.text +
-                ": those are " + sizes;
+        // One font, or each font alone and both.
+        std::string listed = sizes[0];
+        if (sizes.size() == 3)
+            // TRANSLATORS: A list of three sizes of sheets.
+            listed = Fmt(Tr("%1, %2 or %3"), sizes[0], sizes[1], sizes[2]);
+        // TRANSLATORS: %1 x %2 is the sheet's size in pixels, %3 a printer model, %4 the
+        // sizes export makes for it.
+        const char* unknown = Tr("a sheet of %1 x %2 pixels is not one that export makes for model "
+                                 "%3: those are %4");
+        error = Fmt(unknown, Num(sheet.width), Num(sheet.height), p.Main.LblModelName.text, listed);
         return false;
     }
     const SheetLayout layout = LayOutSheet(p, *chosen);
@@ -330,8 +343,8 @@ bool PutSheet(Program& p, const Picture& sheet, int font, std::vector<int>& font
     for (const SheetPanel& panel : layout.panels)
         found = found || panel.font == font;
     if (!found) {
-        error = std::string("the sheet holds Font-") +
-                (font == 0 ? "B only, not Font-A" : "A only, not Font-B");
+        error = font == 0 ? Tr("the sheet holds Font-B only, not Font-A")
+                          : Tr("the sheet holds Font-A only, not Font-B");
         return false;
     }
     for (const SheetPanel& panel : layout.panels) {
@@ -367,7 +380,7 @@ bool ImportPictureFile(Program& p, const std::string& path, const PictureOptions
         return false;
     }
     if (!ReadWholeFile(path, bytes)) {
-        error = "cannot read the picture " + path;
+        error = Fmt(Tr("cannot read the picture %1"), path);
         return false;
     }
     if (!DecodePicture(bytes, picture, error) || !PutPicture(p, picture, options, outcome, error)) {
@@ -382,7 +395,7 @@ bool ImportSheetFile(Program& p, const std::string& path, int font, std::vector<
     std::string bytes;
     Picture sheet;
     if (!ReadWholeFile(path, bytes)) {
-        error = "cannot read the sheet " + path;
+        error = Fmt(Tr("cannot read the sheet %1"), path);
         return false;
     }
     if (!DecodePicture(bytes, sheet, error) || !PutSheet(p, sheet, font, fonts, error)) {

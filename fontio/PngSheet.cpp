@@ -2,8 +2,9 @@
 #include "fontio/PngSheet.h"
 
 #include "base/Program.h"
-#include "fontio/GlyphDots.h"
+#include "base/Tr.h"
 #include "fontcore/FontData.h"
+#include "fontio/GlyphDots.h"
 
 #include <png.h>
 
@@ -167,7 +168,7 @@ bool EncodePng(const GreyImage& image, std::string& png, std::string& error) {
             return true;
         }
     }
-    error = info.message[0] ? info.message : "the picture could not be encoded";
+    error = info.message[0] ? info.message : Tr("the picture could not be encoded");
     png_image_free(&info);
     return false;
 }

@@ -2,6 +2,7 @@
 #include "fontio/ProofSheet.h"
 
 #include "base/Program.h"
+#include "base/Tr.h"
 #include "fontcore/FontData.h"
 #include "fontio/Characters.h"
 #include "fontio/GlyphDots.h"
@@ -59,21 +60,24 @@ Grid GridFor(const Program& p, int font, const ProofRequest& r) {
 void Header(Page& page, const Program& p, const ProofRequest& r, int font, int number, int count) {
     const double right = r.paper.width - kMargin;
     double y = kMargin + 14;
-    page.Text(kMargin, y, "Proof sheet of " + FontTitle(p, font), 14, TextFace::SansBold);
-    page.Text(right, y, "Page " + std::to_string(number) + " of " + std::to_string(count), 9,
-              TextFace::Sans, TextAlign::Right);
+    // TRANSLATORS: %1 is a font and its cell, such as Font-A (12x24).
+    page.Text(kMargin, y, Fmt(Tr("Proof sheet of %1"), FontTitle(p, font)), 14, TextFace::SansBold);
+    page.Text(right, y, Fmt(Tr("Page %1 of %2"), Num(number), Num(count)), 9, TextFace::Sans,
+              TextAlign::Right);
     y += 18;
     const std::string& file = r.files[static_cast<size_t>(font)];
-    page.Text(kMargin, y,
-              "File: " + (file.empty() ? std::string("(not saved)") : file) +
-                  "     Model: " + r.model + "     Date: " + r.date,
-              9);
+    const std::string shownFile =
+        file.empty() ? std::string(TrC("proof sheet file", "(not saved)")) : file;
+    // TRANSLATORS: The proof sheet's header line: %1 a file, %2 a printer model, %3 a date.
+    const char* line = Tr("File: %1     Model: %2     Date: %3");
+    page.Text(kMargin, y, Fmt(line, shownFile, r.model, r.date), 9);
     if (r.trueSize) {
         y += 13;
         page.Text(kMargin, y,
-                  "Right of each glyph: the glyph at the size a " +
-                      std::to_string(static_cast<int>(kReceiptDotsPerInch)) +
-                      " dpi receipt printer prints it.",
+                  // TRANSLATORS: %1 is the printer's dots per inch (180).
+                  Fmt(Tr("Right of each glyph: the glyph at the size a %1 dpi receipt printer "
+                         "prints it."),
+                      Num(static_cast<int>(kReceiptDotsPerInch))),
                   8);
     }
     page.Fill(kMargin, kMargin + HeaderHeight(r.trueSize) - 10, right - kMargin, 0.75, kRuleGrey);

@@ -3,6 +3,7 @@
 
 #include "base/Files.h"
 #include "base/Program.h"
+#include "base/Tr.h"
 #include "fontcore/Model.h"
 #include "fontio/Characters.h"
 #include "fontio/GlyphDots.h"
@@ -67,7 +68,7 @@ bool StandInFace::Make(const Program& p, int font, std::string& error) {
     file_ = SystemFontFile("monospace");
     std::string bytes;
     if (file_.empty() || !ReadWholeFile(file_, bytes)) {
-        error = "no monospaced font on this system";
+        error = Tr("no monospaced font on this system");
         return false;
     }
     // Drawn into a scratch set exactly as an import would draw them.

@@ -3,6 +3,7 @@
 
 #include "base/Program.h"
 #include "base/Status.h"
+#include "base/Tr.h"
 #include "fontcore/GlyphImage.h"
 #include "fontcore/Model.h"
 #include "link/LinkFailure.h"
@@ -132,7 +133,8 @@ void SendHex(Program& program, Host& host, std::string_view hex) {
             if (stuck)
                 signalNames.push_back("(Send)");
             program.SendError = false;
-            if (!AskToContinue(program, host, std::move(signalNames), " Error!!"))
+            if (!AskToContinue(program, host, std::move(signalNames),
+                               TrC("printer trouble", "Error!!")))
                 break;
         }
         if (!program.SendError && !program.StopRequested)

@@ -3,6 +3,7 @@
 
 #include "base/Program.h"
 #include "base/Status.h"
+#include "base/Tr.h"
 #include "link/Common.h"
 #include "link/InterfaceView.h"
 #include "link/Parport.h"
@@ -100,8 +101,8 @@ void DlgIF::CmdSet_Click(Host& host) {
     const int interface = OptInterface == 0 ? kInterfaceParallel : kInterfaceSerial;
     const int comPort = Selected(CboCOMPort) + 1;
     if (interface == kInterfaceSerial && !SerialPortOpens(p, comPort)) {
-        host.MessageBox(
-            {kPortError, "Port Error!", MsgIcon::Warning, MsgButtons::Ok, MsgAnswer::Ok});
+        host.MessageBox({Tr(kPortError), TrC("message title", "Port Error!"), MsgIcon::Warning,
+                         MsgButtons::Ok, MsgAnswer::Ok});
         return;
     }
     p.Interface = interface;
@@ -125,7 +126,7 @@ void DlgIF::CmdCancel_Click(Host&) {
 }
 
 void MnuSetInterface_Click(Program& p, Host& host) {
-    ShowStatus(p, host, "Interface set");
+    ShowStatus(p, host, Tr("Interface set"));
     p.Main.TmrIFSignal.Stop();
     WaitMs(host, 500);
     {
@@ -133,7 +134,7 @@ void MnuSetInterface_Click(Program& p, Host& host) {
         host.RunModal(dialog);
     }
     if (p.CancelFlag)
-        ShowStatus(p, host, "Interface setting was canceled.");
+        ShowStatus(p, host, Tr("Interface setting was canceled."));
     else
         ApplyInterfaceConfig(p, host);
     ResumeSignalMonitor(p, host);

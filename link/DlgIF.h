@@ -3,6 +3,7 @@
 // The interface dialog: chooses and parameterises the printer interface. Its
 // result reaches the menu command through CancelFlag.
 #include "base/Host.h"
+#include "base/Tr.h"
 #include "link/Parport.h"
 
 #include <array>
@@ -34,9 +35,13 @@ public:
     // Closes without storing anything.
     void CmdCancel_Click(Host& host);
 
-    static constexpr const char* kCaption = "Interface Set";
+    // Translated where they are shown.
+    static constexpr const char* kCaption = TrNoopC("interface window", "Interface Set");
     static constexpr const char* kPortError =
-        "Serial port can not be opened or it is already opened.";
+        TrNoop("Serial port can not be opened or it is already opened.");
+    // The context of the bit rate and parity entries, which the window shows
+    // translated.
+    static constexpr const char* kEntryContext = "interface window list";
 
     // OptInterface: the index of the chosen option button, 0 "Parallel I/F",
     // 1 "Serial I/F".
@@ -44,8 +49,16 @@ public:
     // "  COM1:" to "  COM4:", each followed by the device it stands for, so
     // that the user sees where the bytes go.
     FixedList<4, std::string> CboCOMPort;
-    FixedList<5> CboCOMBaud{{"  2,400bps", "  4,800bps", "  9,600bps", " 19,200bps", " 38,400bps"}};
-    FixedList<3> CboCOMParity{{" Non parity", " Odd parity", " Even parity"}};
+    // TRANSLATORS: Entries of a list of bit rates; keep the leading blanks.
+    FixedList<5> CboCOMBaud{{TrNoopC("interface window list", "  2,400bps"),
+                             TrNoopC("interface window list", "  4,800bps"),
+                             TrNoopC("interface window list", "  9,600bps"),
+                             TrNoopC("interface window list", " 19,200bps"),
+                             TrNoopC("interface window list", " 38,400bps")}};
+    // TRANSLATORS: Entries of a list of parities; keep the leading blank.
+    FixedList<3> CboCOMParity{{TrNoopC("interface window list", " Non parity"),
+                               TrNoopC("interface window list", " Odd parity"),
+                               TrNoopC("interface window list", " Even parity")}};
     FixedList<2> CboCOMCont{{" DTR/DSR", " Xon/Xoff"}};
     // " LPT1: (&h378)" to " LPT3: (&h3BC)", each followed by the kernel's
     // device that stands for it, if any.

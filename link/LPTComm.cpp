@@ -3,6 +3,7 @@
 
 #include "base/Program.h"
 #include "base/Status.h"
+#include "base/Tr.h"
 #include "fontcore/GlyphImage.h"
 #include "link/PortIo.h"
 #include "link/Trouble.h"
@@ -133,8 +134,8 @@ void LptSendHex(Program& program, Host& host, std::string_view hex) {
                 signalNames.push_back("Fault");
             if (program.SigNotSelect)
                 signalNames.push_back("Select");
-            if (!AskToContinue(program, host, std::move(signalNames), " Signal Error!!",
-                               "   " + std::to_string(i)))
+            if (!AskToContinue(program, host, std::move(signalNames),
+                               TrC("printer trouble", "Signal Error!!"), "   " + std::to_string(i)))
                 break;
         }
         LptSendByte(program, host, HexByteAt(hex, i));

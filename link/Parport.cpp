@@ -2,6 +2,7 @@
 #include "link/Parport.h"
 
 #include "base/Program.h"
+#include "base/Tr.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -61,7 +62,7 @@ public:
 
     void Prepare(int base) override {
         if (base < 0 || base > 0xFFFF - 2)
-            throw PortLibraryError("port base out of range");
+            throw PortLibraryError(Tr("port base out of range"));
         base_ = base;
         Open();
     }
@@ -98,14 +99,14 @@ public:
         unsigned char value = 0;
         switch (offset) {
         case 0:
-            Call(PPRDATA, &value, "reading the data lines");
+            Call(PPRDATA, &value, TrNoop("reading the data lines"));
             return value;
         case 1:
-            Call(PPRSTATUS, &value, "reading the status lines");
+            Call(PPRSTATUS, &value, TrNoop("reading the status lines"));
             return value;
         default:
             // The driver keeps the direction bit apart from the lines.
-            Call(PPRCONTROL, &value, "reading the control lines");
+            Call(PPRCONTROL, &value, TrNoop("reading the control lines"));
             return value | (reverse_ ? 0x20 : 0);
         }
     }
@@ -115,13 +116,13 @@ public:
         const Scope scope(*this);
         unsigned char byte = static_cast<unsigned char>(value);
         if (offset == 0) {
-            Call(PPWDATA, &byte, "writing the data lines");
+            Call(PPWDATA, &byte, TrNoop("writing the data lines"));
         } else if (offset == 2) {
             // Bit 5 turns the data lines around; the driver takes it apart.
             const bool reverse = (value & 0x20) != 0;
             if (reverse != reverse_) {
                 int mode = reverse ? 1 : 0;
-                Call(PPDATADIR, &mode, "turning the data lines");
+                Call(PPDATADIR, &mode, TrNoop("turning the data lines"));
                 reverse_ = reverse;
             }
             byte = static_cast<unsigned char>(value & 0x0F);
@@ -141,7 +142,7 @@ private:
     int Offset(int port) const {
         const int offset = port - base_;
         if (base_ < 0 || offset < 0 || offset > 2)
-            throw PortLibraryError("no access to port " + std::to_string(port));
+            throw PortLibraryError(Fmt(Tr("no access to port %1"), Num(port)));
         return offset;
     }
 
@@ -151,11 +152,16 @@ private:
         const int fd = driver_->Open(device_.c_str(), O_RDWR | O_CLOEXEC);
         if (fd < 0) {
             const int e = errno;
-            std::string why = "cannot open " + device_ + ": " + std::strerror(e);
+            // TRANSLATORS: %1 is a device such as /dev/parport0, %2 the system's reason.
+            std::string why = Fmt(Tr("cannot open %1: %2"), device_, std::strerror(e));
             if (e == EACCES || e == EPERM)
-                why += "; membership of the " + GroupOf(device_) + " group gives access to it";
+                why += "; " +
+                       Fmt(
+                           // TRANSLATORS: %1 is a system group such as lp.
+                           Tr("membership of the %1 group gives access to it"), GroupOf(device_));
             else if (e == ENOENT || e == ENODEV || e == ENXIO)
-                why += "; the kernel's ppdev driver provides the parallel port devices";
+                why += std::string("; ") +
+                       Tr("the kernel's ppdev driver provides the parallel port devices");
             throw PortLibraryError(why);
         }
         fd_ = fd;
@@ -168,9 +174,10 @@ private:
             return;
         if (driver_->Ioctl(fd_, PPCLAIM, nullptr) != 0) {
             const int e = errno;
-            std::string why = "cannot claim " + device_ + ": " + std::strerror(e);
+            // TRANSLATORS: %1 is a device such as /dev/parport0, %2 the system's reason.
+            std::string why = Fmt(Tr("cannot claim %1: %2"), device_, std::strerror(e));
             if (e == ENXIO || e == EBUSY)
-                why += "; another program holds the port for itself";
+                why += std::string("; ") + Tr("another program holds the port for itself");
             throw PortLibraryError(why);
         }
         claimed_ = true;
@@ -185,7 +192,7 @@ private:
 
     void Call(unsigned long request, void* arg, const char* what) {
         if (driver_->Ioctl(fd_, request, arg) != 0)
-            throw PortLibraryError(device_ + ": " + what + ": " + std::strerror(errno));
+            throw PortLibraryError(device_ + ": " + Tr(what) + ": " + std::strerror(errno));
     }
 
     std::string device_;
@@ -254,7 +261,7 @@ public:
 private:
     PortIo& Active() {
         if (!active_)
-            throw PortLibraryError("the parallel port is not prepared");
+            throw PortLibraryError(Tr("the parallel port is not prepared"));
         return *active_;
     }
 
@@ -276,17 +283,26 @@ private:
 
     // What the kernel has instead, and how to use it.
     std::string NoKernelPort(int base) const {
-        std::string text = "; the kernel knows no parallel port at " + HexAddress(base);
         const auto ports = KernelParports(access_.infoRoot);
         if (ports.empty())
-            return text;
+            // TRANSLATORS: %1 is a port address such as 0x3BC.
+            return "; " + Fmt(Tr("the kernel knows no parallel port at %1"), HexAddress(base));
         int n = 1;
         while (n < 3 && LptBaseOf(n) != base)
             ++n;
-        for (size_t i = 0; i < ports.size(); ++i)
-            text += (i == 0 ? " (" : ", ") + ports[i].name + " is at " + HexAddress(ports[i].base);
-        return text + "; \"LPTDevice" + std::to_string(n) + " = /dev/" + ports.front().name +
-               "\" in Quillet.INI uses it)";
+        std::string where;
+        for (size_t i = 0; i < ports.size(); ++i) {
+            // TRANSLATORS: %1 is a kernel's port such as parport0, %2 its address such as 0x378.
+            const char* at = Tr("%1 is at %2");
+            where += (i == 0 ? "" : ", ") + Fmt(at, ports[i].name, HexAddress(ports[i].base));
+        }
+        const std::string setting =
+            "\"LPTDevice" + std::to_string(n) + " = /dev/" + ports.front().name + "\"";
+        const char* none =
+            // TRANSLATORS: %1 is a port address such as 0x3BC, %2 lists where the kernel's ports
+            // are, %3 a line of the settings file such as "LPTDevice1 = /dev/parport0".
+            Tr("the kernel knows no parallel port at %1 (%2; %3 in Quillet.INI uses it)");
+        return "; " + Fmt(none, HexAddress(base), where, setting);
     }
 
     ParallelAccess access_;

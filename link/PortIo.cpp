@@ -2,6 +2,7 @@
 #include "link/PortIo.h"
 
 #include "base/Program.h"
+#include "base/Tr.h"
 #include "link/Parport.h"
 
 #include <cerrno>
@@ -45,13 +46,11 @@ public:
         if (base == granted_)
             return;
         if (base < 0 || base > 0xFFFF - 2)
-            throw PortLibraryError("port base out of range");
+            throw PortLibraryError(Tr("port base out of range"));
         if (grant_(static_cast<unsigned long>(base), 3, true) != 0) {
-            std::string why = "no access to ports ";
-            why += HexAddress(base) + "-" + HexAddress(base + 2);
-            why += ": ";
-            why += std::strerror(errno);
-            throw PortLibraryError(why);
+            // TRANSLATORS: %1-%2 are port addresses such as 378h-37Ah, %3 the system's reason.
+            throw PortLibraryError(Fmt(Tr("no access to ports %1-%2: %3"), HexAddress(base),
+                                       HexAddress(base + 2), std::strerror(errno)));
         }
         if (granted_ >= 0)
             grant_(static_cast<unsigned long>(granted_), 3, false);
@@ -77,23 +76,26 @@ private:
     // process; refuse it instead.
     void Check(int port) const {
         if (granted_ < 0 || static_cast<unsigned>(port - granted_) > 2u)
-            throw PortLibraryError("no access to port " + HexAddress(port));
+            throw PortLibraryError(Fmt(Tr("no access to port %1"), HexAddress(port)));
     }
 
     void* Resolve(const char* name) {
         if (!handle_) {
             if (path_.empty() || path_.front() != '/')
-                throw PortLibraryError("port library has no absolute path");
+                throw PortLibraryError(Tr("port library has no absolute path"));
             handle_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
             if (!handle_) {
                 const char* why = dlerror();
-                throw PortLibraryError("cannot load " + path_ + ": " + (why ? why : ""));
+                // TRANSLATORS: %1 is a library file, %2 the system's reason.
+                const char* failed = Tr("cannot load %1: %2");
+                throw PortLibraryError(Fmt(failed, path_, std::string_view(why ? why : "")));
             }
         }
         dlerror();
         void* fn = dlsym(handle_, name);
         if (!fn)
-            throw PortLibraryError(path_ + " has no " + name);
+            // TRANSLATORS: %1 is a library file, %2 a function it lacks.
+            throw PortLibraryError(Fmt(Tr("%1 has no %2"), path_, std::string_view(name)));
         return fn;
     }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/PortKinds.h"
 
+#include "base/Tr.h"
 #include "link/SerialService.h"
 #include "link/StreamPort.h"
 
@@ -85,7 +86,7 @@ public:
 
     void SetCommPort(int port) override {
         if (stream_)
-            throw SerialPortError("port number changed while the port is open");
+            throw SerialPortError(Tr("port number changed while the port is open"));
         terminal_->SetCommPort(port);
     }
     int CommPort() const override { return terminal_->CommPort(); }
@@ -113,7 +114,7 @@ public:
         if (!stream_)
             return terminal_->SetInBufferCount(count);
         if (count != 0)
-            throw SerialPortError("the input buffer can only be emptied");
+            throw SerialPortError(Tr("the input buffer can only be emptied"));
         stream_->DiscardInput();
     }
     int OutBufferCount() override {
@@ -123,7 +124,7 @@ public:
         if (!stream_)
             return terminal_->SetOutBufferCount(count);
         if (count != 0)
-            throw SerialPortError("the output buffer can only be emptied");
+            throw SerialPortError(Tr("the output buffer can only be emptied"));
         stream_->DiscardOutput();
     }
     void Output(std::span<const uint8_t> bytes) override {
@@ -178,7 +179,7 @@ private:
     void Open() {
         const int port = terminal_->CommPort();
         if (port < 1)
-            throw SerialPortError("invalid port number " + std::to_string(port));
+            throw SerialPortError(Fmt(Tr("invalid port number %1"), Num(port)));
         const std::string device = SerialDeviceFor(devices_, port);
         const Classified c = Classify(device);
         switch (c.kind) {
@@ -190,9 +191,11 @@ private:
             terminal_->SetPortOpen(true);
             return;
         case DeviceKind::NotADevice:
-            throw SerialPortError(HasNetworkPrefix(device)
-                                      ? "'" + device + "' is not a network printer address"
-                                      : device + " is not a device");
+            throw SerialPortError(Fmt(HasNetworkPrefix(device)
+                                          // TRANSLATORS: %1 is what the user named as a printer.
+                                          ? Tr("'%1' is not a network printer address")
+                                          : Tr("%1 is not a device"),
+                                      device));
         default:
             stream_ = StreamPort::Open(device, c.kind, timeoutMs_);
         }

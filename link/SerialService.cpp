@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/SerialService.h"
 
+#include "base/Tr.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -55,11 +57,11 @@ LineSettings ParseSettings(const std::string& text) {
     if (std::sscanf(text.c_str(), "%d,%c,%d,%d%n%c", &s.baud, &parity, &s.dataBits, &s.stopBits,
                     &consumed, &tail) != 4 ||
         static_cast<size_t>(consumed) != text.size())
-        throw SerialPortError("invalid line settings '" + text + "'");
+        throw SerialPortError(Fmt(Tr("invalid line settings '%1'"), text));
     s.parity = static_cast<char>(parity | 0x20);
     if (s.baud <= 0 || std::strchr("noems", s.parity) == nullptr || s.dataBits < 5 ||
         s.dataBits > 8 || (s.stopBits != 1 && s.stopBits != 2))
-        throw SerialPortError("invalid line settings '" + text + "'");
+        throw SerialPortError(Fmt(Tr("invalid line settings '%1'"), text));
     return s;
 }
 
@@ -82,7 +84,7 @@ speed_t SpeedOf(int baud) {
     case 115200:
         return B115200;
     default:
-        throw SerialPortError("unsupported bit rate " + std::to_string(baud));
+        throw SerialPortError(Fmt(Tr("unsupported bit rate %1"), Num(baud)));
     }
 }
 
@@ -119,7 +121,7 @@ public:
     // the port fail to open instead of failing whoever configured it.
     void SetCommPort(int port) override {
         if (fd_ >= 0 && port != commPort_)
-            throw SerialPortError("port number changed while the port is open");
+            throw SerialPortError(Tr("port number changed while the port is open"));
         commPort_ = port;
     }
     int CommPort() const override { return commPort_; }
@@ -160,7 +162,7 @@ public:
 
     void SetInBufferCount(int count) override {
         if (count != 0)
-            throw SerialPortError("the input buffer can only be emptied");
+            throw SerialPortError(Tr("the input buffer can only be emptied"));
         if (fd_ < 0)
             return;
         if (sp_)
@@ -186,7 +188,7 @@ public:
     // printer, which would take what follows them as the rest of its data.
     void SetOutBufferCount(int count) override {
         if (count != 0)
-            throw SerialPortError("the output buffer can only be emptied");
+            throw SerialPortError(Tr("the output buffer can only be emptied"));
         pending_.clear();
         if (fd_ < 0 || !wrote_)
             return;
@@ -198,7 +200,7 @@ public:
 
     void Output(std::span<const uint8_t> bytes) override {
         if (fd_ < 0)
-            throw SerialPortError("output on a closed port");
+            throw SerialPortError(Tr("output on a closed port"));
         pending_.insert(pending_.end(), bytes.begin(), bytes.end());
         wrote_ = wrote_ || !bytes.empty();
         Push();
@@ -206,7 +208,7 @@ public:
 
     int Input() override {
         if (fd_ < 0)
-            throw SerialPortError("input from a closed port");
+            throw SerialPortError(Tr("input from a closed port"));
         uint8_t byte = 0;
         const ssize_t got =
             sp_ ? static_cast<ssize_t>(sp_nonblocking_read(sp_, &byte, 1)) : read(fd_, &byte, 1);
@@ -215,7 +217,7 @@ public:
 
     bool DSRHolding() override {
         if (fd_ < 0)
-            throw SerialPortError("modem lines of a closed port");
+            throw SerialPortError(Tr("modem lines of a closed port"));
         // A line whose modem lines cannot be read (unplugged, hung up) is not
         // ready; only a device without modem lines (a pseudo-terminal) holds DSR.
         if (sp_) {
@@ -293,23 +295,23 @@ public:
         const std::string device = SerialDeviceFor(devices_, commPort_);
         const int fd = open(device.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
-            throw SerialPortError("cannot open " + device + ": " + std::strerror(errno));
+            throw SerialPortError(Fmt(Tr("cannot open %1: %2"), device, std::strerror(errno)));
         struct Closer {
             int fd;
             ~Closer() { close(fd); }
         } closer{fd};
         termios t{};
         if (tcgetattr(fd, &t) != 0)
-            throw SerialPortError(device + " is not a serial port");
+            throw SerialPortError(Fmt(Tr("%1 is not a serial port"), device));
         // A transfer of another program holds the port exclusively.
         if (flock(fd, LOCK_SH | LOCK_NB) != 0)
-            throw SerialPortError(device + " is already in use");
+            throw SerialPortError(Fmt(Tr("%1 is already in use"), device));
         int lines = 0;
         if (ioctl(fd, TIOCMGET, &lines) != 0) {
             if (errno == ENOTTY || errno == EINVAL)
                 return true; // no modem lines
-            throw SerialPortError("cannot read the modem lines of " + device + ": " +
-                                  std::strerror(errno));
+            throw SerialPortError(
+                Fmt(Tr("cannot read the modem lines of %1: %2"), device, std::strerror(errno)));
         }
         return (lines & TIOCM_DSR) != 0;
     }
@@ -317,7 +319,7 @@ public:
 private:
     void Open() {
         if (commPort_ < 1)
-            throw SerialPortError("invalid port number " + std::to_string(commPort_));
+            throw SerialPortError(Fmt(Tr("invalid port number %1"), Num(commPort_)));
         ParseSettings(settingsText_);
         const std::string device = SerialDeviceFor(devices_, commPort_);
         sp_port* port = nullptr;
@@ -325,25 +327,25 @@ private:
             if (sp_open(port, SP_MODE_READ_WRITE) != SP_OK) {
                 const std::string why = LastError();
                 sp_free_port(port);
-                throw SerialPortError("cannot open " + device + ": " + why);
+                throw SerialPortError(Fmt(Tr("cannot open %1: %2"), device, why));
             }
             sp_ = port;
             sp_get_port_handle(sp_, &fd_);
         } else {
             fd_ = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
             if (fd_ < 0)
-                throw SerialPortError("cannot open " + device + ": " + std::strerror(errno));
+                throw SerialPortError(Fmt(Tr("cannot open %1: %2"), device, std::strerror(errno)));
             termios t{};
             if (tcgetattr(fd_, &t) != 0) {
                 Release();
-                throw SerialPortError(device + " is not a serial port");
+                throw SerialPortError(Fmt(Tr("%1 is not a serial port"), device));
             }
         }
         // Another program that holds the port keeps it: advisory lock for
         // those that lock, exclusive mode against the rest.
         if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
             Release();
-            throw SerialPortError(device + " is already in use");
+            throw SerialPortError(Fmt(Tr("%1 is already in use"), device));
         }
         ioctl(fd_, TIOCEXCL);
         try {
@@ -370,11 +372,11 @@ private:
     void Configure() {
         const LineSettings line = ParseSettings(settingsText_);
         if (handshaking_ != 0 && handshaking_ != 1)
-            throw SerialPortError("unsupported handshaking " + std::to_string(handshaking_));
+            throw SerialPortError(Fmt(Tr("unsupported handshaking %1"), Num(handshaking_)));
         if (sp_) {
             sp_port_config* config = nullptr;
             if (sp_new_config(&config) != SP_OK)
-                throw SerialPortError("no memory for the port configuration");
+                throw SerialPortError(Tr("no memory for the port configuration"));
             sp_set_config_baudrate(config, line.baud);
             sp_set_config_bits(config, line.dataBits);
             sp_set_config_parity(config, SpParity(line.parity));
@@ -384,12 +386,12 @@ private:
             const sp_return r = sp_set_config(sp_, config);
             sp_free_config(config);
             if (r != SP_OK)
-                throw SerialPortError("cannot set the line: " + LastError());
+                throw SerialPortError(Fmt(Tr("cannot set the line: %1"), LastError()));
             return;
         }
         termios t{};
         if (tcgetattr(fd_, &t) != 0)
-            throw SerialPortError("cannot read the line settings");
+            throw SerialPortError(Tr("cannot read the line settings"));
         cfmakeraw(&t);
         const speed_t speed = SpeedOf(line.baud);
         cfsetispeed(&t, speed);
@@ -407,7 +409,7 @@ private:
         t.c_cc[VMIN] = 0;
         t.c_cc[VTIME] = 0;
         if (tcsetattr(fd_, TCSANOW, &t) != 0)
-            throw SerialPortError("cannot set the line settings");
+            throw SerialPortError(Tr("cannot set the line settings"));
     }
 
     // Moves queued bytes into the kernel without blocking the caller.

@@ -3,6 +3,7 @@
 
 #include "base/Program.h"
 #include "base/Status.h"
+#include "base/Tr.h"
 #include "link/Common.h"
 #include "link/InterfaceView.h"
 #include "link/LPTComm.h"
@@ -30,7 +31,8 @@ void MnuSetWaitTime_Click(Program& p, Host& host, int index) {
         return;
     TickOnly(p.Main, "MnuSetWaitTime", kWaitTimes.size(), index);
     p.WaitTime = kWaitTimes[static_cast<size_t>(index)];
-    ShowStatus(p, host, "Communication wait time =  " + std::to_string(p.WaitTime) + "sec.");
+    // TRANSLATORS: %1 is a count of seconds.
+    ShowStatus(p, host, Fmt(Tr("Communication wait time =  %1sec."), Num(p.WaitTime)));
 }
 
 void MnuViewInterval_Click(Program& p, Host& host, int index) {
@@ -44,7 +46,8 @@ void MnuViewInterval_Click(Program& p, Host& host, int index) {
         timer.Start(host, interval);
     else
         timer.intervalMs = interval;
-    ShowStatus(p, host, "Signal detection interval =  " + std::to_string(interval));
+    // TRANSLATORS: %1 is a count of milliseconds.
+    ShowStatus(p, host, Fmt(Tr("Signal detection interval =  %1"), Num(interval)));
 }
 
 void MnuViewIFSignal_Click(Program& p, Host& host) {
@@ -52,12 +55,12 @@ void MnuViewIFSignal_Click(Program& p, Host& host) {
     if (p.SignalMonitorOn) {
         ApplyInterfaceConfig(p, host);
         p.Main.TmrIFSignal.Start(host);
-        ShowStatus(p, host, "Interface signal was indicated.");
+        ShowStatus(p, host, Tr("Interface signal was indicated."));
         return;
     }
     p.Main.TmrIFSignal.Stop();
     WaitMs(host, 1000);
-    ShowStatus(p, host, "Interface signal was closed.");
+    ShowStatus(p, host, Tr("Interface signal was closed."));
     for (Label* label : {&p.Main.LblSigDTR, &p.Main.LblSigBusy, &p.Main.LblSigPE,
                          &p.Main.LblSigFault, &p.Main.LblSigSelect})
         label->visible = false;

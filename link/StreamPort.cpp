@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/StreamPort.h"
 
+#include "base/Tr.h"
 #include "link/LinkFailure.h"
 #include "link/SerialService.h"
 
@@ -93,11 +94,12 @@ void Resolve(const NetworkAddress& a, Clock::time_point deadline, AddrList& out)
     std::unique_lock lock(lookup->m);
     if (!lookup->done.wait_until(lock, deadline, [&] { return lookup->finished; })) {
         lookup->abandoned = true;
-        throw SerialPortError("no answer from " + Describe(a) + " within the wait time");
+        throw SerialPortError(Fmt(Tr("no answer from %1 within the wait time"), Describe(a)));
     }
     if (lookup->rc != 0)
-        throw SerialPortError("cannot find the printer " + a.host + ": " +
-                              gai_strerror(lookup->rc));
+        throw SerialPortError(Fmt(
+            // TRANSLATORS: %1 is a host name, %2 the system's reason.
+            Tr("cannot find the printer %1: %2"), a.host, gai_strerror(lookup->rc)));
     out.head = lookup->result;
 }
 
@@ -105,7 +107,7 @@ int ConnectNetwork(const NetworkAddress& a, int timeoutMs) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     AddrList list;
     Resolve(a, deadline, list);
-    std::string why = "no address";
+    std::string why = Tr("no address");
     for (const addrinfo* ai = list.head; ai; ai = ai->ai_next) {
         const int fd =
             socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
@@ -122,7 +124,8 @@ int ConnectNetwork(const NetworkAddress& a, int timeoutMs) {
             while (ready < 0 && errno == EINTR);
             if (ready == 0) {
                 close(fd);
-                throw SerialPortError("no answer from " + Describe(a) + " within the wait time");
+                throw SerialPortError(
+                    Fmt(Tr("no answer from %1 within the wait time"), Describe(a)));
             }
             socklen_t len = sizeof rc;
             if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &rc, &len) != 0)
@@ -140,21 +143,22 @@ int ConnectNetwork(const NetworkAddress& a, int timeoutMs) {
         why = std::strerror(errno);
         close(fd);
     }
-    throw SerialPortError("cannot connect to " + Describe(a) + ": " + why);
+    // TRANSLATORS: %1 is a printer's address such as tcp:192.168.1.20:9100, %2 the reason.
+    throw SerialPortError(Fmt(Tr("cannot connect to %1: %2"), Describe(a), why));
 }
 
 int ConnectUnix(const std::string& path) {
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     if (path.size() >= sizeof addr.sun_path)
-        throw SerialPortError("the socket path " + path + " is too long");
+        throw SerialPortError(Fmt(Tr("the socket path %1 is too long"), path));
     std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0 || connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
         const int error = errno;
         if (fd >= 0)
             close(fd);
-        throw SerialPortError("cannot connect to " + path + ": " + std::strerror(error));
+        throw SerialPortError(Fmt(Tr("cannot connect to %1: %2"), path, std::strerror(error)));
     }
     return fd;
 }
@@ -165,8 +169,8 @@ int OpenFile(const std::string& device, int flags) {
     const int fd = open(device.c_str(), flags | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENXIO && (flags & O_ACCMODE) == O_WRONLY)
-            throw SerialPortError("nothing reads from " + device);
-        throw SerialPortError("cannot open " + device + ": " + std::strerror(errno));
+            throw SerialPortError(Fmt(Tr("nothing reads from %1"), device));
+        throw SerialPortError(Fmt(Tr("cannot open %1: %2"), device, std::strerror(errno)));
     }
     return fd;
 }
@@ -201,7 +205,7 @@ std::unique_ptr<StreamPort> StreamPort::Open(const std::string& device, DeviceKi
         if (const auto address = ParseNetworkDevice(device))
             fd = ConnectNetwork(*address, std::max(timeoutMs, 1));
         else
-            throw SerialPortError("'" + device + "' is not a network printer address");
+            throw SerialPortError(Fmt(Tr("'%1' is not a network printer address"), device));
         break;
     case DeviceKind::UnixSocket:
         fd = ConnectUnix(device);
@@ -213,12 +217,12 @@ std::unique_ptr<StreamPort> StreamPort::Open(const std::string& device, DeviceKi
         fd = OpenFile(device, O_RDWR);
         break;
     default:
-        throw SerialPortError(device + " is not a device");
+        throw SerialPortError(Fmt(Tr("%1 is not a device"), device));
     }
     std::unique_ptr<StreamPort> port(new StreamPort(fd, kind, device));
     port->timeoutMs_ = timeoutMs;
     if (!port->IsSocket() && flock(fd, LOCK_EX | LOCK_NB) != 0)
-        throw SerialPortError(device + " is already in use");
+        throw SerialPortError(Fmt(Tr("%1 is already in use"), device));
     return port;
 }
 
@@ -226,7 +230,7 @@ std::unique_ptr<StreamPort> StreamPort::Adopt(int fd, const std::string& device,
     std::unique_ptr<StreamPort> port(new StreamPort(fd, DeviceKind::Device, device));
     port->timeoutMs_ = timeoutMs;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0)
-        throw SerialPortError(device + " is already in use");
+        throw SerialPortError(Fmt(Tr("%1 is already in use"), device));
     return port;
 }
 
@@ -260,10 +264,13 @@ void StreamPort::Gone(int error) {
     ended_ = true;
     pending_.clear();
     if (IsSocket())
-        throw SerialPortError(error == 0 ? "the printer at " + device_ + " closed the connection"
-                                         : "the connection to " + device_ +
-                                               " was lost: " + std::strerror(error));
-    throw SerialPortError(device_ + " has gone: " + std::strerror(error));
+        throw SerialPortError(
+            error == 0
+                ? Fmt(Tr("the printer at %1 closed the connection"), device_)
+                // TRANSLATORS: %1 is the printer's address, %2 the system's reason.
+                : Fmt(Tr("the connection to %1 was lost: %2"), device_, std::strerror(error)));
+    // TRANSLATORS: %1 is a device such as /dev/usb/lp0, %2 the system's reason.
+    throw SerialPortError(Fmt(Tr("%1 has gone: %2"), device_, std::strerror(error)));
 }
 
 // A printer that has closed the connection, reset it or been unplugged

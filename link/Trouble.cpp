@@ -3,6 +3,7 @@
 
 #include "base/Program.h"
 #include "base/Status.h"
+#include "base/Tr.h"
 
 namespace quillet {
 
@@ -11,12 +12,13 @@ bool AskToContinue(Program& program, Host& host, std::vector<std::string> signal
     std::string text;
     for (const std::string& signal : signalNames)
         text += signal + " ";
+    text += ' ';
     text += error;
     text += kCrLf;
-    text += "Continue the print?";
+    text += Tr("Continue the print?");
     text += tail;
-    MessageBoxRequest ask{text, "Terminal Error!", MsgIcon::Information, MsgButtons::YesNo,
-                          MsgAnswer::Yes};
+    MessageBoxRequest ask{text, TrC("message title", "Terminal Error!"), MsgIcon::Information,
+                          MsgButtons::YesNo, MsgAnswer::Yes};
     if (host.MessageBox(ask) == MsgAnswer::Yes)
         return true;
     program.SendError = true;

@@ -11,7 +11,9 @@ namespace quillet {
 
 struct Program;
 
-// Shows "SIGNALS <error>" and "Continue the print?<tail>" with Yes and No.
+// Shows "SIGNALS  <error>" and "Continue the print?<tail>" with Yes and No;
+// the signals keep the printer's names for them, the error is in the user's
+// words.
 // No ends the send: SendError is set and the signals are kept in
 // TroubleSignals for whoever reports the failure. Returns true for Yes.
 bool AskToContinue(Program& program, Host& host, std::vector<std::string> signalNames,

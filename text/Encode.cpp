@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/Encode.h"
 
+#include "base/Tr.h"
 #include "fontio/Characters.h"
 #include "fontio/GlyphImport.h"
 
@@ -26,9 +27,9 @@ bool ReadPrinterCodes(std::string_view mapText, PrinterCodes& codes, std::string
     for (const fontio::MapEntry& e : entries) {
         const Cluster composed = ComposedForm(e.cluster);
         if (const auto [first, added] = lineOf.emplace(composed, e.line); !added) {
-            error = "line " + std::to_string(e.line) + " lists " +
-                    fontio::CodepointNames(composed) + " a second time (line " +
-                    std::to_string(first->second) + " lists it first)";
+            // TRANSLATORS: %1 and %3 are line numbers, %2 code points such as U+0065 U+0301.
+            error = Fmt(Tr("line %1 lists %2 a second time (line %3 lists it first)"), Num(e.line),
+                        fontio::CodepointNames(composed), Num(first->second));
             return false;
         }
         codes.codes.emplace(composed, static_cast<unsigned char>(0x80 + e.slot));
@@ -38,10 +39,13 @@ bool ReadPrinterCodes(std::string_view mapText, PrinterCodes& codes, std::string
 }
 
 std::string PlaceText(int line, int column, const Cluster& cluster) {
-    std::string text = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": ";
+    const std::string names = fontio::CodepointNames(cluster);
     if (std::all_of(cluster.begin(), cluster.end(), fontio::Printable))
-        text += "\"" + fontio::EncodeUtf8(cluster) + "\" ";
-    return text + "(" + fontio::CodepointNames(cluster) + ")";
+        // TRANSLATORS: %3 is a character as text, %4 its code points such as U+20AC.
+        return Fmt(Tr("line %1, column %2: \"%3\" (%4)"), Num(line), Num(column),
+                   fontio::EncodeUtf8(cluster), names);
+    // TRANSLATORS: %3 is a character's code points such as U+200F.
+    return Fmt(Tr("line %1, column %2: (%3)"), Num(line), Num(column), names);
 }
 
 bool EncodeText(std::string_view utf8, const PrinterCodes& codes, const EncodeOptions& options,
@@ -71,7 +75,9 @@ bool EncodeText(std::string_view utf8, const PrinterCodes& codes, const EncodeOp
             }
             const int line = static_cast<int>(n) + 1;
             if (!options.replacement) {
-                error = PlaceText(line, c.column, c.cluster) + " is neither ASCII nor in the map";
+                // TRANSLATORS: %1 is a place in the text such as line 2, column 5: "€" (U+20AC).
+                error = Fmt(Tr("%1 is neither ASCII nor in the map"),
+                            PlaceText(line, c.column, c.cluster));
                 return false;
             }
             out += *options.replacement;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/Text.h"
 
+#include "base/Tr.h"
 #include "fontio/Characters.h"
 
 #include <unicode/brkiter.h>
@@ -46,7 +47,7 @@ icu::BreakIterator& CharacterBreaks() {
         std::unique_ptr<icu::BreakIterator> made(
             icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
         if (U_FAILURE(status) || !made)
-            throw std::runtime_error("the Unicode library has no character rules");
+            throw std::runtime_error(Tr("the Unicode library has no character rules"));
         return made;
     }();
     return *breaks;
@@ -85,7 +86,7 @@ bool ReadUtf8Text(std::string_view bytes, std::u32string& text, std::string& err
         char32_t cp = 0;
         const size_t length = fontio::Utf8SequenceAt(bytes, at, cp);
         if (length == 0) {
-            error = "invalid UTF-8 at byte offset " + std::to_string(at);
+            error = Fmt(Tr("invalid UTF-8 at byte offset %1"), Num(static_cast<long long>(at)));
             return false;
         }
         text += cp;
@@ -118,10 +119,10 @@ std::u32string ComposedForm(const std::u32string& text) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
     if (U_FAILURE(status))
-        throw std::runtime_error("the Unicode library has no NFC data");
+        throw std::runtime_error(Tr("the Unicode library has no NFC data"));
     const icu::UnicodeString composed = nfc->normalize(ToIcu(text), status);
     if (U_FAILURE(status))
-        throw std::runtime_error("the text cannot be put in composed form");
+        throw std::runtime_error(Tr("the text cannot be put in composed form"));
     return FromIcu(composed);
 }
 
@@ -215,7 +216,7 @@ std::vector<PrintedCluster> PrintedLine(const std::u32string& line, bool shape) 
                   &status);
     const int32_t runs = U_SUCCESS(status) ? ubidi_countRuns(bidi.get(), &status) : 0;
     if (U_FAILURE(status))
-        throw std::runtime_error("the line's direction cannot be worked out");
+        throw std::runtime_error(Tr("the line's direction cannot be worked out"));
 
     const auto take = [&](size_t c) {
         const int32_t from = starts[c], to = starts[c + 1];

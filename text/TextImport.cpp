@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/TextImport.h"
 
+#include "base/Tr.h"
 #include "fontio/Characters.h"
 
 #include <unicode/normalizer2.h>
@@ -23,7 +24,9 @@ std::string Listed(const std::vector<ClusterCount>& characters, size_t from, siz
     for (size_t i = from; i < to && i < from + kShown; ++i)
         text += (i == from ? "" : ", ") + fontio::CharacterName(characters[i].cluster);
     if (to - from > kShown)
-        text += " and " + std::to_string(to - from - kShown) + " more";
+        // TRANSLATORS: %1 lists some characters, %2 counts the ones left unlisted.
+        text = Fmt(TrN("%1 and %2 more", "%1 and %2 more", to - from - kShown), text,
+                   Num(static_cast<long long>(to - from - kShown)));
     return text;
 }
 
@@ -38,7 +41,7 @@ bool CharactersOfText(std::string_view utf8, Shaping shaping, TextNeeds& needs,
     needs.shaped = shaping == Shaping::On || (shaping == Shaping::Auto && HasJoiningArabic(text));
     needs.characters = CountClusters(text, needs.shaped);
     if (needs.characters.empty()) {
-        error = "the text holds only ASCII, which the printer has already: nothing to import";
+        error = Tr("the text holds only ASCII, which the printer has already: nothing to import");
         return false;
     }
     return true;
@@ -46,7 +49,9 @@ bool CharactersOfText(std::string_view utf8, Shaping shaping, TextNeeds& needs,
 
 std::string NeedsSummary(const TextNeeds& needs) {
     const size_t n = needs.characters.size();
-    return std::to_string(n) + (n == 1 ? " cell: " : " cells: ") + Listed(needs.characters, 0, n);
+    // TRANSLATORS: %2 lists the characters.
+    return Fmt(TrN("%1 cell: %2", "%1 cells: %2", n), Num(static_cast<long long>(n)),
+               Listed(needs.characters, 0, n));
 }
 
 bool FitCells(TextNeeds& needs, int cells, bool mostFrequent, std::vector<ClusterCount>& left,
@@ -57,10 +62,15 @@ bool FitCells(TextNeeds& needs, int cells, bool mostFrequent, std::vector<Cluste
     if (n <= room)
         return true;
     if (!mostFrequent) {
-        error = "the text needs " + std::to_string(n) + " cells and " + std::to_string(room) +
-                " are free; the " + std::to_string(n - room) +
-                " rarest would be left out: " + Listed(needs.characters, room, n) +
-                " (--most-frequent takes the " + std::to_string(room) + " most frequent)";
+        // TRANSLATORS: The form follows %1, the cells needed; %2 is the cells free, %3 the
+        // characters left out, %4 lists them. Keep --most-frequent as it is: an option name.
+        error = Fmt(TrN("the text needs %1 cells and %2 are free; the %3 rarest would be left out: "
+                        "%4 (--most-frequent takes the %2 most frequent)",
+                        "the text needs %1 cells and %2 are free; the %3 rarest would be left out: "
+                        "%4 (--most-frequent takes the %2 most frequent)",
+                        n),
+                    Num(static_cast<long long>(n)), Num(static_cast<long long>(room)),
+                    Num(static_cast<long long>(n - room)), Listed(needs.characters, room, n));
         return false;
     }
     left.assign(needs.characters.begin() + static_cast<std::ptrdiff_t>(room),

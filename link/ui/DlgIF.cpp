@@ -2,6 +2,7 @@
 #include "link/ui/DlgIF.h"
 
 #include "base/ui/Controls.h"
+#include "base/ui/Language.h"
 #include "link/DlgIF.h"
 
 #include <algorithm>
@@ -23,10 +24,14 @@ namespace {
 constexpr int kWidth = 480;
 constexpr int kHeight = 296;
 
-template <size_t N, typename E> QStringList Entries(const FixedList<N, E>& list) {
+// The entries as they stand, or in the user's words where `context` is given.
+template <size_t N, typename E>
+QStringList Entries(const FixedList<N, E>& list, const char* context = nullptr) {
     QStringList entries;
-    for (const E& entry : list.entries)
-        entries << QString::fromStdString(std::string(entry));
+    for (const E& entry : list.entries) {
+        const std::string text(entry);
+        entries << (context ? QTrC(context, text.c_str()) : QString::fromStdString(text));
+    }
     return entries;
 }
 
@@ -52,22 +57,27 @@ QFrame* Side(QWidget* parent, const char* name, QRect place) {
 
 DlgIFWindow::DlgIFWindow(DlgIF& logic, QtHost& host, QWidget* parent)
     : ModalWindow(parent), logic_(logic), host_(host) {
-    UseDialogFrame(*this, "DlgIF", DlgIF::kCaption);
+    UseDialogFrame(*this, "DlgIF", QTrC("interface window", DlgIF::kCaption));
     setFixedSize(kWidth, kHeight);
 
     QFont bold = font();
     bold.setBold(true);
-    options_[1] = AddOption(this, "OptInterface(1)", "&Serial I/F", {16, 10, 200, 24});
-    options_[0] = AddOption(this, "OptInterface(0)", "P&arallel I/F", {248, 10, 216, 24});
+    options_[1] = AddOption(this, "OptInterface(1)", QTrC("interface window", "&Serial I/F"),
+                            {16, 10, 200, 24});
+    options_[0] = AddOption(this, "OptInterface(0)", QTrC("interface window", "P&arallel I/F"),
+                            {248, 10, 216, 24});
     for (QRadioButton* option : options_)
         option->setFont(bold);
 
     // The serial side.
     Side(this, "FraCOM", {16, 38, 216, 196});
-    const char* comCaptions[] = {"&Port No.", "&Baud rate", "Pa&rity bit", "C&ontrol"};
+    const QString comCaptions[] = {
+        QTrC("interface window", "&Port No."), QTrC("interface window", "&Baud rate"),
+        QTrC("interface window", "Pa&rity bit"), QTrC("interface window", "C&ontrol")};
     const char* comLabels[] = {"LblCOMPort", "LblCOMBaud", "LblCOMParity", "LblCOMCont"};
-    const QStringList comEntries[] = {Entries(logic.CboCOMPort), Entries(logic.CboCOMBaud),
-                                      Entries(logic.CboCOMParity), Entries(logic.CboCOMCont)};
+    const QStringList comEntries[] = {
+        Entries(logic.CboCOMPort), Entries(logic.CboCOMBaud, DlgIF::kEntryContext),
+        Entries(logic.CboCOMParity, DlgIF::kEntryContext), Entries(logic.CboCOMCont)};
     const char* comLists[] = {"CboCOMPort", "CboCOMBaud", "CboCOMParity", "CboCOMCont"};
     for (int i = 0; i < 4; ++i) {
         const int y = 50 + 32 * i;
@@ -77,27 +87,38 @@ DlgIFWindow::DlgIFWindow(DlgIF& logic, QtHost& host, QWidget* parent)
         LabelControl(label, lists_[static_cast<size_t>(i)]);
     }
     WidenOpenList(lists_[0]);
-    AddLabel(this, "LblCOMBits", "8 bits  ,  1 Stop bit", {28, 178, 180, 20});
-    checks_[0] = AddCheck(this, "ChkIgnoreDTR", "&DTR ignore", {28, 204, 176, 22});
+    AddLabel(this, "LblCOMBits", QTrC("interface window", "8 bits  ,  1 Stop bit"),
+             {28, 178, 180, 20});
+    checks_[0] =
+        AddCheck(this, "ChkIgnoreDTR", QTrC("interface window", "&DTR ignore"), {28, 204, 176, 22});
 
     // The parallel side.
     Side(this, "FraLPT", {248, 38, 216, 196});
-    QLabel* lptLabel = AddLabel(this, "LblLPTPort", "Port &No.", {260, 50, 64, 24});
+    QLabel* lptLabel =
+        AddLabel(this, "LblLPTPort", QTrC("interface window", "Port &No."), {260, 50, 64, 24});
     lists_[4] = AddList(this, "CboLPTPort", Entries(logic.CboLPTPort), {324, 50, 130, 24});
     LabelControl(lptLabel, lists_[4]);
     WidenOpenList(lists_[4]);
     checks_[1] =
-        AddCheck(this, "ChkLPTBiDirec", "B&idirectional I/F  (Nibble)", {260, 82, 196, 22});
-    auto* ignore = new QGroupBox("Signal Ignore", this);
+        AddCheck(this, "ChkLPTBiDirec", QTrC("interface window", "B&idirectional I/F  (Nibble)"),
+                 {260, 82, 196, 22});
+    auto* ignore = new QGroupBox(QTrC("interface window", "Signal Ignore"), this);
     ignore->setObjectName("FraLPTIgnore");
     ignore->setGeometry(260, 112, 192, 110);
-    checks_[2] = AddCheck(ignore, "ChkIgnoreBusy", "B&usy", {16, 30, 80, 22});
-    checks_[3] = AddCheck(ignore, "ChkIgnorePE", "P&E", {100, 30, 80, 22});
-    checks_[4] = AddCheck(ignore, "ChkIgnoreFault", "&Fault", {16, 66, 80, 22});
-    checks_[5] = AddCheck(ignore, "ChkIgnoreSelect", "Se&lect", {100, 66, 80, 22});
+    // TRANSLATORS: The parallel port's signals by their usual names.
+    checks_[2] = AddCheck(ignore, "ChkIgnoreBusy", QTrC("interface window signal", "B&usy"),
+                          {16, 30, 80, 22});
+    checks_[3] =
+        AddCheck(ignore, "ChkIgnorePE", QTrC("interface window signal", "P&E"), {100, 30, 80, 22});
+    checks_[4] = AddCheck(ignore, "ChkIgnoreFault", QTrC("interface window signal", "&Fault"),
+                          {16, 66, 80, 22});
+    checks_[5] = AddCheck(ignore, "ChkIgnoreSelect", QTrC("interface window signal", "Se&lect"),
+                          {100, 66, 80, 22});
 
-    QPushButton* set = AddButton(this, "CmdSet", "Se&t", {264, 252, 96, 30});
-    QPushButton* cancel = AddButton(this, "CmdCancel", "Cancel", {368, 252, 96, 30});
+    QPushButton* set =
+        AddButton(this, "CmdSet", QTrC("interface window button", "Se&t"), {264, 252, 96, 30});
+    QPushButton* cancel =
+        AddButton(this, "CmdCancel", QTrC("interface window button", "Cancel"), {368, 252, 96, 30});
     set->setDefault(true);
     connect(set, &QPushButton::clicked, this,
             [this] { ForwardDialogEvent(*this, logic_, [this] { logic_.CmdSet_Click(host_); }); });

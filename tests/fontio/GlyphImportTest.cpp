@@ -300,6 +300,46 @@ TEST_F(GlyphImportTest, PixelSizeSetsTheSizeOfTheWholeSet) {
     }
 }
 
+// A BDF font of one glyph, "A", `width` x `height` dots all inked.
+std::string SolidBdf(int width, int height) {
+    const std::string w = std::to_string(width), h = std::to_string(height);
+    std::string row((static_cast<size_t>(width) + 7) / 8 * 2, 'F');
+    std::string font = "STARTFONT 2.1\nFONT -Quillet-Solid-Medium-R-Normal--" + h + "-" + h +
+                       "0-72-72-C-" + w + "0-ISO10646-1\nSIZE " + h + " 72 72\nFONTBOUNDINGBOX " +
+                       w + " " + h + " 0 0\nSTARTPROPERTIES 4\nFONT_ASCENT " + h +
+                       "\nFONT_DESCENT 0\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\n"
+                       "ENDPROPERTIES\nCHARS 1\nSTARTCHAR A\nENCODING 65\nSWIDTH 1000 0\nDWIDTH " +
+                       w + " 0\nBBX " + w + " " + h + " 0 0\nBITMAP\n";
+    for (int y = 0; y < height; ++y)
+        font += row + "\n";
+    return font + "ENDCHAR\nENDFONT\n";
+}
+
+// A bitmap font too large for the cell is refused, saying by how much.
+TEST_F(GlyphImportTest, ABitmapFontTooLargeForTheCellSaysByHowMuch) {
+    Program p;
+    test::StartOnStandard(p, host);
+    SelectFont(p, host, 1);
+    const FontGeometry& cell = p.Geometry(1);
+    const struct {
+        int width, height;
+        std::string error;
+    } cases[] = {
+        {cell.SizeW + 3, 8,
+         "U+0041 is " + std::to_string(cell.SizeW + 3) + " dots wide, the cell " +
+             std::to_string(cell.SizeW)},
+        {8, cell.SizeH + 6,
+         "the glyphs need " + std::to_string(cell.SizeH + 6) + " dot rows, the cell has " +
+             std::to_string(cell.SizeH)},
+    };
+    for (const auto& c : cases) {
+        std::vector<ImportedCharacter> result;
+        std::string error;
+        EXPECT_FALSE(ImportGlyphs(p, SolidBdf(c.width, c.height), {U'A'}, {}, result, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
 // A bitmap glyph wider than Font-B's cell, placed by its metrics: the ink
 // past the cell's edges is lost and said so, and the font's columns beyond
 // its cell stay blank.

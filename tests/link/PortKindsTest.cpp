@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a port's device is, told from the device without opening it.
 #include "link/PortKinds.h"
+#include "link/SerialService.h"
 
 #include "support/TempDir.h"
 
+#include <array>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -123,6 +127,55 @@ TEST(DeviceKinds, ATerminalTheKernelListsHasModemLines) {
         GTEST_SKIP() << "no /dev/tty in the kernel's device list here";
     EXPECT_EQ(KindOfDevice("/dev/tty"), DeviceKind::Terminal);
     EXPECT_TRUE(HasModemLines("/dev/tty"));
+}
+
+// A port on COM1 for one device.
+struct Port {
+    explicit Port(const std::string& device) : devices{device, "", "", ""} {
+        service->UseDevices(&devices);
+        service->SetCommPort(1);
+    }
+    // What opening it says; empty where it opens.
+    std::string OpenFailure() {
+        try {
+            service->SetPortOpen(true);
+        } catch (const SerialPortError& failure) {
+            return failure.what();
+        }
+        return {};
+    }
+    std::array<std::string, 4> devices;
+    std::shared_ptr<SerialService> service = MakeSerialService();
+};
+
+TEST(DeviceKinds, ADeviceThatCannotServeAsAPortSaysWhyAndNamesIt) {
+    TempDir dir;
+    dir.Write("ttyUSB0", "a file, not a port");
+    ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    MakeSocketFile(dir.File("lp0"));
+    const struct {
+        std::string device, said;
+    } cases[] = {
+        {"tcp:192.168.1.50:0", "'tcp:192.168.1.50:0' is not a network printer address"},
+        {dir.File("ttyUSB0"), dir.File("ttyUSB0") + " is not a device"},
+        {dir.File("fifo"), "nothing reads from " + dir.File("fifo")},
+        {dir.File("lp0"),
+         "cannot connect to " + dir.File("lp0") + ": " + std::strerror(ECONNREFUSED)},
+    };
+    for (const auto& c : cases) {
+        Port port(c.device);
+        EXPECT_EQ(port.OpenFailure(), c.said);
+        EXPECT_FALSE(port.service->PortOpen()) << c.device;
+    }
+
+    // A FIFO another opening holds.
+    const int reader = open(dir.File("fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    Port holder(dir.File("fifo")), other(dir.File("fifo"));
+    EXPECT_EQ(holder.OpenFailure(), "");
+    EXPECT_EQ(other.OpenFailure(), dir.File("fifo") + " is already in use");
+    holder.service->SetPortOpen(false);
+    close(reader);
 }
 
 } // namespace
