@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editors/ui/DlgEdit.h"
 
+#include "base/Tr.h"
 #include "base/ui/Accessibility.h"
 #include "base/ui/Controls.h"
+#include "base/ui/Language.h"
 #include "editors/DlgEdit.h"
 
 #include <QAction>
@@ -121,7 +123,8 @@ DlgEditWindow::DlgEditWindow(DlgEdit& logic, QtHost& host, QWidget* parent)
     codeFont.setItalic(true);
     code->setFont(codeFont);
     labels_[&logic.LblCharCode] = code;
-    AddLabel("LblPicBase", {16, 112, 49, 17}, Qt::AlignHCenter | Qt::AlignTop)->setText("Base");
+    AddLabel("LblPicBase", {16, 112, 49, 17}, Qt::AlignHCenter | Qt::AlignTop)
+        ->setText(QTrC("glyph editor label", "Base"));
     labels_[&logic.LblComment] =
         AddLabel("LblComment", {16, 248, 113, 81}, Qt::AlignLeft | Qt::AlignTop);
     labels_[&logic.LblPoint] =
@@ -156,15 +159,33 @@ DlgEditWindow::DlgEditWindow(DlgEdit& logic, QtHost& host, QWidget* parent)
         QRect place;
         void (*click)(DlgEdit&);
     } buttons[] = {
-        {"CmdSlideUp", "Up", {232, 8, 57, 25}, [](DlgEdit& e) { e.CmdSlideUp_Click(); }},
-        {"CmdSlideLeft", "Left", {112, 184, 49, 25}, [](DlgEdit& e) { e.CmdSlideLeft_Click(); }},
-        {"CmdSlideRight", "Right", {360, 184, 49, 25}, [](DlgEdit& e) { e.CmdSlideRight_Click(); }},
-        {"CmdSlideDown", "Down", {240, 416, 57, 25}, [](DlgEdit& e) { e.CmdSlideDown_Click(); }},
-        {"CmdCancel", "Cancel", {16, 352, 57, 25}, [](DlgEdit& e) { e.CmdCancel_Click(); }},
-        {"CmdSet", "Set", {16, 400, 57, 25}, [](DlgEdit& e) { e.CmdSet_Click(); }},
+        {"CmdSlideUp",
+         TrNoopC("glyph editor button", "Up"),
+         {232, 8, 57, 25},
+         [](DlgEdit& e) { e.CmdSlideUp_Click(); }},
+        {"CmdSlideLeft",
+         TrNoopC("glyph editor button", "Left"),
+         {112, 184, 49, 25},
+         [](DlgEdit& e) { e.CmdSlideLeft_Click(); }},
+        {"CmdSlideRight",
+         TrNoopC("glyph editor button", "Right"),
+         {360, 184, 49, 25},
+         [](DlgEdit& e) { e.CmdSlideRight_Click(); }},
+        {"CmdSlideDown",
+         TrNoopC("glyph editor button", "Down"),
+         {240, 416, 57, 25},
+         [](DlgEdit& e) { e.CmdSlideDown_Click(); }},
+        {"CmdCancel",
+         TrNoopC("glyph editor button", "Cancel"),
+         {16, 352, 57, 25},
+         [](DlgEdit& e) { e.CmdCancel_Click(); }},
+        {"CmdSet",
+         TrNoopC("glyph editor button", "Set"),
+         {16, 400, 57, 25},
+         [](DlgEdit& e) { e.CmdSet_Click(); }},
     };
     for (const Button& b : buttons) {
-        auto* button = new QPushButton(b.caption, area_);
+        auto* button = new QPushButton(QTrC("glyph editor button", b.caption), area_);
         button->setObjectName(b.name);
         button->setGeometry(b.place);
         // Enter is Set wherever the focus is.
