@@ -3,6 +3,7 @@
 
 #include "base/Program.h"
 #include "base/Status.h"
+#include "base/Tr.h"
 
 namespace quillet {
 
@@ -36,7 +37,8 @@ void RedrawAllCells(Program& p, Host& host) {
     }
     WaitMs(host, 300);
     p.Main.progressVisible = false;
-    ShowStatus(p, host, std::string("Font change to Font-") + (p.CurrentFont == 0 ? "A" : "B"));
+    // TRANSLATORS: %1 is the letter of the font, A or B
+    ShowStatus(p, host, Fmt(Tr("Font change to Font-%1"), p.CurrentFont == 0 ? "A" : "B"));
 }
 
 } // namespace quillet

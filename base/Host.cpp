@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/Host.h"
 
+#include "base/Tr.h"
+
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -32,7 +34,7 @@ void SteadyClock::SleepUntil(int64_t deadlineMs) {
 PrintOutcome Host::Print(const PrintJob&) {
     PrintOutcome outcome;
     outcome.result = PrintResult::Failed;
-    outcome.message = "There is no printing here.";
+    outcome.message = Tr("There is no printing here.");
     return outcome;
 }
 

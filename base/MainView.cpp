@@ -2,6 +2,7 @@
 #include "base/MainView.h"
 
 #include "base/Program.h"
+#include "base/Tr.h"
 
 #include <stdexcept>
 #include <utility>
@@ -96,64 +97,93 @@ MainView::MainView() {
         m.push_back({name, "", MenuKind::Menu, caption, ""});
     };
 
-    top("MnuFile", "&File");
+    top("MnuFile", TrC("main menu", "&File"));
     MenuBuilder f{m, "MnuFile", 0, "MnuFileSepa"};
-    f.Item("MnuFileNew", "&New", "Ctrl+N").Item("MnuFileOpen", "&Open ...", "Ctrl+O").Sep();
-    f.Item("MnuFileSave", "&Save", "Ctrl+S").Item("MnuFileSaveNew", "Save &as ...").Sep();
-    f.Item("MnuFileRead", "&Read data ...").Item("MnuFileVerify", "&Verify data ...").Sep();
-    f.Item("MnuFileImport", "&Import from font ...");
-    f.Item("MnuFileImportPicture", "Import from pi&cture ...").Item("MnuFileExport", "&Export ...");
+    f.Item("MnuFileNew", TrC("main menu", "&New"), "Ctrl+N")
+        .Item("MnuFileOpen", TrC("main menu", "&Open ..."), "Ctrl+O")
+        .Sep();
+    f.Item("MnuFileSave", TrC("main menu", "&Save"), "Ctrl+S")
+        .Item("MnuFileSaveNew", TrC("main menu", "Save &as ..."))
+        .Sep();
+    f.Item("MnuFileRead", TrC("main menu", "&Read data ..."))
+        .Item("MnuFileVerify", TrC("main menu", "&Verify data ..."))
+        .Sep();
+    f.Item("MnuFileImport", TrC("main menu", "&Import from font ..."));
+    f.Item("MnuFileImportPicture", TrC("main menu", "Import from pi&cture ..."))
+        .Item("MnuFileExport", TrC("main menu", "&Export ..."));
     f.Sep("MnuFileImportSepa");
-    f.Item("MnuFileWrite", "&Write data ...").Item("MnuFileFMemClear", "NV &User memory clear ...");
-    f.Sep().Item("MnuFilePrint", "&Print font ...", "Ctrl+P").Sep();
+    f.Item("MnuFileWrite", TrC("main menu", "&Write data ..."))
+        .Item("MnuFileFMemClear", TrC("main menu", "NV &User memory clear ..."));
+    f.Sep().Item("MnuFilePrint", TrC("main menu", "&Print font ..."), "Ctrl+P").Sep();
     for (int i = 0; i < 5; ++i)
         f.Item(Indexed("MnuCareer", i), "&" + std::to_string(i + 1) + ") ");
-    f.Sep("MnuCareerSepa").Item("MnuFileExit", "E&xit", "Ctrl+Q");
+    f.Sep("MnuCareerSepa").Item("MnuFileExit", TrC("main menu", "E&xit"), "Ctrl+Q");
 
-    top("MnuSet", "&Set");
+    top("MnuSet", TrC("main menu", "&Set"));
     MenuBuilder s{m, "MnuSet", 0, "MnuSetSepa"};
-    s.Item("MnuSetInterface", "&Interface ...").Sub("MnuSetSignalWait", "Signal &Wait time");
+    s.Item("MnuSetInterface", TrC("main menu", "&Interface ..."))
+        .Sub("MnuSetSignalWait", TrC("main menu", "Signal &Wait time"));
     {
         MenuBuilder w{m, "MnuSetSignalWait", 0, ""};
         // The access key is a digit of the time where one is free: eight
         // times share too few digits, so 30 takes the s of "sec.".
-        const char* waits[] = {" &3 sec.", " &5 sec.", "1&0 sec.", "&15 sec.",
-                               "&20 sec.", "30 &sec.", "&45 sec.", "&60 sec."};
-        for (int i = 0; i < 8; ++i)
-            w.Item(Indexed("MnuSetWaitTime", i), waits[i]);
+        const char* waits[] = {" &3", " &5", "1&0", "&15", "&20", "30", "&45", "&60"};
+        for (int i = 0; i < 8; ++i) {
+            // TRANSLATORS: %1 is a number of seconds, such as 15
+            const char* caption =
+                i == 5 ? TrC("wait time menu", "%1 &sec.") : TrC("wait time menu", "%1 sec.");
+            w.Item(Indexed("MnuSetWaitTime", i), Fmt(caption, waits[i]));
+        }
     }
-    s.Sep().Item("MnuSetModel", "&Model ...").Sep().Sub("MnuSetFont", "&Font");
+    s.Sep()
+        .Item("MnuSetModel", TrC("main menu", "&Model ..."))
+        .Sep()
+        .Sub("MnuSetFont", TrC("main menu", "&Font"));
     {
         MenuBuilder fo{m, "MnuSetFont", 0, ""};
-        fo.Item(Indexed("MnuSetFontFont", 0), "Font &A")
-            .Item(Indexed("MnuSetFontFont", 1), "Font &B");
+        fo.Item(Indexed("MnuSetFontFont", 0), TrC("main menu", "Font &A"))
+            .Item(Indexed("MnuSetFontFont", 1), TrC("main menu", "Font &B"));
     }
-    s.Sep("MnuSetModelEditSepa").Item("MnuSetModelEdit", "Model &Registration ...");
-    s.Item("MnuSetCareerClr", "&Career clear").Sep();
-    s.Item("MnuSetRowScan", "Row &scan type").Item("MnuSetOldVer", "&Old Version");
-    s.Item("MnuSetQuickRead", "&Quick Reading");
+    s.Sep("MnuSetModelEditSepa")
+        .Item("MnuSetModelEdit", TrC("main menu", "Model &Registration ..."));
+    s.Item("MnuSetCareerClr", TrC("main menu", "&Career clear")).Sep();
+    s.Item("MnuSetRowScan", TrC("main menu", "Row &scan type"))
+        .Item("MnuSetOldVer", TrC("main menu", "&Old Version"));
+    s.Item("MnuSetQuickRead", TrC("main menu", "&Quick Reading"));
 
-    top("MnuEdit", "&Edit");
+    top("MnuEdit", TrC("main menu", "&Edit"));
     MenuBuilder e{m, "MnuEdit", 0, "MnuEditSepa"};
-    e.Item("MnuEditEdit", "&Edit ...", "Ctrl+E").Sep().Item("MnuEditCut", "Cu&t", "Ctrl+X").Sep();
-    e.Item("MnuEditCopy", "&Copy", "Ctrl+C").Sep().Item("MnuEditPaste", "&Paste", "Ctrl+V").Sep();
-    e.Item("MnuEditClear", "Clea&r", "Ctrl+D");
+    e.Item("MnuEditEdit", TrC("main menu", "&Edit ..."), "Ctrl+E")
+        .Sep()
+        .Item("MnuEditCut", TrC("main menu", "Cu&t"), "Ctrl+X")
+        .Sep();
+    e.Item("MnuEditCopy", TrC("main menu", "&Copy"), "Ctrl+C")
+        .Sep()
+        .Item("MnuEditPaste", TrC("main menu", "&Paste"), "Ctrl+V")
+        .Sep();
+    e.Item("MnuEditClear", TrC("main menu", "Clea&r"), "Ctrl+D");
 
-    top("MnuView", "&View");
+    top("MnuView", TrC("main menu", "&View"));
     MenuBuilder v{m, "MnuView", 0, "MnuViewSepa"};
-    v.Item("MnuViewIFSignal", "Interface &Signal").Sub("MnuViewSignalInterval", "Signal &Interval");
+    v.Item("MnuViewIFSignal", TrC("main menu", "Interface &Signal"))
+        .Sub("MnuViewSignalInterval", TrC("main menu", "Signal &Interval"));
     {
         MenuBuilder iv{m, "MnuViewSignalInterval", 0, ""};
-        const char* intervals[] = {"&200ms", "&300ms", "&500ms", "&700ms", "&1000ms"};
+        const int intervals[] = {200, 300, 500, 700, 1000};
         for (int i = 0; i < 5; ++i)
-            iv.Item(Indexed("MnuViewInterval", i), intervals[i]);
+            // TRANSLATORS: %1 is a number of milliseconds, such as 300
+            iv.Item(Indexed("MnuViewInterval", i),
+                    Fmt(TrC("signal interval menu", "%1ms"), "&" + Num(intervals[i])));
     }
-    v.Sep().Item("MnuViewReview", "&Re-view").Sep().Item("MnuViewFontSize", "&Font Information");
-    v.Sep("MnuViewSampleSepa").Item("MnuViewSample", "Sa&mple text");
+    v.Sep()
+        .Item("MnuViewReview", TrC("main menu", "&Re-view"))
+        .Sep()
+        .Item("MnuViewFontSize", TrC("main menu", "&Font Information"));
+    v.Sep("MnuViewSampleSepa").Item("MnuViewSample", TrC("main menu", "Sa&mple text"));
 
-    top("MnuHelp", "&Help");
+    top("MnuHelp", TrC("main menu", "&Help"));
     MenuBuilder h{m, "MnuHelp", 0, ""};
-    h.Item("MnuHelpVersion", "&Version information ...");
+    h.Item("MnuHelpVersion", TrC("main menu", "&Version information ..."));
 
     // Design-time states.
     for (int i = 0; i < 5; ++i)
@@ -163,6 +193,7 @@ MainView::MainView() {
     Menu("MnuSetModelEdit").visible = false;
     Menu("MnuSetCareerClr").visible = false;
     Menu("MnuEditPaste").enabled = false;
+    LblRowScan.text = TrC("main window label", "Row scan type");
 
     for (const MenuItem& item : menu_) {
         std::pair<const MenuRule*, int> bound{nullptr, -1};
@@ -173,7 +204,7 @@ MainView::MainView() {
         rules_.push_back(bound);
     }
 
-    PicFont[kDummySlot].toolTip = "Dummy";
+    PicFont[kDummySlot].toolTip = TrC("glyph cell", "Dummy");
 }
 
 void MainView::Follow(size_t at) const {

@@ -3,6 +3,7 @@
 
 #include "base/Program.h"
 #include "base/ScratchFile.h"
+#include "base/Tr.h"
 #include "fontcore/FontData.h"
 
 #include <algorithm>
@@ -43,25 +44,25 @@ DlgEdit::DlgEdit(Program& program) : p_(program) {
         menu_.push_back({"MnuEditSepa" + std::to_string(++separators), "MnuEdit",
                          MenuKind::Separator, "-", ""});
     };
-    menu_.push_back({"MnuEdit", "", MenuKind::Menu, "&Edit", ""});
-    item("MnuEditSet", "&Set");
+    menu_.push_back({"MnuEdit", "", MenuKind::Menu, TrC("glyph editor menu", "&Edit"), ""});
+    item("MnuEditSet", TrC("glyph editor menu", "&Set"));
     sep();
-    item("MnuEditCancel", "&Cancel");
+    item("MnuEditCancel", TrC("glyph editor menu", "&Cancel"));
     sep();
-    item("MnuEditCut", "Cu&t", "Ctrl+X");
-    item("MnuEditCopy", "Co&py", "Ctrl+C");
-    item("MnuEditPaste", "P&aste", "Ctrl+V");
-    item("MnuEditClear", "Clea&r", "Ctrl+D");
+    item("MnuEditCut", TrC("glyph editor menu", "Cu&t"), "Ctrl+X");
+    item("MnuEditCopy", TrC("glyph editor menu", "Co&py"), "Ctrl+C");
+    item("MnuEditPaste", TrC("glyph editor menu", "P&aste"), "Ctrl+V");
+    item("MnuEditClear", TrC("glyph editor menu", "Clea&r"), "Ctrl+D");
     sep();
-    item("MnuEditReverse", "R&everse");
+    item("MnuEditReverse", TrC("glyph editor menu", "R&everse"));
     sep();
-    item("MnuEditHTurn", "&Horizontal turn");
-    item("MnuEditVTurn", "&Vertical turn");
-    item("MnuEdit180Turn", "&180 degree turn");
+    item("MnuEditHTurn", TrC("glyph editor menu", "&Horizontal turn"));
+    item("MnuEditVTurn", TrC("glyph editor menu", "&Vertical turn"));
+    item("MnuEdit180Turn", TrC("glyph editor menu", "&180 degree turn"));
     sep();
     // Several shortcuts are separated by "; ".
-    item("MnuEditUndo", "&Undo", "Ctrl+Z");
-    item("MnuEditRedo", "Re&do", "Ctrl+Y; Ctrl+Shift+Z");
+    item("MnuEditUndo", TrC("glyph editor menu", "&Undo"), "Ctrl+Z");
+    item("MnuEditRedo", TrC("glyph editor menu", "Re&do"), "Ctrl+Y; Ctrl+Shift+Z");
     ShowHistory();
 }
 
@@ -82,10 +83,12 @@ void DlgEdit::Form_Load() {
     const int stdW = std::clamp(p.StdW, 0, DotGrid::kCols);
     const int stdH = std::clamp(p.StdH, 0, DotGrid::kRows);
 
-    LblComment.text =
-        std::string(" === Mouse ===") + kCrLf + kCrLf + "  Left: Draw" + kCrLf + " Right: Erase";
+    // What the mouse buttons do, one line each under a heading.
+    LblComment.text = std::string(" ") + TrC("glyph editor mouse", "=== Mouse ===") + kCrLf +
+                      kCrLf + "  " + TrC("glyph editor mouse", "Left: Draw") + kCrLf + " " +
+                      TrC("glyph editor mouse", "Right: Erase");
     Menu("MnuEditPaste").enabled = p.Main.Menu("MnuEditPaste").enabled;
-    LblCharCode.text = slot_ == kDummySlot ? "Dummy" : CodeLabel(slot_);
+    LblCharCode.text = slot_ == kDummySlot ? TrC("glyph cell", "Dummy") : CodeLabel(slot_);
 
     for (Canvas* c : {&PicDT, &PicDT2, &PicDT3})
         c->SetBackground(colors::White);
@@ -221,8 +224,11 @@ std::string DlgEdit::CursorName() const {
 }
 
 std::string DlgEdit::DotName(int c, int r) const {
-    return "row " + std::to_string(r) + ", column " + std::to_string(c) + ", " +
-           (grid_(c, r) == 1 ? "set" : "clear");
+    // TRANSLATORS: a dot of the glyph editor as a screen reader says it; %1 is its row, %2 its
+    // column
+    const char* text =
+        grid_(c, r) == 1 ? Tr("row %1, column %2, set") : Tr("row %1, column %2, clear");
+    return Fmt(text, Num(r), Num(c));
 }
 
 void DlgEdit::PicDT_MouseDown(int buttons, double x, double y) {

@@ -6,6 +6,7 @@
 #include "base/Host.h"
 #include "base/MainView.h"
 #include "base/NavKeys.h"
+#include "base/Tr.h"
 #include "editors/DotGrid.h"
 
 #include <string>
@@ -94,7 +95,7 @@ public:
     void RedrawCanvas();
 
     // Window state, rendered by the window half.
-    std::string Caption = "Font Edit";
+    std::string Caption = TrC("window title", "Font Edit");
     Label LblCharCode;
     Label LblComment;
     Label LblPoint{"(dx , dy)"};

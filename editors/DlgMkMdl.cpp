@@ -3,6 +3,7 @@
 
 #include "base/Program.h"
 #include "base/Status.h"
+#include "base/Tr.h"
 #include "fontcore/Model.h"
 #include "fontcore/ModelTable.h"
 
@@ -185,9 +186,11 @@ void DlgMkMdl::CmdAddModel_Click(Host& host) {
         if (!SameModelName(stored, name))
             continue;
         const MsgAnswer answer =
-            host.MessageBox({std::string("This model is registered in list.") + kCrLf +
-                                 "Overwrite?  (" + name + ")",
-                             "Overwrite", MsgIcon::None, MsgButtons::YesNo, MsgAnswer::No});
+            host.MessageBox({Tr("This model is registered in list.") + std::string(kCrLf) +
+                                 // TRANSLATORS: %1 is the name of the model
+                                 Fmt(Tr("Overwrite?  (%1)"), name),
+                             TrC("message box title", "Overwrite"), MsgIcon::None,
+                             MsgButtons::YesNo, MsgAnswer::No});
         // The name keeps the letter case it was registered with.
         if (answer == MsgAnswer::Yes)
             entry = stored + RecordTail();
@@ -255,7 +258,7 @@ void MnuSetModelEdit_Click(Program& p, Host& host) {
     // is the one in use.
     if (p.CurrentModel != 1)
         return;
-    ShowStatus(p, host, "Model data register");
+    ShowStatus(p, host, Tr("Model data register"));
     DlgMkMdl window(p);
     host.RunModal(window);
 }

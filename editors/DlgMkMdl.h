@@ -6,6 +6,7 @@
 #include "base/Canvas.h"
 #include "base/FontGeometry.h"
 #include "base/Host.h"
+#include "base/Tr.h"
 
 #include <array>
 #include <string>
@@ -54,7 +55,8 @@ public:
     // Columns 11-72 of a record built from the controls.
     std::string RecordTail() const;
 
-    static constexpr const char* kCaption = "Register of Model data";
+    // Translated where the window shows it.
+    static constexpr const char* kCaption = TrNoopC("window title", "Register of Model data");
     static constexpr int kNameLength = 10;
     static constexpr int kPreviewWidth = 41;
     static constexpr int kPreviewHeight = 49;

@@ -3,6 +3,7 @@
 
 #include "base/Program.h"
 #include "base/Status.h"
+#include "base/Tr.h"
 #include "fontcore/FontData.h"
 #include "fontcore/Model.h"
 
@@ -32,7 +33,7 @@ void DlgModel::CmdCancel_Click(Host&) {
 }
 
 void MnuSetModel_Click(Program& p, Host& host) {
-    ShowStatus(p, host, "Model change");
+    ShowStatus(p, host, Tr("Model change"));
     {
         DlgModel dialog(p);
         host.RunModal(dialog);
@@ -43,12 +44,14 @@ void MnuSetModel_Click(Program& p, Host& host) {
     const int fontBefore = p.CurrentFont;
     ApplyModel(p, host);
     if (p.CancelFlag || !ModelRecordIsValid(p.ModelTable[p.CurrentModel])) {
-        host.MessageBox({"There is an Error in the model data.", "Model Error!!", MsgIcon::Warning,
+        host.MessageBox({Tr("There is an Error in the model data."),
+                         TrC("message box title", "Model Error!!"), MsgIcon::Warning,
                          MsgButtons::Ok, MsgAnswer::Ok});
         p.CurrentModel = 1;
         ApplyModel(p, host);
     }
-    ShowStatus(p, host, "Model was set to " + p.Main.LblModelName.text + ".");
+    // TRANSLATORS: %1 is the name of a printer model
+    ShowStatus(p, host, Fmt(Tr("Model was set to %1."), p.Main.LblModelName.text));
 
     // A model without Font-B puts Font-A in force by itself; the cells and
     // the file shown still belong to Font-B until the font switch runs.

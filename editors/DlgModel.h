@@ -3,6 +3,7 @@
 // Model selection: the dialog that chooses the model in use, and the Set >
 // Model ... command that applies it.
 #include "base/Host.h"
+#include "base/Tr.h"
 
 #include <string>
 #include <vector>
@@ -25,8 +26,9 @@ public:
     // Closes with CancelFlag still set.
     void CmdCancel_Click(Host& host);
 
-    static constexpr const char* kCaption = "Model Setting";
-    std::string LblMessage = "Select the model.";
+    // Translated where the window shows it.
+    static constexpr const char* kCaption = TrNoopC("window title", "Model Setting");
+    std::string LblMessage = Tr("Select the model.");
     // One item per table entry: a blank and the trimmed name.
     std::vector<std::string> CboModel;
     int CboModelIndex = -1;

@@ -4,6 +4,7 @@
 #include "base/Cells.h"
 #include "base/Program.h"
 #include "base/Status.h"
+#include "base/Tr.h"
 #include "fontcore/FontData.h"
 #include "fontcore/GlyphImage.h"
 #include "fontcore/HexFontFile.h"
@@ -15,25 +16,28 @@
 namespace quillet {
 
 void MnuFileRead_Click(Program& p, Host& host) {
-    ShowStatus(p, host, "Reading the font from memory in printer.");
+    ShowStatus(p, host, Tr("Reading the font from memory in printer."));
     DlgRead dialog(p);
     host.RunModal(dialog);
     if (!p.CancelFlag)
         RedrawAllCells(p, host);
     p.Main.progressVisible = false;
-    ShowStatus(p, host, "End of font receive");
+    ShowStatus(p, host, Tr("End of font receive"));
     ResumeSignalMonitor(p, host);
 }
 
 void MnuSetQuickRead_Click(Program& p, Host& host) {
     p.QuickReading = !p.QuickReading;
-    ShowStatus(p, host, p.QuickReading ? "Quick reading was set." : "Quick reading was released.");
+    ShowStatus(p, host,
+               p.QuickReading ? Tr("Quick reading was set.") : Tr("Quick reading was released."));
 }
 
 void DlgRead::Load(Host&) {
     p_.CancelFlag = true;
-    LblReady.text = std::string("Could the preparation of the printer get ready?") + kCrLf +
-                    "Press the [START] button for loading.";
+    // TRANSLATORS: [START] is the button of that name; give it as the button is translated
+    const char* press = Tr("Press the [START] button for loading.");
+    LblReady.text =
+        Tr("Could the preparation of the printer get ready?") + std::string(kCrLf) + press;
     p_.StopRequested = false;
     if (p_.HasFontB) {
         chosenFont = kAllFonts;
@@ -107,8 +111,8 @@ void DlgRead::CmdStart_Click(Host& host) {
         if (static_cast<int>(i) != chosenFont)
             OptRecFont[i].enabled = false;
     focus = "CmdStop";
-    CmdStop.text = "STOP";
-    ShowStatus(p_, host, "Now receiving...");
+    CmdStop.text = TrC("transfer button", "STOP");
+    ShowStatus(p_, host, Tr("Now receiving..."));
 
     p_.Main.TmrIFSignal.Stop();
     WaitMs(host, 500);
@@ -133,14 +137,18 @@ void DlgRead::CmdStart_Click(Host& host) {
     if (transfer.Silenced()) {
         // Nobody is there to answer: the reading ends and says so.
         p_.SendError = true;
-        host.MessageBox({"The printer gave no answer to " + std::to_string(kSilentCodes) +
-                             " read commands in a row (" + transfer.Device() + ")." + kCrLf +
-                             "Is it on line, and does it answer read commands?",
-                         "Port Error!", MsgIcon::Warning, MsgButtons::Ok, MsgAnswer::Ok});
+        // TRANSLATORS: %1 is a number of commands, %2 the device, such as /dev/ttyUSB0
+        host.MessageBox(
+            {Fmt(TrN("The printer gave no answer to %1 read command in a row (%2).",
+                     "The printer gave no answer to %1 read commands in a row (%2).", kSilentCodes),
+                 Num(kSilentCodes), transfer.Device()) +
+                 kCrLf + Tr("Is it on line, and does it answer read commands?"),
+             TrC("message box title", "Port Error!"), MsgIcon::Warning, MsgButtons::Ok,
+             MsgAnswer::Ok});
     }
 
     host.SetHourglass(true);
-    ShowResult(host, p_.SendError       ? "Terminal Error"
+    ShowResult(host, p_.SendError       ? TrC("transfer result", "Terminal Error")
                      : p_.StopRequested ? StoppedText()
                                         : EndText());
 
@@ -155,8 +163,8 @@ void DlgRead::CmdStart_Click(Host& host) {
 // An upload leaves Set > Model as it was: the model may still be changed.
 void DlgRead::Convert(Host& host, const std::vector<int>& fonts) {
     p_.Main.progressWidth = 0;
-    ShowStatus(p_, host, "Converting the receive data");
-    LblLoading.text = "Now Converting...";
+    ShowStatus(p_, host, Tr("Converting the receive data"));
+    LblLoading.text = Tr("Now Converting...");
     WaitMs(host, 500);
     DialogWatch watch;
     watch.glyph = [this](int font, int slot) {

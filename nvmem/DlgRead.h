@@ -3,6 +3,7 @@
 // Upload: the main window's "&Read data ..." and the logic of the dialog that
 // asks the printer for one glyph at a time and converts the answers.
 #include "base/Host.h"
+#include "base/Tr.h"
 #include "nvmem/Transfer.h"
 
 #include <array>
@@ -30,8 +31,8 @@ public:
     static constexpr int kAllFonts = 0, kFontA = 1, kFontB = 2;
 
     explicit DlgRead(Program& program)
-        : DlgRead(program, "Reading the font data from flash memory in printer",
-                  "Now Receiving...") {}
+        : DlgRead(program, Tr("Reading the font data from flash memory in printer"),
+                  Tr("Now Receiving...")) {}
     const char* DialogName() const override { return "DlgRead"; }
 
     void Load(Host& host) override;
@@ -41,10 +42,11 @@ public:
     void CboStartCode_Click(int listIndex);
     void CboEndCode_Click(int listIndex);
 
-    std::array<DialogControl, 3> OptRecFont{{{"A&ll Fonts"}, {"Font-&A"}, {"Font-&B"}}};
+    std::array<DialogControl, 3> OptRecFont{
+        {{TrC("read window option", "A&ll Fonts")}, {"Font-&A"}, {"Font-&B"}}};
     int chosenFont = kAllFonts;
-    DialogControl LblFromCode{"&From"};
-    DialogControl LblToCode{"&to"};
+    DialogControl LblFromCode{TrC("read window label", "&From")};
+    DialogControl LblToCode{TrC("read window label", "&to")};
     DialogList CboStartCode, CboEndCode;
     DialogControl LblFonts{"Font-A:", false};
     DialogControl LblCode{"80h", false};
@@ -61,8 +63,8 @@ protected:
     virtual void Convert(Host& host, const std::vector<int>& fonts);
     // Set > "&Quick Reading": each command as soon as the last answer is in.
     virtual bool Quick() const { return p_.QuickReading; }
-    virtual const char* EndText() const { return "End of Receive"; }
-    virtual const char* StoppedText() const { return "Receive Stop"; }
+    virtual const char* EndText() const { return TrC("transfer result", "End of Receive"); }
+    virtual const char* StoppedText() const { return TrC("transfer result", "Receive Stop"); }
     // What the dialog's labels show while a run passes the glyphs.
     void ShowGlyph(int font, int slot);
 };

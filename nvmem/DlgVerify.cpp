@@ -4,6 +4,7 @@
 #include "base/Cells.h"
 #include "base/Program.h"
 #include "base/Status.h"
+#include "base/Tr.h"
 #include "fontcore/FontData.h"
 #include "fontcore/GlyphImage.h"
 #include "fontcore/HexFontFile.h"
@@ -16,11 +17,11 @@ namespace quillet {
 
 namespace {
 
-// Codes in lines of sixteen, each line led by `what`.
-void ListCodes(std::string& out, const std::string& what, const std::vector<int>& slots) {
+// Codes in lines of sixteen after `heading`.
+void ListCodes(std::string& out, const std::string& heading, const std::vector<int>& slots) {
     if (slots.empty())
         return;
-    out += what + ":";
+    out += heading;
     for (size_t i = 0; i < slots.size(); ++i) {
         if (i > 0 && i % 16 == 0)
             out += std::string(kCrLf) + "   ";
@@ -38,7 +39,7 @@ void RedrawMarks(Program& p) {
 } // namespace
 
 void MnuFileVerify_Click(Program& p, Host& host) {
-    ShowStatus(p, host, "Verifying the font in memory of printer.");
+    ShowStatus(p, host, Tr("Verifying the font in memory of printer."));
     // The marks are this verify's alone: those of the one before go now, and
     // a verify that does not end gives none.
     p.VerifyMark = {};
@@ -53,24 +54,30 @@ void MnuFileVerify_Click(Program& p, Host& host) {
         size_t found = 0;
         for (int font = 0; font < 2; ++font)
             found += dialog.differs[font].size() + dialog.unread[font].size();
-        host.MessageBox({VerifyReport(dialog), "Verify",
+        host.MessageBox({VerifyReport(dialog), TrC("verify message box", "Verify"),
                          found ? MsgIcon::Warning : MsgIcon::Information, MsgButtons::Ok,
                          MsgAnswer::Ok});
+        const auto compared = static_cast<unsigned long>(dialog.compared);
+        // TRANSLATORS: %1 glyphs of the %2 compared; the form follows %1
+        const char* differ = TrN("End of verify: %1 of %2 glyphs differ",
+                                 "End of verify: %1 of %2 glyphs differ", found);
+        const char* same = TrN("End of verify: %1 glyphs are the same",
+                               "End of verify: %1 glyphs are the same", compared);
         ShowStatus(p, host,
-                   found ? "End of verify: " + std::to_string(found) + " of " +
-                               std::to_string(dialog.compared) + " glyphs differ"
-                         : "End of verify: " + std::to_string(dialog.compared) +
-                               " glyphs are the same");
+                   found ? Fmt(differ, Num(static_cast<long long>(found)), Num(dialog.compared))
+                         : Fmt(same, Num(dialog.compared)));
     } else {
-        ShowStatus(p, host, "Verify was not completed.");
+        ShowStatus(p, host, Tr("Verify was not completed."));
     }
     ResumeSignalMonitor(p, host);
 }
 
 void DlgVerify::Load(Host& host) {
     DlgRead::Load(host);
-    LblReady.text = std::string("Could the preparation of the printer get ready?") + kCrLf +
-                    "Press the [START] button for verifying.";
+    // TRANSLATORS: [START] is the button of that name; give it as the button is translated
+    const char* press = Tr("Press the [START] button for verifying.");
+    LblReady.text =
+        Tr("Could the preparation of the printer get ready?") + std::string(kCrLf) + press;
     // Every glyph of every font of the model: nothing to choose.
     for (size_t i = 0; i < OptRecFont.size(); ++i)
         if (static_cast<int>(i) != chosenFont)
@@ -97,8 +104,8 @@ struct CompareWatch final : TransferWatch {
 
 void DlgVerify::Convert(Host& host, const std::vector<int>& fonts) {
     p_.Main.progressWidth = 0;
-    ShowStatus(p_, host, "Comparing the receive data");
-    LblLoading.text = "Now Comparing...";
+    ShowStatus(p_, host, Tr("Comparing the receive data"));
+    LblLoading.text = Tr("Now Comparing...");
     CompareWatch watch(p_);
     watch.glyph = [this](int font, int slot) {
         LblFonts.text = font == 0 ? "Font-A:" : "Font-B:";
@@ -118,15 +125,21 @@ std::string VerifyReport(const DlgVerify& d) {
     size_t found = 0;
     for (int font = 0; font < 2; ++font) {
         const auto f = static_cast<size_t>(font);
-        ListCodes(out, std::string(kFontNames[font]) + " differs", d.differs[f]);
-        ListCodes(out, std::string(kFontNames[font]) + " was not read back", d.unread[f]);
+        // TRANSLATORS: %1 is a font, Font-A or Font-B; the codes that differ follow
+        ListCodes(out, Fmt(Tr("%1 differs:"), kFontNames[font]), d.differs[f]);
+        // TRANSLATORS: %1 is a font, Font-A or Font-B; the codes not read back follow
+        ListCodes(out, Fmt(Tr("%1 was not read back:"), kFontNames[font]), d.unread[f]);
         found += d.differs[f].size() + d.unread[f].size();
     }
+    const auto compared = static_cast<unsigned long>(d.compared);
     if (found == 0)
-        return "Every glyph read back is the same as in its cell." + std::string(kCrLf) +
-               "verified: " + std::to_string(d.compared) + " glyphs";
-    return out + std::to_string(found) + " of " + std::to_string(d.compared) +
-           " glyphs differ or were not read back; their cells are marked.";
+        return Tr("Every glyph read back is the same as in its cell.") + std::string(kCrLf) +
+               Fmt(TrN("verified: %1 glyphs", "verified: %1 glyphs", compared), Num(d.compared));
+    // TRANSLATORS: %1 glyphs of the %2 compared; the form follows %1
+    return out +
+           Fmt(TrN("%1 of %2 glyphs differ or were not read back; their cells are marked.",
+                   "%1 of %2 glyphs differ or were not read back; their cells are marked.", found),
+               Num(static_cast<long long>(found)), Num(d.compared));
 }
 
 } // namespace quillet

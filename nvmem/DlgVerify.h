@@ -17,8 +17,8 @@ void MnuFileVerify_Click(Program& program, Host& host);
 class DlgVerify : public DlgRead {
 public:
     explicit DlgVerify(Program& program)
-        : DlgRead(program, "Verifying the font data in flash memory of printer",
-                  "Now Verifying...") {}
+        : DlgRead(program, Tr("Verifying the font data in flash memory of printer"),
+                  Tr("Now Verifying...")) {}
     const char* DialogName() const override { return "DlgVerify"; }
     void Load(Host& host) override;
 
@@ -29,8 +29,8 @@ public:
 protected:
     void Convert(Host& host, const std::vector<int>& fonts) override;
     bool Quick() const override { return true; }
-    const char* EndText() const override { return "End of Verify"; }
-    const char* StoppedText() const override { return "Verify Stop"; }
+    const char* EndText() const override { return TrC("transfer result", "End of Verify"); }
+    const char* StoppedText() const override { return TrC("transfer result", "Verify Stop"); }
 };
 
 // The result as the message box shows it: every code that differs or was not

@@ -3,6 +3,7 @@
 
 #include "base/Program.h"
 #include "base/Status.h"
+#include "base/Tr.h"
 #include "fontcore/HexFontFile.h"
 #include "link/SignalMonitor.h"
 #include "nvmem/NvCommands.h"
@@ -24,7 +25,7 @@ struct WriteProgress final : TransferWatch {
 } // namespace
 
 void MnuFileWrite_Click(Program& p, Host& host) {
-    ShowStatus(p, host, "Making the font data for loading.");
+    ShowStatus(p, host, Tr("Making the font data for loading."));
     host.SetHourglass(true);
     WaitMs(host, 500);
     p.Main.progressVisible = true;
@@ -38,7 +39,7 @@ void MnuFileWrite_Click(Program& p, Host& host) {
     WaitMs(host, 300);
     p.Main.progressVisible = false;
     host.SetHourglass(false);
-    ShowStatus(p, host, "Loading the font to memory in printer.");
+    ShowStatus(p, host, Tr("Loading the font to memory in printer."));
     p.Main.progressWidth = 0;
 
     p.Dialog = DialogMode::Download;
@@ -47,12 +48,12 @@ void MnuFileWrite_Click(Program& p, Host& host) {
 
     CutStaging(p);
     p.Main.progressVisible = false;
-    ShowStatus(p, host, "End of loading");
+    ShowStatus(p, host, Tr("End of loading"));
     ResumeSignalMonitor(p, host);
 }
 
 void MnuFileFMemClear_Click(Program& p, Host& host) {
-    ShowStatus(p, host, "NV Memory Clear");
+    ShowStatus(p, host, Tr("NV Memory Clear"));
     p.Dialog = DialogMode::Clear;
     DlgWrite dialog(p);
     host.RunModal(dialog);
@@ -63,15 +64,17 @@ void MnuFileFMemClear_Click(Program& p, Host& host) {
 void MnuSetOldVer_Click(Program& p, Host& host) {
     const bool old = p.CommandVariant != CommandPair::Old;
     p.CommandVariant = old ? CommandPair::Old : CommandPair::Current;
-    ShowStatus(p, host, old ? "Command was set to 'FS+g1/g2'" : "Command was set to 'FS+g3/g4'");
+    // TRANSLATORS: %1 is the pair of printer commands, such as FS+g1/g2
+    ShowStatus(p, host, Fmt(Tr("Command was set to '%1'"), old ? "FS+g1/g2" : "FS+g3/g4"));
 }
 
 void DlgWrite::Load(Host&) {
-    LblReady.text = std::string("Was the printer prepared?") + kCrLf +
-                    "Press the [START] button for the loading.";
+    // TRANSLATORS: [START] is the button of that name; give it as the button is translated
+    const char* press = Tr("Press the [START] button for the loading.");
+    LblReady.text = Tr("Was the printer prepared?") + std::string(kCrLf) + press;
     p_.StopRequested = false;
     if (p_.Dialog == DialogMode::Clear)
-        Caption = "Clear of the NV memory data";
+        Caption = Tr("Clear of the NV memory data");
 }
 
 void DlgWrite::CmdStart_Click(Host& host) {
@@ -82,7 +85,7 @@ void DlgWrite::CmdStart_Click(Host& host) {
     CmdStart.visible = false;
     LblReady.visible = false;
     LblLoading.visible = true;
-    CmdStop.text = "STOP";
+    CmdStop.text = TrC("transfer button", "STOP");
     host.DoEvents();
 
     p_.Main.TmrIFSignal.Stop();
@@ -97,9 +100,9 @@ void DlgWrite::CmdStart_Click(Host& host) {
         RunOverLink(p_, host, [&] { Clear(host); });
     }
 
-    ShowResult(host, p_.StopRequested ? "Loading stop"
-                     : p_.SendError   ? "Ternimal Error"
-                                      : "End of Loading");
+    ShowResult(host, p_.StopRequested ? TrC("transfer result", "Loading stop")
+                     : p_.SendError   ? TrC("transfer result", "Ternimal Error")
+                                      : TrC("transfer result", "End of Loading"));
     RequestClose();
 }
 

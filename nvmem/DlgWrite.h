@@ -22,8 +22,8 @@ void MnuSetOldVer_Click(Program& program, Host& host);
 class DlgWrite : public TransferDialog {
 public:
     explicit DlgWrite(Program& program)
-        : TransferDialog(program, "Loading the font data to flash memory in printer",
-                         "Now Loading...") {}
+        : TransferDialog(program, Tr("Loading the font data to flash memory in printer"),
+                         Tr("Now Loading...")) {}
     const char* DialogName() const override { return "DlgWrite"; }
 
     void Load(Host& host) override;

@@ -4,6 +4,7 @@
 // the end of a transfer on every way out, and the dialogs' controls.
 #include "base/Host.h"
 #include "base/Program.h"
+#include "base/Tr.h"
 #include "link/LinkFailure.h"
 #include "nvmem/NvTransfer.h"
 
@@ -35,8 +36,8 @@ public:
     std::string Caption;
     DialogControl LblReady;
     DialogControl LblLoading;
-    DialogControl CmdStart{"&START"};
-    DialogControl CmdStop{"Cancel"};
+    DialogControl CmdStart{TrC("transfer button", "&START")};
+    DialogControl CmdStop{TrC("transfer button", "Cancel")};
 
 protected:
     TransferDialog(Program& program, std::string caption, std::string loading)
@@ -73,8 +74,8 @@ template <class F> void RunOverLink(Program& program, Host& host, F&& transfer) 
         transfer();
     } catch (const PortLibraryError& failure) {
         program.SendError = true;
-        host.MessageBox(
-            {failure.what(), "Port Error!", MsgIcon::Warning, MsgButtons::Ok, MsgAnswer::Ok});
+        host.MessageBox({failure.what(), TrC("message box title", "Port Error!"), MsgIcon::Warning,
+                         MsgButtons::Ok, MsgAnswer::Ok});
     } catch (const std::exception&) {
         program.SendError = true;
     }

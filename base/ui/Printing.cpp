@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/ui/Printing.h"
 
+#include "base/Tr.h"
+#include "base/ui/Language.h"
+
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QPainter>
@@ -36,14 +39,17 @@ PaperSize PaperOf(const QPrinter& printer) {
 std::string QueueTrouble(const QString& queue, bool known, QPrinter::PrinterState state) {
     const std::string name = queue.toStdString();
     if (queue.isEmpty())
-        return "No printer is set up. Choose \"Print to file (PDF)\" or add a printer to the "
-               "system.";
+        // TRANSLATORS: "Print to file (PDF)" is the printer of that name in the print dialog
+        return Tr("No printer is set up. Choose \"Print to file (PDF)\" or add a printer to the "
+                  "system.");
     if (!known)
-        return "The printer \"" + name + "\" is not set up on this computer.";
+        // TRANSLATORS: %1 is the name of a printer queue
+        return Fmt(Tr("The printer \"%1\" is not set up on this computer."), name);
     if (state == QPrinter::Error || state == QPrinter::Aborted)
-        return "The printer \"" + name +
-               "\" is stopped or not accepting jobs. Start its queue in the system's printer "
-               "settings and print again.";
+        // TRANSLATORS: %1 is the name of a printer queue
+        return Fmt(Tr("The printer \"%1\" is stopped or not accepting jobs. Start its queue in "
+                      "the system's printer settings and print again."),
+                   name);
     return "";
 }
 
@@ -101,8 +107,10 @@ PrintOutcome PrintOn(QPrinter& printer, const PrintJob& job, bool trueSize) {
     printer.setFullPage(true);
     QPainter painter;
     if (!painter.begin(&printer)) {
-        outcome.message = toFile ? "The file \"" + outcome.printer + "\" cannot be written."
-                                 : "The printer \"" + outcome.printer + "\" cannot take the job.";
+        // TRANSLATORS: %1 is the name of a file or of a printer queue
+        outcome.message = Fmt(toFile ? Tr("The file \"%1\" cannot be written.")
+                                     : Tr("The printer \"%1\" cannot take the job."),
+                              outcome.printer);
         return outcome;
     }
     const double scale = printer.resolution() / 72.0;
@@ -112,7 +120,8 @@ PrintOutcome PrintOn(QPrinter& printer, const PrintJob& job, bool trueSize) {
         DrawPage(painter, document.pages[n], scale);
     }
     if (!painter.end()) {
-        outcome.message = "The pages could not be sent to \"" + outcome.printer + "\".";
+        // TRANSLATORS: %1 is the name of a file or of a printer queue
+        outcome.message = Fmt(Tr("The pages could not be sent to \"%1\"."), outcome.printer);
         return outcome;
     }
     outcome.result = PrintResult::Printed;
@@ -126,15 +135,15 @@ PrintOutcome PrintWithDialog(QWidget* parent, const PrintJob& job) {
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName("DlgPrint");
-    dialog.setWindowTitle("Print font");
+    dialog.setWindowTitle(QTrC("window title", "Print font"));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     auto* options = new QWidget;
     options->setObjectName("ProofOptions");
-    options->setWindowTitle("Proof sheet");
+    options->setWindowTitle(QTrC("print dialog tab", "Proof sheet"));
     auto* trueSize =
-        new QCheckBox("Each glyph also at the size a 203 dpi receipt printer prints it");
+        new QCheckBox(QTr("Each glyph also at the size a 203 dpi receipt printer prints it"));
     trueSize->setObjectName("ChkTrueSize");
     trueSize->setChecked(job.trueSize);
     auto* column = new QVBoxLayout(options);

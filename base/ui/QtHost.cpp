@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/ui/QtHost.h"
 
+#include "base/ui/Language.h"
 #include "base/ui/Printing.h"
 
 #include <QApplication>
@@ -50,9 +51,9 @@ void RunGuarded(const std::function<void()>& event) {
     } catch (const std::exception& e) {
         text = QString::fromUtf8(e.what());
     } catch (...) {
-        text = QStringLiteral("Unexpected failure.");
+        text = QTr("Unexpected failure.");
     }
-    QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Error!!"), text);
+    QMessageBox::warning(QApplication::activeWindow(), QTrC("message box title", "Error!!"), text);
 }
 
 void ForwardDialogEvent(ModalWindow& window, ModalDialog& logic,

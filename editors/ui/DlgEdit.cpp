@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editors/ui/DlgEdit.h"
 
+#include "base/Tr.h"
 #include "base/ui/Accessibility.h"
 #include "base/ui/Controls.h"
+#include "base/ui/Language.h"
 #include "editors/DlgEdit.h"
 
 #include <QAccessible>
@@ -93,9 +95,9 @@ public:
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name)
-            return QStringLiteral("Dots");
+            return QTrC("glyph editor", "Dots");
         if (t == QAccessible::Description)
-            return QStringLiteral("Arrow keys move among the dots; Space sets or clears one");
+            return QTr("Arrow keys move among the dots; Space sets or clears one");
         return QAccessibleWidget::text(t);
     }
     int childCount() const override { return rowCount() * columnCount(); }
@@ -320,7 +322,8 @@ DlgEditWindow::DlgEditWindow(DlgEdit& logic, QtHost& host, QWidget* parent)
     codeFont.setItalic(true);
     code->setFont(codeFont);
     labels_[&logic.LblCharCode] = code;
-    AddLabel("LblPicBase", {16, 112, 49, 17}, Qt::AlignHCenter | Qt::AlignTop)->setText("Base");
+    AddLabel("LblPicBase", {16, 112, 49, 17}, Qt::AlignHCenter | Qt::AlignTop)
+        ->setText(QTrC("glyph editor label", "Base"));
     labels_[&logic.LblComment] =
         AddLabel("LblComment", {16, 248, 113, 81}, Qt::AlignLeft | Qt::AlignTop);
     labels_[&logic.LblPoint] =
@@ -334,11 +337,11 @@ DlgEditWindow::DlgEditWindow(DlgEdit& logic, QtHost& host, QWidget* parent)
         return picture;
     };
     EditCanvas* base = addPicture("PicDT2", logic.PicDT2, {24, 56});
-    base->setAccessibleName("Base");
-    base->setAccessibleDescription("The glyph as it was when the editor opened");
+    base->setAccessibleName(QTrC("glyph editor label", "Base"));
+    base->setAccessibleDescription(QTr("The glyph as it was when the editor opened"));
     EditCanvas* preview = addPicture("PicDT3", logic.PicDT3, {88, 56});
-    preview->setAccessibleName("Preview");
-    preview->setAccessibleDescription("The glyph as it prints");
+    preview->setAccessibleName(QTrC("glyph editor", "Preview"));
+    preview->setAccessibleDescription(QTr("The glyph as it prints"));
     EditCanvas* canvas = addPicture("PicDT", logic.PicDT, {168, 40});
     canvas_ = canvas;
     canvas->ShowDotsOf(logic);
@@ -361,33 +364,42 @@ DlgEditWindow::DlgEditWindow(DlgEdit& logic, QtHost& host, QWidget* parent)
         void (*click)(DlgEdit&);
     } buttons[] = {
         {"CmdSlideUp",
-         "&Up",
-         "Shifts the glyph up one dot",
+         TrNoopC("glyph editor button", "&Up"),
+         TrNoop("Shifts the glyph up one dot"),
          {232, 8, 57, 25},
          [](DlgEdit& e) { e.CmdSlideUp_Click(); }},
         {"CmdSlideLeft",
-         "&Left",
-         "Shifts the glyph left one dot",
+         TrNoopC("glyph editor button", "&Left"),
+         TrNoop("Shifts the glyph left one dot"),
          {112, 184, 49, 25},
          [](DlgEdit& e) { e.CmdSlideLeft_Click(); }},
         {"CmdSlideRight",
-         "&Right",
-         "Shifts the glyph right one dot",
+         TrNoopC("glyph editor button", "&Right"),
+         TrNoop("Shifts the glyph right one dot"),
          {360, 184, 49, 25},
          [](DlgEdit& e) { e.CmdSlideRight_Click(); }},
         {"CmdSlideDown",
-         "&Down",
-         "Shifts the glyph down one dot",
+         TrNoopC("glyph editor button", "&Down"),
+         TrNoop("Shifts the glyph down one dot"),
          {240, 416, 57, 25},
          [](DlgEdit& e) { e.CmdSlideDown_Click(); }},
-        {"CmdCancel", "&Cancel", "", {16, 352, 57, 25}, [](DlgEdit& e) { e.CmdCancel_Click(); }},
-        {"CmdSet", "&Set", "", {16, 400, 57, 25}, [](DlgEdit& e) { e.CmdSet_Click(); }},
+        {"CmdCancel",
+         TrNoopC("glyph editor button", "&Cancel"),
+         "",
+         {16, 352, 57, 25},
+         [](DlgEdit& e) { e.CmdCancel_Click(); }},
+        {"CmdSet",
+         TrNoopC("glyph editor button", "&Set"),
+         "",
+         {16, 400, 57, 25},
+         [](DlgEdit& e) { e.CmdSet_Click(); }},
     };
     for (const Button& b : buttons) {
-        auto* button = new QPushButton(b.caption, area_);
+        auto* button = new QPushButton(QTrC("glyph editor button", b.caption), area_);
         button->setObjectName(b.name);
         button->setGeometry(b.place);
-        button->setAccessibleDescription(b.description);
+        if (b.description[0] != '\0')
+            button->setAccessibleDescription(QTr(b.description));
         // Enter is Set wherever the focus is.
         button->setAutoDefault(false);
         const auto click = b.click;
@@ -453,7 +465,9 @@ void DlgEditWindow::BuildMenu() {
 }
 
 QString DlgEditWindow::SpokenName() const {
-    return QString::fromStdString(logic_.Caption + " " + logic_.LblCharCode.text);
+    // TRANSLATORS: the glyph editor as a screen reader names it; %1 is its caption, %2 the code
+    return QString::fromStdString(
+        Fmt(TrC("glyph editor spoken name", "%1 %2"), logic_.Caption, logic_.LblCharCode.text));
 }
 
 QAction* DlgEditWindow::Action(const std::string& name) const {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editors/ui/DlgMkMdl.h"
 
+#include "base/Tr.h"
 #include "base/ui/Controls.h"
+#include "base/ui/Language.h"
 #include "editors/DlgMkMdl.h"
 
 #include <QAction>
@@ -49,7 +51,7 @@ QFrame* Rule(QWidget* parent, QRect place) {
 
 DlgMkMdlWindow::DlgMkMdlWindow(DlgMkMdl& logic, QtHost& host, QWidget* parent)
     : ModalWindow(parent), logic_(logic), host_(host) {
-    UseDialogFrame(*this, "DlgMkMdl", DlgMkMdl::kCaption);
+    UseDialogFrame(*this, "DlgMkMdl", QTrC("window title", DlgMkMdl::kCaption));
 
     QWidget* area = AddClientArea(*this, "DlgMkMdlClientArea", {kClientWidth, kClientHeight});
 
@@ -65,13 +67,13 @@ void DlgMkMdlWindow::BuildMenu() {
     auto* bar = new QMenuBar(this);
     bar->setObjectName("DlgMkMdlMenuBar");
     layout()->setMenuBar(bar);
-    QMenu* file = bar->addMenu("&File");
+    QMenu* file = bar->addMenu(QTrC("model registration menu", "&File"));
     file->setObjectName("MnuFile");
     file->menuAction()->setObjectName("MnuFile");
-    QAction* save = file->addAction("Save");
+    QAction* save = file->addAction(QTrC("model registration menu", "Save"));
     save->setObjectName("MnuFileSave");
     file->addSeparator()->setObjectName("MnuFileSepa1");
-    QAction* close = file->addAction("Close");
+    QAction* close = file->addAction(QTrC("model registration menu", "Close"));
     close->setObjectName("MnuFileClose");
     actions_ = {{"MnuFileSave", save}, {"MnuFileClose", close}};
     connect(save, &QAction::triggered, this,
@@ -81,7 +83,7 @@ void DlgMkMdlWindow::BuildMenu() {
 }
 
 void DlgMkMdlWindow::BuildModelList(QWidget* area) {
-    AddLabel(area, "LblModel", "Model Name", {16, 10, 140, 24});
+    AddLabel(area, "LblModel", QTrC("model registration label", "Model Name"), {16, 10, 140, 24});
     name_ = new QLineEdit(area);
     name_->setObjectName("TxtModel");
     name_->setMaxLength(DlgMkMdl::kNameLength);
@@ -92,12 +94,14 @@ void DlgMkMdlWindow::BuildModelList(QWidget* area) {
             logic_.TxtModel_Change();
         });
     });
-    add_ = AddButton(area, "CmdAddModel", "Add", {164, 36, 60, 26});
+    add_ =
+        AddButton(area, "CmdAddModel", QTrC("model registration button", "Add"), {164, 36, 60, 26});
     add_->setDefault(true);
     connect(add_, &QPushButton::clicked, this,
             [this] { Forward([this] { logic_.CmdAddModel_Click(host_); }); });
 
-    AddLabel(area, "LblModelList", "Model list", {16, 72, 140, 22});
+    AddLabel(area, "LblModelList", QTrC("model registration label", "Model list"),
+             {16, 72, 140, 22});
     models_ = new QListWidget(area);
     models_->setObjectName("LstModel");
     models_->setGeometry(16, 96, 140, 346);
@@ -110,9 +114,11 @@ void DlgMkMdlWindow::BuildModelList(QWidget* area) {
     connect(models_, &QListWidget::itemDoubleClicked, this,
             [this] { Forward([this] { logic_.LstModel_DblClick(); }); });
 
-    up_ = AddButton(area, "CmdModelUp", "Up", {164, 96, 60, 28});
-    down_ = AddButton(area, "CmdModelDown", "Down", {164, 130, 60, 28});
-    delete_ = AddButton(area, "CmdDelete", "Delete", {164, 414, 60, 28});
+    up_ = AddButton(area, "CmdModelUp", QTrC("model registration button", "Up"), {164, 96, 60, 28});
+    down_ = AddButton(area, "CmdModelDown", QTrC("model registration button", "Down"),
+                      {164, 130, 60, 28});
+    delete_ = AddButton(area, "CmdDelete", QTrC("model registration button", "Delete"),
+                        {164, 414, 60, 28});
     connect(up_, &QPushButton::clicked, this,
             [this] { Forward([this] { logic_.CmdModelUp_Click(); }); });
     connect(down_, &QPushButton::clicked, this,
@@ -139,7 +145,8 @@ void DlgMkMdlWindow::BuildFontLists(QWidget* area) {
         AddLabel(area, headingNames[font], headings[font], {kFontColumn[font], 12, kListWidth, 22},
                  Qt::AlignCenter)
             ->setFont(bold);
-    ignore_ = AddCheck(area, "ChkFontBIgnore", "Ignore", {528, 12, 66, 22});
+    ignore_ = AddCheck(area, "ChkFontBIgnore", QTrC("model registration check box", "Ignore"),
+                       {528, 12, 66, 22});
     connect(ignore_, &QCheckBox::toggled, this,
             [this](bool on) { Forward([this, on] { logic_.ChkFontBIgnore = on; }); });
 
@@ -147,21 +154,26 @@ void DlgMkMdlWindow::BuildFontLists(QWidget* area) {
         const char* name;
         const char* caption;
         const char* note; // a second line under the caption
-    } groups[] = {{"LblSize", "Size", "(Dots)"},
-                  {"LblStdSize", "Std size", nullptr},
-                  {"LblBytesCol", "Bytes(Col)", nullptr},
-                  {"LblBytesRow", "Bytes(Row)", nullptr}};
+    } groups[] = {{"LblSize", TrNoopC("model registration label", "Size"),
+                   TrNoopC("model registration label", "(Dots)")},
+                  {"LblStdSize", TrNoopC("model registration label", "Std size"), nullptr},
+                  {"LblBytesCol", TrNoopC("model registration label", "Bytes(Col)"), nullptr},
+                  {"LblBytesRow", TrNoopC("model registration label", "Bytes(Row)"), nullptr}};
     for (int g = 0; g < 4; ++g) {
         const int top = FieldTop(2 * g);
-        AddLabel(area, groups[g].name, groups[g].caption, {244, top, 84, 26});
+        AddLabel(area, groups[g].name, QTrC("model registration label", groups[g].caption),
+                 {244, top, 84, 26});
         if (groups[g].note)
-            AddLabel(area, "LblDots", groups[g].note, {244, top + kRowStep, 84, 26});
+            AddLabel(area, "LblDots", QTrC("model registration label", groups[g].note),
+                     {244, top + kRowStep, 84, 26});
         if (g > 0)
             Rule(area, {244, top - kGroupGap / 2 - 2, kRuleWidth, 2});
     }
     for (int field = 0; field < 8; ++field) {
         const int y = FieldTop(field);
-        AddLabel(area, QString("LblWH(%1)").arg(field), field % 2 == 0 ? "Width" : "Height",
+        AddLabel(area, QString("LblWH(%1)").arg(field),
+                 field % 2 == 0 ? QTrC("model registration label", "Width")
+                                : QTrC("model registration label", "Height"),
                  {330, y, 54, 26});
         for (int font = 0; font < 2; ++font) {
             auto& lists = font == 0 ? logic_.CboFontA : logic_.CboFontB;
@@ -175,8 +187,10 @@ void DlgMkMdlWindow::BuildFontLists(QWidget* area) {
 void DlgMkMdlWindow::BuildAddress(QWidget* area) {
     const int addrTop = FieldTop(8) + kGroupGap;
     Rule(area, {244, addrTop - kGroupGap - 2, kRuleWidth, 2});
-    AddLabel(area, "LblStartAddr", "Start Addr", {244, addrTop, 84, 26});
-    AddLabel(area, "LblDataLength", "Data length", {244, addrTop + 34, 84, 26});
+    AddLabel(area, "LblStartAddr", QTrC("model registration label", "Start Addr"),
+             {244, addrTop, 84, 26});
+    AddLabel(area, "LblDataLength", QTrC("model registration label", "Data length"),
+             {244, addrTop + 34, 84, 26});
     for (int i = 0; i < 6; ++i) {
         const int column = i < 4 ? i : i - 4;
         const int y = i < 4 ? addrTop : addrTop + 34;
@@ -187,11 +201,12 @@ void DlgMkMdlWindow::BuildAddress(QWidget* area) {
     AddLabel(area, "LblDataLengthH", "H", {450, addrTop + 34, 16, 26});
 
     const int compTop = addrTop + 72;
-    AddLabel(area, "LblFontComp", "Font Composition", {244, compTop + 14, 120, 22});
+    AddLabel(area, "LblFontComp", QTrC("model registration label", "Font Composition"),
+             {244, compTop + 14, 120, 22});
     preview_ = new CanvasWidget(logic_.PicFontComp, area, 2);
     preview_->setObjectName("PicFontComp");
     preview_->move(kFontColumn[0], compTop);
-    preview_->setToolTip("Click to change the composition");
+    preview_->setToolTip(QTr("Click to change the composition"));
     connect(preview_, &CanvasWidget::clicked, this,
             [this] { Forward([this] { logic_.PicFontComp_Click(); }); });
 }

@@ -2,6 +2,7 @@
 #include "editors/ui/DlgModel.h"
 
 #include "base/ui/Controls.h"
+#include "base/ui/Language.h"
 #include "editors/DlgModel.h"
 
 #include <QComboBox>
@@ -13,7 +14,7 @@ namespace quillet::ui {
 
 DlgModelWindow::DlgModelWindow(DlgModel& logic, QtHost& host, QWidget* parent)
     : ModalWindow(parent), logic_(logic), host_(host) {
-    UseDialogFrame(*this, "DlgModel", DlgModel::kCaption);
+    UseDialogFrame(*this, "DlgModel", QTrC("window title", DlgModel::kCaption));
     setFixedSize(288, 128);
 
     message_ = AddLabel(this, "LblMessage", "", {16, 10, 256, 24});
@@ -21,8 +22,10 @@ DlgModelWindow::DlgModelWindow(DlgModel& logic, QtHost& host, QWidget* parent)
     connect(models_, &QComboBox::currentIndexChanged, this,
             [this](int index) { logic_.CboModelIndex = index; });
 
-    QPushButton* set = AddButton(this, "CmdSet", "Set", {80, 84, 90, 30});
-    QPushButton* cancel = AddButton(this, "CmdCancel", "Cancel", {182, 84, 90, 30});
+    QPushButton* set =
+        AddButton(this, "CmdSet", QTrC("model window button", "Set"), {80, 84, 90, 30});
+    QPushButton* cancel =
+        AddButton(this, "CmdCancel", QTrC("model window button", "Cancel"), {182, 84, 90, 30});
     set->setDefault(true);
     connect(set, &QPushButton::clicked, this,
             [this] { ForwardDialogEvent(*this, logic_, [this] { logic_.CmdSet_Click(host_); }); });

@@ -554,9 +554,10 @@ TEST_F(DlgReadTest, AVerifyThatHearsNothingEndsAfterThreeCodes) {
     EXPECT_LT(host.now - began, 30000);
     ASSERT_FALSE(host.messages.empty());
     EXPECT_EQ(host.messages.back().title, "Port Error!");
-    EXPECT_NE(host.messages.back().text.find("no answer to 3 read commands in a row"),
-              std::string::npos)
-        << host.messages.back().text;
+    const std::string& said = host.messages.back().text;
+    EXPECT_TRUE(said.starts_with("The printer gave no answer to 3 read commands in a row (") &&
+                said.ends_with(").\r\nIs it on line, and does it answer read commands?"))
+        << said;
     EXPECT_EQ(p.Main.LblMessage.text, " Verify was not completed.");
     EXPECT_EQ(script.loadingTexts,
               (std::vector<std::string>{"Now Verifying...", "Terminal Error"}));

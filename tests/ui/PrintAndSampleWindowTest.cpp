@@ -152,24 +152,26 @@ private slots:
                  missing.message.c_str());
         QCOMPARE(laidOut, 0);
 
+        const std::string kStopped = "The printer \"shop\" is stopped or not accepting jobs. Start "
+                                     "its queue in the system's printer settings and print again.";
         struct Case {
             QString queue;
             bool known;
             QPrinter::PrinterState state;
             std::string says;
         } cases[] = {
-            {"shop", true, QPrinter::Error, "The printer \"shop\" is stopped"},
-            {"shop", true, QPrinter::Aborted, "The printer \"shop\" is stopped"},
-            {"gone", false, QPrinter::Idle, "The printer \"gone\" is not set up"},
-            {"", false, QPrinter::Idle, "No printer is set up."},
+            {"shop", true, QPrinter::Error, kStopped},
+            {"shop", true, QPrinter::Aborted, kStopped},
+            {"gone", false, QPrinter::Idle, "The printer \"gone\" is not set up on this computer."},
+            {"", false, QPrinter::Idle,
+             "No printer is set up. Choose \"Print to file (PDF)\" or add a printer to the "
+             "system."},
             {"shop", true, QPrinter::Idle, ""},
             {"shop", true, QPrinter::Active, ""},
         };
-        for (const Case& c : cases) {
-            const std::string trouble = QueueTrouble(c.queue, c.known, c.state);
-            QVERIFY2(c.says.empty() ? trouble.empty() : trouble.rfind(c.says, 0) == 0,
-                     trouble.c_str());
-        }
+        for (const Case& c : cases)
+            QCOMPARE(QString::fromStdString(QueueTrouble(c.queue, c.known, c.state)),
+                     QString::fromStdString(c.says));
     }
 
     // "Print to file" goes through the same drawing: a PDF reader finds the text.
