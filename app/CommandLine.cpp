@@ -53,7 +53,7 @@ std::string VersionText() {
     char number[16];
     std::snprintf(number, sizeof number, "%X.%02d", kVersionRecord.major,
                   (kVersionRecord.minor + 100) % 100);
-    return std::string("quillet ") + number + "\n" + kVersionRecord.legalNotice + "\n";
+    return std::string("quillet ") + number + "\n" + Tr(kVersionRecord.legalNotice) + "\n";
 }
 
 } // namespace quillet

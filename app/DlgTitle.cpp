@@ -24,7 +24,7 @@ void DlgTitle::Form_Load(Host& host) {
     Program& p = p_;
     startupMode_ = p.Dialog == DialogMode::StartUp;
     p.Title.LblVersion = VersionText(kVersionRecord.major, kVersionRecord.minor);
-    p.Title.LblCopyright = kVersionRecord.legalNotice;
+    p.Title.LblCopyright = Tr(kVersionRecord.legalNotice);
     p.Title.LblMessage = kVersionRecord.companyName;
     TmrTitle.Stop();
     TmrVersion.Stop();
@@ -83,7 +83,7 @@ void DlgTitle::TmrTitle_Timer(Host& host) {
 void DlgTitle::TmrVersion_Timer(Host&) {
     ++lineCounter_;
     if (lineCounter_ >= 1 && lineCounter_ <= 6)
-        p_.Title.LblMessage = std::string(kVersionRecord.makerLines[lineCounter_ - 1]) + " ";
+        p_.Title.LblMessage = std::string(Tr(kVersionRecord.makerLines[lineCounter_ - 1])) + " ";
     if (lineCounter_ >= 6)
         lineCounter_ = 0;
 }

@@ -48,7 +48,7 @@ int RunCli(const Invocation& invocation, std::ostream& out, std::ostream& err) {
         }
     }
     if (args[0] == "--version") {
-        out << "quillet-cli " << VersionText() << "\n" << kVersionRecord.legalNotice << "\n";
+        out << "quillet-cli " << VersionText() << "\n" << Tr(kVersionRecord.legalNotice) << "\n";
         return kExitDone;
     }
     if (args[0] == "import" || args[0] == "export") {

@@ -21,7 +21,7 @@ namespace quillet::ui {
 
 namespace {
 
-constexpr int kWidth = 480;
+constexpr int kWidth = 504;
 constexpr int kHeight = 296;
 
 // The entries as they stand, or in the user's words where `context` is given.
@@ -65,12 +65,13 @@ DlgIFWindow::DlgIFWindow(DlgIF& logic, QtHost& host, QWidget* parent)
     options_[1] = AddOption(this, "OptInterface(1)", QTrC("interface window", "&Serial I/F"),
                             {16, 10, 200, 24});
     options_[0] = AddOption(this, "OptInterface(0)", QTrC("interface window", "P&arallel I/F"),
-                            {248, 10, 216, 24});
+                            {272, 10, 216, 24});
     for (QRadioButton* option : options_)
         option->setFont(bold);
 
     // The serial side.
-    Side(this, "FraCOM", {16, 38, 216, 196});
+    // The serial side is wide enough for a port with its device ("  COM1: /dev/ttyS0").
+    Side(this, "FraCOM", {16, 38, 240, 196});
     const QString comCaptions[] = {
         QTrC("interface window", "&Port No."), QTrC("interface window", "&Baud rate"),
         QTrC("interface window", "Pa&rity bit"), QTrC("interface window", "C&ontrol")};
@@ -83,7 +84,7 @@ DlgIFWindow::DlgIFWindow(DlgIF& logic, QtHost& host, QWidget* parent)
         const int y = 50 + 32 * i;
         QLabel* label = AddLabel(this, comLabels[i], comCaptions[i], {28, y, 72, 24});
         lists_[static_cast<size_t>(i)] =
-            AddList(this, comLists[i], comEntries[i], {104, y, 116, 24});
+            AddList(this, comLists[i], comEntries[i], {104, y, 140, 24});
         LabelControl(label, lists_[static_cast<size_t>(i)]);
     }
     WidenOpenList(lists_[0]);
@@ -93,18 +94,18 @@ DlgIFWindow::DlgIFWindow(DlgIF& logic, QtHost& host, QWidget* parent)
         AddCheck(this, "ChkIgnoreDTR", QTrC("interface window", "&DTR ignore"), {28, 204, 176, 22});
 
     // The parallel side.
-    Side(this, "FraLPT", {248, 38, 216, 196});
+    Side(this, "FraLPT", {272, 38, 216, 196});
     QLabel* lptLabel =
-        AddLabel(this, "LblLPTPort", QTrC("interface window", "Port &No."), {260, 50, 64, 24});
-    lists_[4] = AddList(this, "CboLPTPort", Entries(logic.CboLPTPort), {324, 50, 130, 24});
+        AddLabel(this, "LblLPTPort", QTrC("interface window", "Port &No."), {284, 50, 64, 24});
+    lists_[4] = AddList(this, "CboLPTPort", Entries(logic.CboLPTPort), {348, 50, 130, 24});
     LabelControl(lptLabel, lists_[4]);
     WidenOpenList(lists_[4]);
     checks_[1] =
         AddCheck(this, "ChkLPTBiDirec", QTrC("interface window", "B&idirectional I/F  (Nibble)"),
-                 {260, 82, 196, 22});
+                 {284, 82, 196, 22});
     auto* ignore = new QGroupBox(QTrC("interface window", "Signal Ignore"), this);
     ignore->setObjectName("FraLPTIgnore");
-    ignore->setGeometry(260, 112, 192, 110);
+    ignore->setGeometry(284, 112, 192, 110);
     // TRANSLATORS: The parallel port's signals by their usual names.
     checks_[2] = AddCheck(ignore, "ChkIgnoreBusy", QTrC("interface window signal", "B&usy"),
                           {16, 30, 80, 22});
@@ -116,9 +117,9 @@ DlgIFWindow::DlgIFWindow(DlgIF& logic, QtHost& host, QWidget* parent)
                           {100, 66, 80, 22});
 
     QPushButton* set =
-        AddButton(this, "CmdSet", QTrC("interface window button", "Se&t"), {264, 252, 96, 30});
+        AddButton(this, "CmdSet", QTrC("interface window button", "Se&t"), {288, 252, 96, 30});
     QPushButton* cancel =
-        AddButton(this, "CmdCancel", QTrC("interface window button", "Cancel"), {368, 252, 96, 30});
+        AddButton(this, "CmdCancel", QTrC("interface window button", "Cancel"), {392, 252, 96, 30});
     set->setDefault(true);
     connect(set, &QPushButton::clicked, this,
             [this] { ForwardDialogEvent(*this, logic_, [this] { logic_.CmdSet_Click(host_); }); });

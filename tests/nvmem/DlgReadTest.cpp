@@ -269,8 +269,9 @@ TEST_F(DlgReadTest, StopOrAFailureLeavesFontDataUntouched) {
         const bool portError =
             !host.messages.empty() && host.messages.back().title == "Port Error!";
         EXPECT_EQ(portError, std::string(c.name) == "no port library");
-        if (portError)
+        if (portError) {
             EXPECT_TRUE(comm->sent.empty());
+        }
         host.messages.clear();
         comm->dsr = [] { return true; };
         comm->failOpen = false;
