@@ -104,6 +104,8 @@ GlyphGrid::GlyphGrid(QWidget* parent, std::function<std::string(int)> nameOf)
     (void)installed;
     setObjectName("GlyphGrid");
     setFocusPolicy(Qt::StrongFocus);
+    // Codes run left to right as the printer has them, in every language.
+    setLayoutDirection(Qt::LeftToRight);
     setGeometry(kGridPlace);
     lower();
 }

@@ -14,6 +14,8 @@ namespace quillet::ui {
 CanvasWidget::CanvasWidget(Canvas& canvas, QWidget* parent, int border)
     : QWidget(parent), canvas_(canvas), border_(border) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Glyphs keep the printer's order in a window turned right to left.
+    setLayoutDirection(Qt::LeftToRight);
     resize(canvas.Width() + 2 * border, canvas.Height() + 2 * border);
 }
 

@@ -8,7 +8,6 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
-#include <QWidget>
 
 namespace quillet::ui {
 
@@ -40,10 +39,6 @@ void UseLanguageInWindows() {
     if (qt->load(locale, "qt", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qt);
     QGuiApplication::setLayoutDirection(locale.textDirection());
-}
-
-void KeepLeftToRight(QWidget& widget) {
-    widget.setLayoutDirection(Qt::LeftToRight);
 }
 
 } // namespace quillet::ui

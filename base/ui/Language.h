@@ -5,8 +5,6 @@
 // written in.
 #include <QString>
 
-class QWidget;
-
 namespace quillet::ui {
 
 // A text of the program's catalogue as Qt shows it.
@@ -17,9 +15,5 @@ QString QTrC(const char* context, const char* text);
 // and turns the windows right to left for a language written that way.
 // Call once the application object exists.
 void UseLanguageInWindows();
-
-// Drawings that show glyphs as the printer prints them keep left to right
-// in every language.
-void KeepLeftToRight(QWidget& widget);
 
 } // namespace quillet::ui
