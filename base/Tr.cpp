@@ -82,7 +82,17 @@ std::string CatalogueFolder(const std::string& programFolder) {
 
 void UseUserLanguage(const std::string& folder) {
     std::setlocale(LC_MESSAGES, "");
-    bindtextdomain(kDomain, folder.c_str());
+    // The system's own messages (strerror) come in the user's language too,
+    // converted to the character set in force: C would turn every letter
+    // beyond ASCII into "?". C.UTF-8 classifies ASCII exactly as C does.
+    const char* ctype = std::setlocale(LC_CTYPE, nullptr);
+    if (ctype == nullptr || std::strcmp(ctype, "C") == 0 || std::strcmp(ctype, "POSIX") == 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    // gettext looks the folder up at each first use: a relative one would
+    // follow the program's changes of working folder.
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+    bindtextdomain(kDomain, error ? folder.c_str() : absolute.c_str());
     // Translations come out as UTF-8 whatever the character type in force.
     bind_textdomain_codeset(kDomain, "UTF-8");
 }

@@ -126,7 +126,7 @@ public:
                 reverse_ = reverse;
             }
             byte = static_cast<unsigned char>(value & 0x0F);
-            Call(PPWCONTROL, &byte, "writing the control lines");
+            Call(PPWCONTROL, &byte, TrNoop("writing the control lines"));
         }
         // The status register takes no writes, as on the port itself.
     }

@@ -15,7 +15,8 @@ namespace quillet::ui {
 
 DlgReadWindow::DlgReadWindow(DlgRead& logic, QtHost& host, QWidget* parent)
     : TransferWindow(logic, host, parent, logic.DialogName(), QSize(409, 241)), read_(logic) {
-    AddCommonControls({24, 12, 361, 41}, {64, 192, 105, 33}, {232, 192, 105, 33});
+    // Two lines of the ready text in any script: CJK lines stand taller.
+    AddCommonControls({24, 8, 361, 48}, {64, 192, 105, 33}, {232, 192, 105, 33});
 
     auto* frame = new QGroupBox(this);
     frame->setObjectName("FraRecFont");

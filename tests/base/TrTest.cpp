@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <langinfo.h>
 #include <string>
 
 namespace quillet {
@@ -90,6 +92,18 @@ TEST_F(Catalogue, LanguageListsAreFollowedInOrder) {
     EXPECT_STREQ(Tr("Set"), "Übernehmen");
 }
 
+TEST_F(Catalogue, ARelativeFolderStaysWhereItWasWhenTheProgramMoves) {
+    Install("de", kGerman);
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(dir_.path()).parent_path());
+    UseUserLanguage(std::filesystem::path(dir_.path()).filename().string());
+    std::filesystem::current_path("/");
+    const std::string found = Tr("Set");
+    std::filesystem::current_path(before);
+    EXPECT_EQ(found, "Übernehmen");
+}
+
 TEST_F(Catalogue, WithoutACatalogueEverythingIsEnglish) {
     setenv("LC_ALL", "de_DE.UTF-8", 1);
     UseUserLanguage(dir_.path());
@@ -107,6 +121,9 @@ TEST_F(Catalogue, OnlyTheMessagesFollowTheLanguage) {
     std::snprintf(text, sizeof text, "%.1f", 1.5);
     EXPECT_STREQ(text, "1.5");
     EXPECT_STREQ(Tr("Set"), "Übernehmen");
+    // The system's messages reach the terminal as UTF-8, not as "?".
+    EXPECT_STREQ(nl_langinfo(CODESET), "UTF-8");
+    EXPECT_TRUE(std::isalpha('a') && !std::isalpha(0xE9));
 }
 
 } // namespace

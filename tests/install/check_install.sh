@@ -36,6 +36,11 @@ completion="$prefix/share/bash-completion/completions/quillet-cli"
 bash -c 'source "$1" && complete -p quillet-cli' sh "$completion" >/dev/null ||
   fail "the completion does not register itself for quillet-cli"
 [ -f "$prefix/share/doc/quillet/copyright" ] || fail "no copyright file"
+# The installed programs find their catalogues under the prefix they are in.
+[ -f "$prefix/share/locale/de/LC_MESSAGES/quillet.mo" ] || fail "no German catalogue"
+german=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 "$prefix/bin/quillet-cli" --help)
+english=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C "$prefix/bin/quillet-cli" --help)
+[ "$german" != "$english" ] || fail "the installed quillet-cli does not find its German catalogue"
 collection="$prefix/share/ansible/collections/ansible_collections/quillet/printer"
 for f in galaxy.yml meta/runtime.yml plugins/modules/nv_glyphs.py plugins/action/nv_glyphs.py \
   plugins/modules/nv_glyphs_fetch.py plugins/module_utils/quillet_cli.py; do
