@@ -12,6 +12,7 @@
 #include "ui/MainFixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
@@ -173,6 +175,20 @@ QStringList CutCaptions(QWidget& window) {
                 widest = std::max(widest, metrics.horizontalAdvance(line));
             if (widest > room.width())
                 report(w, text, widest, room.width());
+            // Nor may the text run under a control beside the label.
+            if (lines.size() == 1 && !(label->alignment() & Qt::AlignRight)) {
+                const QRect text = QRect(label->geometry().topLeft(),
+                                         QSize(std::min(widest, room.width()), label->height()));
+                for (QWidget* other : label->parentWidget()->findChildren<QWidget*>(
+                         QString(), Qt::FindDirectChildrenOnly))
+                    if (other != label && other->isVisibleTo(&window) &&
+                        (qobject_cast<QAbstractSpinBox*>(other) ||
+                         qobject_cast<QLineEdit*>(other) || qobject_cast<QComboBox*>(other) ||
+                         qobject_cast<QAbstractButton*>(other)) &&
+                        other->geometry().intersects(text))
+                        report(w, text.isEmpty() ? QString() : label->text(), widest,
+                               other->geometry().left() - label->geometry().left());
+            }
             const int tall = metrics.height() * static_cast<int>(lines.size());
             if (lines.size() > 1 && tall > room.height() + metrics.leading() * lines.size())
                 report(w, text, tall, room.height());
@@ -188,6 +204,11 @@ QStringList CutCaptions(QWidget& window) {
                 needs += 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w);
             if (needs > button->width())
                 report(w, button->text(), needs, button->width());
+        } else if (auto* box = qobject_cast<QLineEdit*>(w)) {
+            // A hint in an empty box is read whole or not at all.
+            const int needs = metrics.horizontalAdvance(box->placeholderText()) + 8;
+            if (!box->placeholderText().isEmpty() && needs > box->width())
+                report(w, box->placeholderText(), needs, box->width());
         } else if (auto* list = qobject_cast<QComboBox*>(w)) {
             const int arrow = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w);
             for (int i = 0; i < list->count(); ++i) {
