@@ -23,7 +23,8 @@ std::string ContextKey(const char* context, const char* text) {
 } // namespace
 
 const char* Tr(const char* text) {
-    return dgettext(kDomain, text);
+    // The empty text is the key of the catalogue's header: it stays empty.
+    return text[0] == '\0' ? text : dgettext(kDomain, text);
 }
 
 const char* TrC(const char* context, const char* text) {

@@ -77,6 +77,9 @@ TEST_F(Catalogue, TheUsersLanguageComesFromTheEnvironment) {
     EXPECT_STREQ(TrC("menu", "Set"), "Einstellen");
     EXPECT_STREQ(TrN("%1 glyph differs", "%1 glyphs differ", 1), "%1 Glyphe weicht ab");
     EXPECT_STREQ(TrN("%1 glyph differs", "%1 glyphs differ", 5), "%1 Glyphen weichen ab");
+    // An empty text (a caption left blank) is not the catalogue's header.
+    EXPECT_STREQ(Tr(""), "");
+    EXPECT_STREQ(TrC("menu", ""), "");
     // A text the catalogue lacks, with or without a context, stays English.
     EXPECT_STREQ(Tr("Cancel"), "Cancel");
     EXPECT_STREQ(TrC("button", "Set"), "Set");
