@@ -9,6 +9,7 @@
 #include "base/Program.h"
 #include "base/Tr.h"
 #include "base/ui/CanvasWidget.h"
+#include "ui/AccessKeys.h"
 #include "ui/MainFixture.h"
 
 #include <QAbstractButton>
@@ -25,7 +26,6 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
-#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -226,48 +226,12 @@ QStringList CutCaptions(QWidget& window) {
     return cut;
 }
 
-// "window/menu: key for A, B" where two items of one menu, or two controls
-// of one window, share an access key.
+// Shared access keys in the window's menus and among its own controls; Qt's
+// own file dialog has Qt's translations and their keys.
 QStringList KeyClashes(QWidget& window) {
-    QStringList clashes;
-    auto check = [&](const QString& where, const QStringList& texts) {
-        QMap<QString, QStringList> byKey;
-        for (const QString& text : texts) {
-            const QKeySequence key = QKeySequence::mnemonic(text);
-            if (!key.isEmpty())
-                byKey[key.toString()] << text;
-        }
-        for (auto it = byKey.begin(); it != byKey.end(); ++it)
-            if (it.value().size() > 1)
-                clashes << window.objectName() + "/" + where + ": " + it.key() + " for " +
-                               it.value().join(", ");
-    };
-    auto itemsOf = [](const QList<QAction*>& actions) {
-        QStringList texts;
-        for (QAction* a : actions)
-            if (!a->isSeparator())
-                texts << a->text();
-        return texts;
-    };
-    for (QMenuBar* bar : window.findChildren<QMenuBar*>())
-        check("menu bar", itemsOf(bar->actions()));
-    for (QMenu* menu : window.findChildren<QMenu*>())
-        check(menu->title(), itemsOf(menu->actions()));
-    // Qt's own file dialog has Qt's translations and their keys.
-    if (qobject_cast<QDialog*>(&window) && !qobject_cast<QFileDialog*>(&window)) {
-        QStringList controls;
-        for (QWidget* w : window.findChildren<QWidget*>()) {
-            if (!w->isVisibleTo(&window))
-                continue;
-            if (auto* button = qobject_cast<QAbstractButton*>(w))
-                controls << button->text();
-            else if (auto* label = qobject_cast<QLabel*>(w); label && label->buddy())
-                controls << label->text();
-        }
-        for (QMenuBar* bar : window.findChildren<QMenuBar*>())
-            controls << itemsOf(bar->actions());
-        check("controls", controls);
-    }
+    QStringList clashes = AccessKeyClashes(window);
+    if (!qobject_cast<QFileDialog*>(&window))
+        clashes << WindowKeyClashes(window);
     return clashes;
 }
 
