@@ -365,7 +365,10 @@ void MainWindow::Render() {
         cell->Sync();
     }
     grid_->SetSelected(p_.SelectedIndex);
-    grid_->AnnounceNameChanges();
+    // A command passes through states on its way (a glyph set, then marked
+    // edited): a screen reader hears each cell's name as the command ends it.
+    if (!busy_)
+        grid_->AnnounceNameChanges();
     RenderSample();
     const bool bar = v.progressVisible && v.progressWidth > 0;
     if (bar)

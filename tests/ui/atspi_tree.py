@@ -14,7 +14,7 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Gio, GLib
 
 CONTROL_NAME = re.compile(
     r"^(Pic|Shp|Txt|Cbo|Lst|Img|Cmd|Opt|Chk|Lbl|Fra|Mnu|Dlg|Tmr|Spn)[A-Z0-9(]")
@@ -22,8 +22,6 @@ MAIN_CAPTION = "Quillet for Orvane Printers having NV user memory"
 # Real time, and generous: the machine may be loaded.
 DEADLINE = 60.0
 KEYSYMS = {"Escape": 0xFF1B, "Return": 0xFF0D, "Right": 0xFF53}
-# Keys held with a modifier go by their key codes (Xvfb's standard keyboard).
-LETTERS = {"c": 54, "e": 26, "f": 41, "i": 31, "r": 27, "s": 39, "v": 55}
 
 problems = []
 events = []  # (kind, role, name)
@@ -108,19 +106,10 @@ def walk(window, label):
     return count
 
 
-def key(name, modifier=None):
-    codes = {"Alt": 64, "Control": 37}
-    if modifier:
-        pyatspi.Registry.generateKeyboardEvent(codes[modifier], None, pyatspi.KEY_PRESS)
-    if name in LETTERS:
-        pyatspi.Registry.generateKeyboardEvent(LETTERS[name], None, pyatspi.KEY_PRESSRELEASE)
-    else:
-        keysym = ord(name) if len(name) == 1 else KEYSYMS[name]
-        pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
-    if modifier:
-        pyatspi.Registry.generateKeyboardEvent(codes[modifier], None, pyatspi.KEY_RELEASE)
-    # A menu opened by its key takes a moment to show.
-    pump(1.0 if modifier else 0.3)
+def key(name):
+    keysym = ord(name) if len(name) == 1 else KEYSYMS[name]
+    pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
+    pump(0.3)
 
 
 def point_at(window):
@@ -130,20 +119,72 @@ def point_at(window):
     pump(0.3)
 
 
-def open_window(app, label, keys):
+def find(root, role, name):
+    """The first object under `root` with this role and name, depth first."""
+    stack = [root]
+    while stack:
+        obj = stack.pop()
+        if obj.getRoleName() == role and obj.name == name:
+            return obj
+        stack.extend(c for c in (obj.getChildAtIndex(i)
+                                 for i in reversed(range(obj.childCount))) if c is not None)
+    return None
+
+
+_bus = []
+
+
+def accessibility_bus():
+    if not _bus:
+        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        address = session.call_sync(
+            "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+            GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+        _bus.append(Gio.DBusConnection.new_for_address_sync(
+            address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+            | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None))
+    return _bus[0]
+
+
+def press(obj):
+    """What a screen reader does to activate a control: its Press action.
+    Sent without waiting for the answer: a modal window opened by the action
+    holds the answer back until it closes."""
+    action = obj.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    message = Gio.DBusMessage.new_method_call(
+        obj.app.bus_name, obj.path, "org.a11y.atspi.Action", "DoAction")
+    message.set_body(GLib.Variant("(i)", (names.index("Press"),)))
+    message.set_flags(Gio.DBusMessageFlags.NO_REPLY_EXPECTED)
+    accessibility_bus().send_message(message, Gio.DBusSendMessageFlags.NONE)
+
+
+def menu_item(window, menu, item):
+    bar = find(window, "menu bar", "")
+    title = find(bar, "menu item", menu)
+    found = find(title, "menu item", item)
+    if found is None:
+        sys.exit(f"FAIL: no menu item '{item}' under '{menu}'")
+    return found
+
+
+def newest(app, count):
+    found = windows(app)
+    return len(found) > count and found[-1]
+
+
+def open_window(app, label, opener):
     before = len(windows(app))
-    for k in keys:
-        key(*k)
-    dialog = wait_for(label, lambda: len(windows(app)) > before and windows(app)[-1])
+    opener()
+    dialog = wait_for(label, lambda: newest(app, before))
     pump(0.5)
     point_at(dialog)
     return dialog
 
 
-def close_window(app, label, dialog_count, keys=(("Escape",),)):
+def close_window(app, label, dialog_count, closer):
     del events[:]
-    for k in keys:
-        key(*k)
+    closer()
     wait_for(f"{label} closing", lambda: len(windows(app)) == dialog_count)
     pump(1.0)
     point_at(windows(app)[0])
@@ -177,7 +218,7 @@ def main():
         point_at(main_window)
         # Select 80h, edit it: a dot set in the editor, Set, the cell is edited.
         key("Right")
-        editor = open_window(app, "the glyph editor", [("Return",)])
+        editor = open_window(app, "the glyph editor", lambda: key("Return"))
         if not editor.name.startswith("Font Edit 80h"):
             problems.append(f"the editor is named '{editor.name}'")
         walk(editor, "glyph editor")
@@ -187,19 +228,20 @@ def main():
                 and e[1] == "table cell"]
         if len(dots) != 1:
             problems.append(f"a dot set under the cursor told {len(dots)} times: {dots}")
-        close_window(app, "the glyph editor", 1, [("Return",)])
+        close_window(app, "the glyph editor", 1, lambda: key("Return"))
         cells = [e for e in events if e[0].startswith("object:property-change:accessible-name")
                  and e[1] == "list item" and "edited" in e[2]]
         if len(cells) != 1:
-            problems.append(f"the cell edited told {len(cells)} times by its name")
+            problems.append(f"the cell edited told {len(cells)} times by its name: {events}")
 
-        for label, keys in [("import from picture", [("f", "Alt"), ("c",)]),
-                            ("the interface dialog", [("s", "Alt"), ("i",)]),
-                            ("the read dialog", [("f", "Alt"), ("r",)]),
-                            ("the verify dialog", [("f", "Alt"), ("v",)])]:
-            dialog = open_window(app, label, keys)
+        for label, menu, item in [("import from picture", "File", "Import from picture ..."),
+                                  ("the interface dialog", "Set", "Interface ..."),
+                                  ("the read dialog", "File", "Read data ..."),
+                                  ("the verify dialog", "File", "Verify data ...")]:
+            entry = menu_item(main_window, menu, item)
+            dialog = open_window(app, label, lambda: press(entry))
             walk(dialog, label)
-            close_window(app, label, 1)
+            close_window(app, label, 1, lambda: key("Escape"))
     finally:
         proc.kill()
         proc.wait()

@@ -22,4 +22,4 @@ exit \$status
 RUN
 # The program's own look; the X plugin's D-Bus library keeps a buffer to the end.
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" QT_QPA_PLATFORMTHEME= \
-  QT_STYLE_OVERRIDE=Fusion xvfb-run -a -s "-screen 0 1280x1024x24" bash "$dir/run.sh"
+  QT_STYLE_OVERRIDE=Fusion "$here/../support/with-xvfb.sh" 1280x1024x24 bash "$dir/run.sh"
