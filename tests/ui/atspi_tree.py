@@ -146,15 +146,15 @@ def accessibility_bus():
     return _bus[0]
 
 
-def press(obj):
-    """What a screen reader does to activate a control: its Press action.
-    Sent without waiting for the answer: a modal window opened by the action
-    holds the answer back until it closes."""
+def press(obj, kind="Press"):
+    """What a screen reader does to activate a control: its Press action (or
+    a menu title's ShowMenu). Sent without waiting for the answer: a modal
+    window opened by the action holds the answer back until it closes."""
     action = obj.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
     message = Gio.DBusMessage.new_method_call(
         obj.app.bus_name, obj.path, "org.a11y.atspi.Action", "DoAction")
-    message.set_body(GLib.Variant("(i)", (names.index("Press"),)))
+    message.set_body(GLib.Variant("(i)", (names.index(kind),)))
     message.set_flags(Gio.DBusMessageFlags.NO_REPLY_EXPECTED)
     accessibility_bus().send_message(message, Gio.DBusSendMessageFlags.NONE)
 
@@ -242,6 +242,19 @@ def main():
             dialog = open_window(app, label, lambda: press(entry))
             walk(dialog, label)
             close_window(app, label, 1, lambda: key("Escape"))
+
+        # A menu left with Escape (the popup, then the menu bar) hands the
+        # focus back to the cell.
+        title = find(find(main_window, "menu bar", ""), "menu item", "Edit")
+        popup = find(title, "popup menu", "")
+        shown = lambda: popup.getState().contains(pyatspi.STATE_SHOWING)  # noqa: E731
+        press(title, "ShowMenu")
+        wait_for("the Edit menu", shown)
+        pump(0.5)
+        point_at(main_window)
+        close_window(app, "the Edit menu", 1, lambda: (key("Escape"), key("Escape")))
+        if shown():
+            problems.append("the Edit menu stays open after Escape")
     finally:
         proc.kill()
         proc.wait()
