@@ -236,13 +236,13 @@ void DlgPicture::DrawAssembled(int across, int down) {
         const int last = slots_[static_cast<size_t>(row * across + across - 1)];
         if (!LblRows.empty())
             LblRows += '\n';
-        LblRows += across == 1
-                       // TRANSLATORS: a printed row of cells (1 the top one) and its code, such as D0h.
-                       ? Fmt(Tr("Row %1: %2"), Num(row + 1), CodeLabel(first))
-                       // TRANSLATORS: a printed row of cells (1 the top one) and the codes of its
-                       // first and last cells, such as D0h and D3h.
-                       : Fmt(Tr("Row %1: %2 to %3"), Num(row + 1), CodeLabel(first),
-                             CodeLabel(last));
+        LblRows +=
+            across == 1
+                // TRANSLATORS: a printed row of cells (1 the top one) and its code, such as D0h.
+                ? Fmt(Tr("Row %1: %2"), Num(row + 1), CodeLabel(first))
+                // TRANSLATORS: a printed row of cells (1 the top one) and the codes of its
+                // first and last cells, such as D0h and D3h.
+                : Fmt(Tr("Row %1: %2 to %3"), Num(row + 1), CodeLabel(first), CodeLabel(last));
     }
 }
 

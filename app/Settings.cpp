@@ -312,7 +312,8 @@ std::string SettingsText(const Program& p, const LocalDateTime& t) {
     if (IsStorableLocalPath(picture.picture))
         line("PictureFile = " + picture.picture);
     if (picture.across != 1 || picture.down != 1) {
-        const std::string cells = std::to_string(picture.across) + "x" + std::to_string(picture.down);
+        const std::string cells =
+            std::to_string(picture.across) + "x" + std::to_string(picture.down);
         int across = 0, down = 0;
         if (ParsePictureCells(cells, across, down))
             line("PictureCells = " + cells);

@@ -152,7 +152,11 @@ void CellImportWindow::AddPreviewAndButtons(int left, int right, int previewX, i
 void CellImportWindow::PlaceGrid(int top, int width) {
     const int gridW = CellImportDialog::kPreviewWidth, gridH = CellImportDialog::kPreviewHeight;
     preview_->setGeometry(gridX_, top, gridW, gridH);
-    content_->resize(std::max(width, gridX_ + gridW), top + gridH);
+    // As much room right of the grid as left of it, as far as it shows without
+    // a scroll bar across: a window written right to left mirrors it whole.
+    const int shown = previewArea_->width() - previewArea_->verticalScrollBar()->sizeHint().width();
+    content_->resize(std::max({width, gridX_ + gridW, std::min(2 * gridX_ + gridW, shown)}),
+                     top + gridH);
 }
 
 void CellImportWindow::showEvent(QShowEvent* event) {
@@ -163,8 +167,10 @@ void CellImportWindow::showEvent(QShowEvent* event) {
         return;
     // Left and top win when the frame is larger than the screen: the title
     // bar stays where the window can be taken and moved.
-    const int x = std::max(screen.left(), std::min(frame.left(), screen.right() - frame.width() + 1));
-    const int y = std::max(screen.top(), std::min(frame.top(), screen.bottom() - frame.height() + 1));
+    const int x =
+        std::max(screen.left(), std::min(frame.left(), screen.right() - frame.width() + 1));
+    const int y =
+        std::max(screen.top(), std::min(frame.top(), screen.bottom() - frame.height() + 1));
     move(x, y);
 }
 

@@ -44,13 +44,14 @@ protected:
     // below it. The window is as tall as the preview needs, with `extraHeight`
     // for what the dialog shows above the grid, unless the screen it opens on
     // has less room: then the preview scrolls.
-    void AddPreviewAndButtons(int left, int right, int previewX, int previewY,
-                              int extraHeight = 0);
+    void AddPreviewAndButtons(int left, int right, int previewX, int previewY, int extraHeight = 0);
     // What scrolls: the dialog's own part at its top, the grid below it.
     QWidget* PreviewContent() const { return content_; }
     // The grid `top` pixels down the scrolled part; the scrolled part at least
     // `width` wide.
     void PlaceGrid(int top, int width);
+    // The grid's left edge in the scrolled part.
+    int GridX() const { return gridX_; }
     // Keeps the whole frame on the screen, below its top edge where it can.
     void showEvent(QShowEvent* event) override;
     // Shows the shared part of the logic's state.

@@ -107,13 +107,13 @@ void DlgPictureWindow::ArrangePreview() {
         PlaceGrid(0, 0);
         return;
     }
-    assembled_->setGeometry(0, 0, cells.Width(), cells.Height());
+    // Over the grid's left edge, as the cells' first code is the grid's first.
+    assembled_->setGeometry(GridX(), 0, cells.Width(), cells.Height());
     assembled_->Sync();
     rows_->setText(QString::fromStdString(logic_.LblRows));
     rows_->adjustSize();
-    rows_->move(cells.Width() + kGap, 0);
-    PlaceGrid(std::max(cells.Height(), rows_->height()) + kGap,
-              cells.Width() + kGap + rows_->width());
+    rows_->move(GridX() + cells.Width() + kGap, 0);
+    PlaceGrid(std::max(cells.Height(), rows_->height()) + kGap, rows_->geometry().right() + 1);
 }
 
 void DlgPictureWindow::Render() {

@@ -255,8 +255,12 @@ TEST_F(PictureCommandTest, ChoicesOfAnAcceptedImportComeBackAtTheNextOpeningAndS
         std::vector<std::string> seen;
         DlgPicture dlg(program);
         dlg.Load(host);
-        seen = {dlg.TxtPicture, dlg.TxtCells,         Num(dlg.OptBlack), dlg.TxtThreshold,
-                dlg.ChkInvert ? "inverted" : "plain", dlg.LblResult};
+        seen = {dlg.TxtPicture,
+                dlg.TxtCells,
+                Num(dlg.OptBlack),
+                dlg.TxtThreshold,
+                dlg.ChkInvert ? "inverted" : "plain",
+                dlg.LblResult};
         EXPECT_EQ(dlg.CmdOKEnabled, okAfterwards);
         dlg.TxtCells = "2x2";
         dlg.TxtCells_Change(host);
@@ -264,8 +268,8 @@ TEST_F(PictureCommandTest, ChoicesOfAnAcceptedImportComeBackAtTheNextOpeningAndS
         return seen;
     };
     const std::vector<std::string> remembered = {
-        bar, "4x1", "1", "40", "inverted",
-        "bar.png into 4 x 1 cells (48 x 24 dots), codes 80h to 83h, dithered."};
+        bar,  "4x1",      "1",
+        "40", "inverted", "bar.png into 4 x 1 cells (48 x 24 dots), codes 80h to 83h, dithered."};
     EXPECT_EQ(opened(p, true), remembered);
     EXPECT_EQ(opened(p, true), remembered);
     EXPECT_TRUE(host.messages.empty());
@@ -281,8 +285,8 @@ TEST_F(PictureCommandTest, ChoicesOfAnAcceptedImportComeBackAtTheNextOpeningAndS
     // A picture gone since opens on an empty box, no error shown; the chooser
     // still opens in its folder.
     std::filesystem::remove(bar);
-    EXPECT_EQ(opened(next), (std::vector<std::string>{"", "4x1", "1", "40", "inverted",
-                                                      "Choose a picture."}));
+    EXPECT_EQ(opened(next),
+              (std::vector<std::string>{"", "4x1", "1", "40", "inverted", "Choose a picture."}));
     EXPECT_TRUE(host.messages.empty());
     DlgPicture dlg(next);
     dlg.Load(host);
@@ -306,9 +310,8 @@ TEST_F(PictureCommandTest, ChoicesOfAnAcceptedImportComeBackAtTheNextOpeningAndS
 // cells, each row with the codes it goes to.
 TEST_F(PictureCommandTest, PreviewAssemblesTheCellsAsPrinted) {
     // Black only where the second cell of the lower row lies.
-    dir.Write("block.png", GreyPng(48, 48, [](int x, int y) {
-                  return x >= 12 && x < 24 && y >= 24 ? 0 : 255;
-              }));
+    dir.Write("block.png",
+              GreyPng(48, 48, [](int x, int y) { return x >= 12 && x < 24 && y >= 24 ? 0 : 255; }));
     form.PicFont_Click(0x50);
     std::string rows;
     Canvas shown{0, 0};
@@ -338,8 +341,7 @@ TEST_F(PictureCommandTest, PreviewAssemblesTheCellsAsPrinted) {
 
     // Nothing to assemble for cells that do not fit, nor for a sheet.
     for (const auto& fill : std::vector<std::function<void(DlgPicture&)>>{
-             Picture(dir.File("block.png"), "4x2", "FC"),
-             [this](DlgPicture& dlg) {
+             Picture(dir.File("block.png"), "4x2", "FC"), [this](DlgPicture& dlg) {
                  dlg.OptKind_Click(host, 1);
                  Picture(dir.File("block.png"), "4x2")(dlg);
              }}) {

@@ -425,12 +425,13 @@ TEST_F(SettingsTest, PictureImportChoicesAreKeptAndReadBack) {
     c.thresholdPercent = 0;
     c.invert = true;
     ASSERT_TRUE(SaveSettings(p, host));
-    EXPECT_EQ(dir.Read(kSettingsFile), kHead + "PictureFolder = /home/Ann/Logos (2026)\r\n"
-                                               "PictureFile = /home/Ann/Logos (2026)/Cafe Sign.png\r\n"
-                                               "PictureCells = 4x2\r\n"
-                                               "PictureDither = TRUE\r\n"
-                                               "PictureThreshold = 0\r\n"
-                                               "PictureInvert = TRUE\r\n");
+    EXPECT_EQ(dir.Read(kSettingsFile), kHead +
+                                           "PictureFolder = /home/Ann/Logos (2026)\r\n"
+                                           "PictureFile = /home/Ann/Logos (2026)/Cafe Sign.png\r\n"
+                                           "PictureCells = 4x2\r\n"
+                                           "PictureDither = TRUE\r\n"
+                                           "PictureThreshold = 0\r\n"
+                                           "PictureInvert = TRUE\r\n");
     Program again;
     again.ProgramFolder = dir.path();
     InitDefaults(again);
@@ -455,7 +456,9 @@ TEST_F(SettingsTest, PictureImportChoicesFallBackToTheDefaultsOnBadValues) {
         {"PictureFolder = relative/logos", {}},
         {"PictureFolder = tcp:printer:9100", {}},
         {"PictureFile = C:\\LOGO.PNG", {}},
-        {"PictureFile = /a\x01" "b.png", {}},
+        {"PictureFile = /a\x01"
+         "b.png",
+         {}},
         {"PictureCells = 0x2", {}},
         {"PictureCells = 16x9", {}}, // more cells than the codes
         {"PictureCells = 4 by 2", {}},

@@ -50,9 +50,12 @@ private slots:
     void everyPartIsOnTheScreen_data() {
         QTest::addColumn<QString>("cells");
         QTest::addColumn<QString>("start");
-        QTest::newRow("a logo of 4 x 2") << "4x2" << "D0";
-        QTest::newRow("every cell, 16 x 8") << "16x8" << "80";
-        QTest::newRow("every cell in a row") << "128x1" << "80";
+        QTest::newRow("a logo of 4 x 2") << "4x2"
+                                         << "D0";
+        QTest::newRow("every cell, 16 x 8") << "16x8"
+                                            << "80";
+        QTest::newRow("every cell in a row") << "128x1"
+                                             << "80";
     }
 
     void everyPartIsOnTheScreen() {

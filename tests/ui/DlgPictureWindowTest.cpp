@@ -52,6 +52,11 @@ private slots:
             if (!w)
                 return;
             poll.stop();
+            // A failed check closes the dialog, so the test ends rather than waits.
+            auto close = qScopeGuard([w, &checked] {
+                if (!checked)
+                    static_cast<QDialog*>(w)->reject();
+            });
             QVERIFY(IsFixedDialog(*w, "DlgPicture", "Import from picture"));
             for (const char* name :
                  {"OptKind(0)", "OptKind(1)", "LblPicture", "TxtPicture", "CmdBrowse", "LblCells",
