@@ -143,7 +143,7 @@ void DlgPicture::UpdatePreview() {
     slots_.clear();
     fonts_.clear();
     LblRows.clear();
-    int across = 0, down = 0;
+    int blockAcross = 0, blockDown = 0; // cells of a picture that fits
     PictureOptionsEnabled = OptKind == 0;
     const std::string path = TrimBlanks(TxtPicture);
     std::string error;
@@ -186,8 +186,8 @@ void DlgPicture::UpdatePreview() {
             } else {
                 slots_ = outcome.slots;
                 fonts_ = {program_.CurrentFont};
-                across = options.across;
-                down = options.down;
+                blockAcross = options.across;
+                blockDown = options.down;
                 const std::string name = FileNameOf(path);
                 const std::string across = Num(options.across), down = Num(options.down);
                 const std::string dotsW = Num(outcome.dotsW), dotsH = Num(outcome.dotsH);
@@ -212,7 +212,7 @@ void DlgPicture::UpdatePreview() {
         }
     }
     DrawPreview(slots_);
-    DrawAssembled(across, down);
+    DrawAssembled(blockAcross, blockDown);
 }
 
 void DlgPicture::DrawAssembled(int across, int down) {
