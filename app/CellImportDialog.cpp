@@ -32,6 +32,7 @@ void CellImportDialog::CmdOK_Click(Host&) {
         return;
     Cancelled = false;
     program_.CancelFlag = false;
+    Accepted();
     RequestClose();
 }
 
@@ -58,7 +59,6 @@ void CellImportDialog::DrawPreview(const std::vector<int>& slots) {
     canvas.SetBackground(colors::White);
     const int w = std::clamp(g.SizeW, 1, kFontCols) * kScale;
     const int h = std::clamp(g.SizeH, 1, kFontRows) * kScale;
-    const size_t offset = static_cast<size_t>(p.CurrentFont) * kFontCols;
     for (int slot = 0; slot < kGlyphCount; ++slot) {
         const int x = CellX(slot), y = CellY(slot);
         canvas.Box(x, y, x + kPreviewPitchX, y + kPreviewPitchY, kPreviewLine);
@@ -66,16 +66,23 @@ void CellImportDialog::DrawPreview(const std::vector<int>& slots) {
         const int cx = x + (kPreviewPitchX - w) / 2, cy = y + (kPreviewPitchY - h) / 2;
         if (target[static_cast<size_t>(slot)])
             canvas.FilledBox(cx, cy, cx + w - 1, cy + h - 1, colors::Cyan);
-        for (int row = 0; row < h / kScale; ++row) {
-            const std::string& dots =
-                p.FontData[static_cast<size_t>(slot)][static_cast<size_t>(row) + 1];
-            for (int col = 0; col < w / kScale; ++col) {
-                const size_t at = offset + static_cast<size_t>(col);
-                if (at < dots.size() && dots[at] == '1')
-                    canvas.FilledBox(cx + col * kScale, cy + row * kScale,
-                                     cx + col * kScale + kScale - 1, cy + row * kScale + kScale - 1,
-                                     colors::Red);
-            }
+        DrawDots(canvas, slot, cx, cy, colors::Red);
+    }
+}
+
+void CellImportDialog::DrawDots(Canvas& canvas, int slot, int x, int y, Rgb color) const {
+    const Program& p = *preview_;
+    const FontGeometry& g = p.Geometry(p.CurrentFont);
+    constexpr int kScale = kPreviewScale;
+    const size_t offset = static_cast<size_t>(p.CurrentFont) * kFontCols;
+    for (int row = 0; row < std::clamp(g.SizeH, 1, kFontRows); ++row) {
+        const std::string& dots =
+            p.FontData[static_cast<size_t>(slot)][static_cast<size_t>(row) + 1];
+        for (int col = 0; col < std::clamp(g.SizeW, 1, kFontCols); ++col) {
+            const size_t at = offset + static_cast<size_t>(col);
+            if (at < dots.size() && dots[at] == '1')
+                canvas.FilledBox(x + col * kScale, y + row * kScale, x + col * kScale + kScale - 1,
+                                 y + row * kScale + kScale - 1, color);
         }
     }
 }

@@ -64,10 +64,14 @@ protected:
     // Reads the boxes again, fills the preview and LblResult, and sets
     // CmdOKEnabled; begins with StartOver.
     virtual void UpdatePreview() = 0;
+    // OK took the preview: the dialog's own part of closing.
+    virtual void Accepted() {}
     // Every change starts again from the font set as it stands.
     void StartOver();
     // The preview grid, the cells in `slots` on cyan.
     void DrawPreview(const std::vector<int>& slots);
+    // A slot's dots in the preview's font set, the cell's top-left at (x, y).
+    void DrawDots(Canvas& canvas, int slot, int x, int y, Rgb color) const;
 
     Program& program_;
     std::unique_ptr<Program> preview_;

@@ -11,6 +11,9 @@
 #include "fontio/Characters.h"
 #include "fontio/PictureImport.h"
 
+#include <algorithm>
+#include <filesystem>
+
 namespace quillet {
 
 namespace {
@@ -42,10 +45,54 @@ std::string SheetResult(const std::vector<int>& fonts) {
                kFontNames[fonts[1] == 0 ? 0 : 1]);
 }
 
+// The full path of a picture typed or chosen, so that it is found again from
+// any working folder; empty when there is none.
+std::string AbsolutePath(const std::string& path) {
+    if (path.empty())
+        return {};
+    std::error_code failed;
+    const std::filesystem::path full = std::filesystem::absolute(path, failed);
+    return failed ? std::string() : full.lexically_normal().string();
+}
+
+std::string FolderOf(const std::string& path) {
+    return std::filesystem::path(path).parent_path().string();
+}
+
 } // namespace
 
 DlgPicture::DlgPicture(Program& program) : CellImportDialog(program) {}
 DlgPicture::~DlgPicture() = default;
+
+void DlgPicture::Load(Host& host) {
+    const Program::PictureChoices& last = program_.PictureImport;
+    TxtCells = Num(last.across) + "x" + Num(last.down);
+    OptBlack = last.dither ? 1 : 0;
+    TxtThreshold = last.thresholdPercent >= 0 ? Num(last.thresholdPercent) : "";
+    ChkInvert = last.invert;
+    // A picture moved or deleted since is not offered: the dialog opens on an
+    // empty box rather than on an error, its folder still the chooser's.
+    std::error_code failed;
+    if (!last.picture.empty() && std::filesystem::is_regular_file(last.picture, failed))
+        TxtPicture = last.picture;
+    CellImportDialog::Load(host);
+}
+
+void DlgPicture::Accepted() {
+    Program::PictureChoices& last = program_.PictureImport;
+    const std::string path = AbsolutePath(TrimBlanks(TxtPicture));
+    if (!path.empty())
+        last.folder = FolderOf(path);
+    // A sheet has none of the choices of a picture.
+    if (OptKind != 0)
+        return;
+    last.picture = path;
+    fontio::ParseCells(TrimBlanks(TxtCells), last.across, last.down);
+    last.dither = OptBlack == 1;
+    int percent = -1;
+    last.thresholdPercent = ParseThreshold(TrimBlanks(TxtThreshold), percent) ? percent : -1;
+    last.invert = ChkInvert;
+}
 
 void DlgPicture::OptKind_Click(Host&, int index) {
     if (index == 0 || index == 1)
@@ -59,12 +106,17 @@ void DlgPicture::CmdBrowse_Click(Host& host) {
                                  : TrC("file dialog", "Import a sheet written by export");
     request.filter = Fmt("%1|*.png|%2|*", TrC("file dialog", "PNG pictures (*.png)"),
                          TrC("file dialog", "All files (*)"));
-    request.initialPath = TxtPicture;
+    request.initialPath = TrimBlanks(TxtPicture);
+    if (request.initialPath.empty())
+        request.initialPath = program_.PictureImport.folder;
     request.mustExist = true;
     const FileDialogResult chosen = host.OpenFileDialog(request);
     if (!chosen.accepted || chosen.path.empty())
         return;
     TxtPicture = chosen.path;
+    // The chooser opens where the user last found a picture, even one not taken.
+    if (const std::string full = AbsolutePath(chosen.path); !full.empty())
+        program_.PictureImport.folder = FolderOf(full);
     UpdatePreview();
 }
 
@@ -90,6 +142,8 @@ void DlgPicture::UpdatePreview() {
     StartOver();
     slots_.clear();
     fonts_.clear();
+    LblRows.clear();
+    int blockAcross = 0, blockDown = 0; // cells of a picture that fits
     PictureOptionsEnabled = OptKind == 0;
     const std::string path = TrimBlanks(TxtPicture);
     std::string error;
@@ -132,6 +186,8 @@ void DlgPicture::UpdatePreview() {
             } else {
                 slots_ = outcome.slots;
                 fonts_ = {program_.CurrentFont};
+                blockAcross = options.across;
+                blockDown = options.down;
                 const std::string name = FileNameOf(path);
                 const std::string across = Num(options.across), down = Num(options.down);
                 const std::string dotsW = Num(outcome.dotsW), dotsH = Num(outcome.dotsH);
@@ -156,6 +212,38 @@ void DlgPicture::UpdatePreview() {
         }
     }
     DrawPreview(slots_);
+    DrawAssembled(blockAcross, blockDown);
+}
+
+void DlgPicture::DrawAssembled(int across, int down) {
+    const size_t count = static_cast<size_t>(across) * static_cast<size_t>(down);
+    if (count == 0 || slots_.size() != count) {
+        PicAssembled.Resize(0, 0);
+        return;
+    }
+    const Program& p = *preview_;
+    const FontGeometry& g = p.Geometry(p.CurrentFont);
+    const int cellW = std::clamp(g.SizeW, 1, kFontCols), cellH = std::clamp(g.SizeH, 1, kFontRows);
+    constexpr int kScale = kPreviewScale, kFrame = kAssembledFrame;
+    PicAssembled.Resize(across * cellW * kScale + 2 * kFrame, down * cellH * kScale + 2 * kFrame);
+    PicAssembled.Box(0, 0, PicAssembled.Width() - 1, PicAssembled.Height() - 1, kPreviewLine);
+    for (int i = 0; i < across * down; ++i)
+        DrawDots(PicAssembled, slots_[static_cast<size_t>(i)],
+                 kFrame + (i % across) * cellW * kScale, kFrame + (i / across) * cellH * kScale,
+                 colors::Black);
+    for (int row = 0; row < down; ++row) {
+        const int first = slots_[static_cast<size_t>(row * across)];
+        const int last = slots_[static_cast<size_t>(row * across + across - 1)];
+        if (!LblRows.empty())
+            LblRows += '\n';
+        LblRows +=
+            across == 1
+                // TRANSLATORS: a printed row of cells (1 the top one) and its code, such as D0h.
+                ? Fmt(Tr("Row %1: %2"), Num(row + 1), CodeLabel(first))
+                // TRANSLATORS: a printed row of cells (1 the top one) and the codes of its
+                // first and last cells, such as D0h and D3h.
+                : Fmt(Tr("Row %1: %2 to %3"), Num(row + 1), CodeLabel(first), CodeLabel(last));
+    }
 }
 
 void PutPictureCells(Program& p, Host& host, const DlgPicture& dialog) {

@@ -3,6 +3,7 @@
 // Logic half of File > Import from picture: a picture spread over a block of
 // cells (a logo, a pictogram), or a PNG sheet that export wrote read back;
 // the preview shows the cells at the model's size before OK changes anything.
+// The choices of an accepted import are offered again at the next opening.
 #include "app/CellImportDialog.h"
 #include "base/Tr.h"
 
@@ -19,6 +20,10 @@ public:
     ~DlgPicture() override;
 
     const char* DialogName() const override { return "DlgPicture"; }
+
+    // Opening: the last accepted cells, black and inversion, and the picture
+    // when it is still there.
+    void Load(Host& host) override;
 
     // 0: a picture into cells, 1: a sheet written by export.
     void OptKind_Click(Host& host, int index);
@@ -50,12 +55,22 @@ public:
     // The boxes and options that only a picture into cells has.
     bool PictureOptionsEnabled = true;
 
+    // The cells as the printer prints them: across x down, touching, at the
+    // model's size, kPreviewScale pixels a dot, framed by a line; no pixels
+    // unless a picture into cells is previewed.
+    static constexpr int kAssembledFrame = 1;
+    Canvas PicAssembled{0, 0};
+    // The codes each printed row of those cells goes to, a line a row.
+    std::string LblRows;
+
     // The cells OK fills and their fonts (valid after OK).
     const std::vector<int>& Slots() const { return slots_; }
     const std::vector<int>& Fonts() const { return fonts_; }
 
 private:
     void UpdatePreview() override;
+    void Accepted() override;
+    void DrawAssembled(int across, int down);
 
     std::vector<int> slots_, fonts_;
 };

@@ -5,6 +5,7 @@
 #include "base/Program.h"
 #include "fontcore/HexFontFile.h"
 #include "fontcore/Model.h"
+#include "fontio/PictureImport.h"
 #include "link/Common.h"
 #include "link/PortKinds.h"
 #include "link/SignalMonitor.h"
@@ -33,6 +34,51 @@ bool IsTrue(const std::string& v) {
 }
 bool IsFalse(const std::string& v) {
     return v == "0" || v == "FALSE";
+}
+
+// An absolute path on this platform, of a length and characters a line of the
+// file holds.
+bool IsStorableLocalPath(std::string_view path) {
+    if (path.empty() || path[0] != '/' || Utf8Length(path) > kMaxCareerLength)
+        return false;
+    for (char ch : path)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F)
+            return false;
+    return true;
+}
+
+bool ParsePictureCells(std::string_view text, int& across, int& down) {
+    int a = 0, d = 0;
+    if (!fontio::ParseCells(text, a, d) || a * d > kGlyphCount)
+        return false;
+    across = a;
+    down = d;
+    return true;
+}
+
+// Import from picture's choices; a value it would not take leaves the default.
+bool ApplyPictureLine(Program::PictureChoices& c, const std::string& key, const std::string& value,
+                      const std::string& asWritten) {
+    if (key == "PICTUREFOLDER") {
+        if (IsStorableLocalPath(asWritten))
+            c.folder = asWritten;
+    } else if (key == "PICTUREFILE") {
+        if (IsStorableLocalPath(asWritten))
+            c.picture = asWritten;
+    } else if (key == "PICTURECELLS") {
+        ParsePictureCells(value, c.across, c.down);
+    } else if (key == "PICTUREDITHER") {
+        c.dither = IsTrue(value);
+    } else if (key == "PICTURETHRESHOLD") {
+        if (!value.empty() && value.size() <= 3 &&
+            value.find_first_not_of("0123456789") == std::string::npos && std::stoi(value) <= 100)
+            c.thresholdPercent = std::stoi(value);
+    } else if (key == "PICTUREINVERT") {
+        c.invert = IsTrue(value);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void ApplyBaud(Program& p, std::string value) {
@@ -91,6 +137,8 @@ void ApplyLine(Program& p, std::string_view line) {
             p.SampleText = text;
         return;
     }
+    if (ApplyPictureLine(p.PictureImport, key, value, TrimBlanks(line.substr(eq + 1))))
+        return;
     if (Utf8Length(value) > kMaxValueLength)
         return;
 
@@ -164,14 +212,7 @@ std::string DefaultComDevice(int port) {
 }
 
 bool IsStorableDevicePath(std::string_view path) {
-    if (ParseNetworkDevice(path))
-        return true;
-    if (path.empty() || path[0] != '/' || Utf8Length(path) > kMaxCareerLength)
-        return false;
-    for (char ch : path)
-        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F)
-            return false;
-    return true;
+    return ParseNetworkDevice(path) || IsStorableLocalPath(path);
 }
 
 bool IsStorableCareerPath(std::string_view path) {
@@ -264,6 +305,25 @@ std::string SettingsText(const Program& p, const LocalDateTime& t) {
         if (!device.empty() && IsStorableDevicePath(device) && !HasNetworkPrefix(device))
             line("LPTDevice" + std::to_string(i + 1) + " = " + device);
     }
+
+    const Program::PictureChoices& picture = p.PictureImport;
+    if (IsStorableLocalPath(picture.folder))
+        line("PictureFolder = " + picture.folder);
+    if (IsStorableLocalPath(picture.picture))
+        line("PictureFile = " + picture.picture);
+    if (picture.across != 1 || picture.down != 1) {
+        const std::string cells =
+            std::to_string(picture.across) + "x" + std::to_string(picture.down);
+        int across = 0, down = 0;
+        if (ParsePictureCells(cells, across, down))
+            line("PictureCells = " + cells);
+    }
+    if (picture.dither)
+        line("PictureDither = TRUE");
+    if (picture.thresholdPercent >= 0 && picture.thresholdPercent <= 100)
+        line("PictureThreshold = " + std::to_string(picture.thresholdPercent));
+    if (picture.invert)
+        line("PictureInvert = TRUE");
 
     const int count = std::clamp(p.CareerCount, 0, kMaxCareerEntries);
     for (int i = 0; i < count; ++i) {

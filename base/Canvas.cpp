@@ -12,6 +12,15 @@ Canvas::Canvas(int width, int height, Rgb background)
     MarkChanged(0, 0, width_ - 1, height_ - 1);
 }
 
+void Canvas::Resize(int width, int height) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), background_);
+    ForgetChanges();
+    MarkChanged(0, 0, width_ - 1, height_ - 1);
+    ++generation_;
+}
+
 void Canvas::SetBackground(Rgb color) {
     background_ = color;
     Clear();

@@ -39,6 +39,8 @@ public:
     int Height() const { return height_; }
     Rgb Background() const { return background_; }
 
+    // A new size, cleared to the background.
+    void Resize(int width, int height);
     // Changing the background clears the image, as a picture box does.
     void SetBackground(Rgb color);
     void Clear();

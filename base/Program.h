@@ -137,6 +137,18 @@ struct ProgramState {
     int SampleDotPixels = 3;
     // The print dialog's option to add each glyph at the printer's true size.
     bool ProofTrueSize = false;
+    // File > Import from picture's last choices, kept in the settings file:
+    // the folder its chooser opens in, the picture last imported, its cells
+    // (across x down) and how grey becomes black.
+    struct PictureChoices {
+        std::string folder, picture;
+        int across = 1, down = 1;
+        bool dither = false;
+        int thresholdPercent = -1; // -1: one from the picture's histogram
+        bool invert = false;
+        friend bool operator==(const PictureChoices&, const PictureChoices&) = default;
+    };
+    PictureChoices PictureImport;
     // Cells a verify found different from the printer, or not read back, by
     // slot and font; cleared by the next edit or load of the cell and by the
     // next verify.

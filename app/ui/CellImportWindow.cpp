@@ -9,6 +9,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
+
+#include <algorithm>
 
 namespace quillet::ui {
 
@@ -71,32 +77,101 @@ void CellImportWindow::AddStart(QRect label, QRect box, QRect target) {
     target_ = Label("", "LblTarget", target);
 }
 
-void CellImportWindow::AddPreviewAndButtons(int left, int right, int previewX, int previewY) {
+namespace {
+
+// Room kept for a title bar and frame the window system adds; more when the
+// main window's own frame shows it needs more.
+constexpr int kFrameRoom = 32;
+// Below the preview: the result's lines, then OK and Cancel.
+constexpr int kBelowPreview = 112;
+// However small the screen, this much of the preview shows.
+constexpr int kSmallestPreview = 120;
+
+QRect ScreenRoom(const QWidget* window) {
+    const QScreen* screen = window->screen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+} // namespace
+
+void CellImportWindow::AddPreviewAndButtons(int left, int right, int previewX, int previewY,
+                                            int extraHeight) {
     const int previewW = CellImportDialog::kPreviewWidth,
               previewH = CellImportDialog::kPreviewHeight;
-    preview_ = new CanvasWidget(shared_.PicPreview, this);
+    previewArea_ = new QScrollArea(this);
+    previewArea_->setFrameShape(QFrame::NoFrame);
+    previewArea_->setObjectName("PreviewArea");
+    previewArea_->setAccessibleName(QTrC("import window", "Preview"));
+    content_ = new QWidget(previewArea_);
+    content_->setObjectName("PreviewContent");
+    preview_ = new CanvasWidget(shared_.PicPreview, content_);
     preview_->setObjectName("PicPreview");
     preview_->setAccessibleName(QTrC("import window", "Preview"));
-    preview_->setGeometry(previewX, previewY, previewW, previewH);
+    previewArea_->setWidget(content_);
+    previewArea_->setWidgetResizable(false);
 
-    result_ = Label("", "LblResult", {left, previewY + 6 + previewH, right - left, 62});
+    const int wanted = previewH + extraHeight;
+    int room = wanted;
+    if (const QRect screen = ScreenRoom(parentWidget() ? parentWidget() : this); screen.isValid()) {
+        int frameRoom = kFrameRoom;
+        if (const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+            main && main->isVisible())
+            frameRoom = std::max(frameRoom, main->frameGeometry().height() - main->height());
+        room = screen.height() - frameRoom - previewY - kBelowPreview;
+    }
+    const int areaH = std::clamp(room, kSmallestPreview, wanted);
+    gridX_ = previewX - left;
+    // A scroll bar down takes its width beside the grid, not from it.
+    if (areaH < wanted)
+        right = std::max(right, previewX + previewW +
+                                    previewArea_->verticalScrollBar()->sizeHint().width());
+    previewArea_->setGeometry(left, previewY, right - left, areaH);
+    PlaceGrid(0, 0);
+    const int bottom = previewY + areaH;
+
+    result_ = Label("", "LblResult", {left, bottom + 6, right - left, 62});
     result_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     result_->setWordWrap(true);
     result_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     ok_ = new QPushButton(QString::fromStdString(shared_.CmdOKCaption), this);
     ok_->setObjectName("CmdOK");
-    ok_->setGeometry(right - 186, previewY + previewH + 74, 90, 28);
+    ok_->setGeometry(right - 186, bottom + 74, 90, 28);
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this,
             [this] { Event([this] { shared_.CmdOK_Click(host_); }); });
     auto* cancel = new QPushButton(QString::fromStdString(shared_.CmdCancelCaption), this);
     cancel->setObjectName("CmdCancel");
-    cancel->setGeometry(right - 90, previewY + previewH + 74, 90, 28);
+    cancel->setGeometry(right - 90, bottom + 74, 90, 28);
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this,
             [this] { Event([this] { shared_.CmdCancel_Click(host_); }); });
-    setFixedSize(right + left, previewY + previewH + 112);
+    setFixedSize(right + left, bottom + kBelowPreview);
+}
+
+void CellImportWindow::PlaceGrid(int top, int width) {
+    const int gridW = CellImportDialog::kPreviewWidth, gridH = CellImportDialog::kPreviewHeight;
+    preview_->setGeometry(gridX_, top, gridW, gridH);
+    // As much room right of the grid as left of it, as far as it shows without
+    // a scroll bar across: a window written right to left mirrors it whole.
+    const int shown = previewArea_->width() - previewArea_->verticalScrollBar()->sizeHint().width();
+    content_->resize(std::max({width, gridX_ + gridW, std::min(2 * gridX_ + gridW, shown)}),
+                     top + gridH);
+}
+
+void CellImportWindow::showEvent(QShowEvent* event) {
+    ModalWindow::showEvent(event);
+    const QRect screen = ScreenRoom(this);
+    const QRect frame = frameGeometry();
+    if (!screen.isValid() || screen.contains(frame))
+        return;
+    // Left and top win when the frame is larger than the screen: the title
+    // bar stays where the window can be taken and moved.
+    const int x =
+        std::max(screen.left(), std::min(frame.left(), screen.right() - frame.width() + 1));
+    const int y =
+        std::max(screen.top(), std::min(frame.top(), screen.bottom() - frame.height() + 1));
+    move(x, y);
 }
 
 void CellImportWindow::Sync(QLineEdit* box, const std::string& text) {

@@ -2,6 +2,7 @@
 #include "app/ui/DlgPicture.h"
 
 #include "app/DlgPicture.h"
+#include "base/ui/CanvasWidget.h"
 #include "base/ui/Controls.h"
 #include "base/ui/Language.h"
 
@@ -18,6 +19,9 @@ namespace quillet::ui {
 DlgPictureWindow::DlgPictureWindow(DlgPicture& logic, QtHost& host, QWidget* parent)
     : CellImportWindow(logic, host, parent, "DlgPicture", logic.Caption), logic_(logic) {
     constexpr int kLeft = 16, kBoxX = 104, kPreviewY = 146;
+    // Room above the grid for a logo two cells high, without scrolling where
+    // the screen allows.
+    constexpr int kAssembledRoom = 2 * 24 * DlgPicture::kPreviewScale + 16;
     const int previewW = DlgPicture::kPreviewWidth;
     // Wider than the preview, so that the font and model fit beside the boxes.
     const int right = kLeft + std::max(previewW, 540);
@@ -81,7 +85,35 @@ DlgPictureWindow::DlgPictureWindow(DlgPicture& logic, QtHost& host, QWidget* par
         });
     });
 
-    AddPreviewAndButtons(kLeft, right, kLeft + (right - kLeft - previewW) / 2, kPreviewY);
+    AddPreviewAndButtons(kLeft, right, kLeft + (right - kLeft - previewW) / 2, kPreviewY,
+                         kAssembledRoom);
+    assembled_ = new CanvasWidget(logic.PicAssembled, PreviewContent());
+    assembled_->setObjectName("PicAssembled");
+    // TRANSLATORS: the name a screen reader gives the cells drawn as the printer prints them.
+    assembled_->setAccessibleName(QTrC("import window", "As printed"));
+    rows_ = new QLabel(PreviewContent());
+    rows_->setObjectName("LblRows");
+    rows_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    rows_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
+
+void DlgPictureWindow::ArrangePreview() {
+    constexpr int kGap = 12;
+    const Canvas& cells = logic_.PicAssembled;
+    const bool shown = cells.Width() > 0 && cells.Height() > 0;
+    assembled_->setVisible(shown);
+    rows_->setVisible(shown);
+    if (!shown) {
+        PlaceGrid(0, 0);
+        return;
+    }
+    // Over the grid's left edge, as the cells' first code is the grid's first.
+    assembled_->setGeometry(GridX(), 0, cells.Width(), cells.Height());
+    assembled_->Sync();
+    rows_->setText(QString::fromStdString(logic_.LblRows));
+    rows_->adjustSize();
+    rows_->move(GridX() + cells.Width() + kGap, 0);
+    PlaceGrid(std::max(cells.Height(), rows_->height()) + kGap, rows_->geometry().right() + 1);
 }
 
 void DlgPictureWindow::Render() {
@@ -98,6 +130,7 @@ void DlgPictureWindow::Render() {
     for (QWidget* w : std::initializer_list<QWidget*>{cells_, start_, invert_})
         w->setEnabled(logic_.PictureOptionsEnabled);
     threshold_->setEnabled(logic_.PictureOptionsEnabled && logic_.OptBlack == 0);
+    ArrangePreview();
     RenderShared();
 }
 

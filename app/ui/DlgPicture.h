@@ -5,6 +5,7 @@
 #include <array>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 
@@ -13,6 +14,8 @@ class DlgPicture;
 }
 
 namespace quillet::ui {
+
+class CanvasWidget;
 
 // The picture import's window; the boxes write straight into the logic.
 class DlgPictureWindow : public CellImportWindow {
@@ -24,6 +27,8 @@ public:
     static void Register();
 
 private:
+    void ArrangePreview();
+
     DlgPicture& logic_;
     std::array<QRadioButton*, 2> kinds_{};
     QLineEdit* picture_;
@@ -31,6 +36,9 @@ private:
     std::array<QRadioButton*, 2> black_{};
     QLineEdit* threshold_;
     QCheckBox* invert_;
+    // Above the grid: the cells as printed and the codes of each row beside them.
+    CanvasWidget* assembled_;
+    QLabel* rows_;
 };
 
 } // namespace quillet::ui

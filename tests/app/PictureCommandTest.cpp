@@ -4,6 +4,7 @@
 #include "app/DlgImport.h"
 #include "app/DlgPicture.h"
 #include "app/MainForm.h"
+#include "app/Settings.h"
 #include "base/Cells.h"
 #include "base/Program.h"
 #include "fontcore/FontData.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <functional>
 
 using namespace quillet;
@@ -230,6 +232,127 @@ TEST_F(PictureCommandTest, MenuItemHasAnAccessKeyOfItsOwnAndALockedProgramHasNon
     lockedForm.Form_Load({empty.File("quillet"), ""});
     ASSERT_TRUE(lockedForm.Locked());
     EXPECT_FALSE(lockedForm.MenuAvailable("MnuFileImportPicture"));
+}
+
+TEST_F(PictureCommandTest, ChoicesOfAnAcceptedImportComeBackAtTheNextOpeningAndStart) {
+    dir.Write("bar.png", GreyPng(48, 24, [](int, int y) { return y < 12 ? 0 : 255; }));
+    const std::string bar = dir.File("bar.png");
+    UserPicks(
+        [&](DlgPicture& dlg) {
+            Picture(bar, "4x1")(dlg);
+            dlg.TxtThreshold = "40";
+            dlg.TxtThreshold_Change(host);
+            dlg.ChkInvert = true;
+            dlg.ChkInvert_Click(host);
+            dlg.OptBlack_Click(host, 1);
+        },
+        true);
+    form.MenuClick("MnuFileImportPicture");
+    ASSERT_TRUE(okSeen);
+
+    // What the dialog opens with; a cancelled change is not kept.
+    auto opened = [&](Program& program, bool okAfterwards = false) {
+        std::vector<std::string> seen;
+        DlgPicture dlg(program);
+        dlg.Load(host);
+        seen = {dlg.TxtPicture,
+                dlg.TxtCells,
+                Num(dlg.OptBlack),
+                dlg.TxtThreshold,
+                dlg.ChkInvert ? "inverted" : "plain",
+                dlg.LblResult};
+        EXPECT_EQ(dlg.CmdOKEnabled, okAfterwards);
+        dlg.TxtCells = "2x2";
+        dlg.TxtCells_Change(host);
+        dlg.CmdCancel_Click(host);
+        return seen;
+    };
+    const std::vector<std::string> remembered = {
+        bar,  "4x1",      "1",
+        "40", "inverted", "bar.png into 4 x 1 cells (48 x 24 dots), codes 80h to 83h, dithered."};
+    EXPECT_EQ(opened(p, true), remembered);
+    EXPECT_EQ(opened(p, true), remembered);
+    EXPECT_TRUE(host.messages.empty());
+
+    // The next start reads them from the settings file.
+    ASSERT_TRUE(SaveSettings(p, host));
+    Program next;
+    quillet::test::StartOnStandard(next, host);
+    next.ProgramFolder = dir.path();
+    LoadSettings(next);
+    EXPECT_EQ(opened(next, true), remembered);
+
+    // A picture gone since opens on an empty box, no error shown; the chooser
+    // still opens in its folder.
+    std::filesystem::remove(bar);
+    EXPECT_EQ(opened(next),
+              (std::vector<std::string>{"", "4x1", "1", "40", "inverted", "Choose a picture."}));
+    EXPECT_TRUE(host.messages.empty());
+    DlgPicture dlg(next);
+    dlg.Load(host);
+    host.openResults.push_back({false, "", ""});
+    dlg.CmdBrowse_Click(host);
+    ASSERT_FALSE(host.openRequests.empty());
+    EXPECT_EQ(host.openRequests.back().initialPath, dir.path());
+
+    // A picture chosen moves the chooser's folder, even when the import is not taken.
+    std::filesystem::create_directory(dir.File("logos"));
+    dir.Write("logos/disc.png", dir.Read("logo.png"));
+    host.openResults.push_back({true, dir.File("logos/disc.png"), "disc.png"});
+    dlg.CmdBrowse_Click(host);
+    EXPECT_EQ(dlg.TxtPicture, dir.File("logos/disc.png"));
+    dlg.CmdCancel_Click(host);
+    EXPECT_EQ(next.PictureImport.folder, dir.File("logos"));
+    EXPECT_EQ(next.PictureImport.picture, bar);
+}
+
+// A 4 x 2 logo shows as the printer prints it: two rows of four touching
+// cells, each row with the codes it goes to.
+TEST_F(PictureCommandTest, PreviewAssemblesTheCellsAsPrinted) {
+    // Black only where the second cell of the lower row lies.
+    dir.Write("block.png",
+              GreyPng(48, 48, [](int x, int y) { return x >= 12 && x < 24 && y >= 24 ? 0 : 255; }));
+    form.PicFont_Click(0x50);
+    std::string rows;
+    Canvas shown{0, 0};
+    UserPicks(Picture(dir.File("block.png"), "4x2"), false, [&](DlgPicture& dlg) {
+        rows = dlg.LblRows;
+        shown = dlg.PicAssembled;
+    });
+    form.MenuClick("MnuFileImportPicture");
+    EXPECT_EQ(rows, "Row 1: D0h to D3h\nRow 2: D4h to D7h");
+    constexpr int kScale = DlgPicture::kPreviewScale, kFrame = DlgPicture::kAssembledFrame;
+    ASSERT_EQ(shown.Width(), 4 * 12 * kScale + 2 * kFrame);
+    ASSERT_EQ(shown.Height(), 2 * 24 * kScale + 2 * kFrame);
+    EXPECT_EQ(shown.Pixel(0, 0), DlgPicture::kPreviewLine);
+    // Each dot where the picture has it, the cells touching with no line between.
+    for (int y = kFrame; y < shown.Height() - kFrame; ++y)
+        for (int x = kFrame; x < shown.Width() - kFrame; ++x) {
+            const int dotX = (x - kFrame) / kScale, dotY = (y - kFrame) / kScale;
+            const bool black = dotX >= 12 && dotX < 24 && dotY >= 24;
+            ASSERT_EQ(shown.Pixel(x, y), black ? colors::Black : colors::White) << x << "," << y;
+        }
+
+    // One cell down each row; a row of one cell names its code alone.
+    UserPicks(Picture(dir.File("block.png"), "1x3", "FD"), false,
+              [&](DlgPicture& dlg) { rows = dlg.LblRows; });
+    form.MenuClick("MnuFileImportPicture");
+    EXPECT_EQ(rows, "Row 1: FDh\nRow 2: FEh\nRow 3: FFh");
+
+    // Nothing to assemble for cells that do not fit, nor for a sheet.
+    for (const auto& fill : std::vector<std::function<void(DlgPicture&)>>{
+             Picture(dir.File("block.png"), "4x2", "FC"), [this](DlgPicture& dlg) {
+                 dlg.OptKind_Click(host, 1);
+                 Picture(dir.File("block.png"), "4x2")(dlg);
+             }}) {
+        UserPicks(fill, false, [&](DlgPicture& dlg) {
+            rows = dlg.LblRows;
+            shown = dlg.PicAssembled;
+        });
+        form.MenuClick("MnuFileImportPicture");
+        EXPECT_EQ(rows, "");
+        EXPECT_EQ(shown.Width() * shown.Height(), 0);
+    }
 }
 
 } // namespace

@@ -413,3 +413,83 @@ TEST(SettingsInterface, SettingsFileInterfaceSelectsTheBranch) {
         EXPECT_EQ(fresh.Main.LblInterface.text, c.caption) << c.line;
     }
 }
+
+// File > Import from picture's last choices outlive the program.
+TEST_F(SettingsTest, PictureImportChoicesAreKeptAndReadBack) {
+    Program::PictureChoices& c = p.PictureImport;
+    c.folder = "/home/Ann/Logos (2026)";
+    c.picture = "/home/Ann/Logos (2026)/Cafe Sign.png";
+    c.across = 4;
+    c.down = 2;
+    c.dither = true;
+    c.thresholdPercent = 0;
+    c.invert = true;
+    ASSERT_TRUE(SaveSettings(p, host));
+    EXPECT_EQ(dir.Read(kSettingsFile), kHead +
+                                           "PictureFolder = /home/Ann/Logos (2026)\r\n"
+                                           "PictureFile = /home/Ann/Logos (2026)/Cafe Sign.png\r\n"
+                                           "PictureCells = 4x2\r\n"
+                                           "PictureDither = TRUE\r\n"
+                                           "PictureThreshold = 0\r\n"
+                                           "PictureInvert = TRUE\r\n");
+    Program again;
+    again.ProgramFolder = dir.path();
+    InitDefaults(again);
+    ASSERT_NE(again.PictureImport, c);
+    LoadSettings(again);
+    EXPECT_EQ(again.PictureImport, c);
+    // The other lines are read as before.
+    EXPECT_EQ(Fields(again), Fields(p));
+}
+
+TEST_F(SettingsTest, PictureImportChoicesFallBackToTheDefaultsOnBadValues) {
+    const Program::PictureChoices defaults;
+    // An older file without the lines, and one whose values cannot be taken.
+    Load(kHead + "COMParity = Odd\r\nCareer = /home/Ann/Shop.cgh\r\n");
+    EXPECT_EQ(p.PictureImport, defaults);
+    EXPECT_EQ(p.COMParity, 1);
+    EXPECT_EQ(p.CareerCount, 1);
+    const struct {
+        const char* line;
+        std::function<bool(const Program::PictureChoices&)> taken;
+    } cases[] = {
+        {"PictureFolder = relative/logos", {}},
+        {"PictureFolder = tcp:printer:9100", {}},
+        {"PictureFile = C:\\LOGO.PNG", {}},
+        {"PictureFile = /a\x01"
+         "b.png",
+         {}},
+        {"PictureCells = 0x2", {}},
+        {"PictureCells = 16x9", {}}, // more cells than the codes
+        {"PictureCells = 4 by 2", {}},
+        {"PictureCells = -4x2", {}},
+        {"PictureCells = 99999999999x1", {}},
+        {"PictureDither = maybe", {}},
+        {"PictureThreshold = 101", {}},
+        {"PictureThreshold = -5", {}},
+        {"PictureThreshold = 99999999999999999999", {}},
+        {"PictureThreshold = fifty", {}},
+        {"PictureInvert = 2", {}},
+        {"PictureFolder = /Logos/Ann's", [](auto& c) { return c.folder == "/Logos/Ann's"; }},
+        {"picturecells=16x8", [](auto& c) { return c.across == 16 && c.down == 8; }},
+        {"PictureCells = 1X128", [](auto& c) { return c.across == 1 && c.down == 128; }},
+        {"PictureThreshold = 100", [](auto& c) { return c.thresholdPercent == 100; }},
+        {"PictureDither = 1", [](auto& c) { return c.dither; }},
+    };
+    for (const auto& c : cases) {
+        Program fresh;
+        ApplySettingsText(fresh, c.line);
+        if (c.taken)
+            EXPECT_TRUE(c.taken(fresh.PictureImport)) << c.line;
+        else
+            EXPECT_EQ(fresh.PictureImport, defaults) << c.line;
+    }
+    // A file of them all loads, the other lines with it.
+    std::string all = kHead;
+    for (const auto& c : cases)
+        if (!c.taken)
+            all += std::string(c.line) + "\r\n";
+    Load(all + "WaitTime = 45\r\n");
+    EXPECT_EQ(p.PictureImport, defaults);
+    EXPECT_EQ(p.WaitTime, 45);
+}

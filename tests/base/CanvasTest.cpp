@@ -22,3 +22,21 @@ TEST(CanvasTest, ChangedAreaCoversWhatWasDrawnSinceTheLastLook) {
     c.Clear();
     EXPECT_EQ(c.TakeChanged(), (PixelRect{0, 0, 20, 10}));
 }
+
+TEST(CanvasTest, ResizedCanvasIsClearedAndShownWhole) {
+    Canvas c(20, 10, colors::Yellow);
+    c.FilledBox(0, 0, 19, 9, colors::Blue);
+    c.TakeChanged();
+    const uint64_t before = c.Generation();
+    c.Resize(4, 30);
+    EXPECT_EQ(c.Width(), 4);
+    EXPECT_EQ(c.Height(), 30);
+    EXPECT_EQ(c.Pixels().size(), 120u);
+    EXPECT_EQ(c.Pixel(3, 29), colors::Yellow) << "what was drawn goes";
+    EXPECT_NE(c.Generation(), before) << "a window repaints it";
+    EXPECT_EQ(c.TakeChanged(), (PixelRect{0, 0, 4, 30}));
+    c.Resize(-3, 5);
+    EXPECT_EQ(c.Width() * c.Height(), 0);
+    EXPECT_TRUE(c.Pixels().empty());
+    EXPECT_TRUE(c.TakeChanged().Empty());
+}

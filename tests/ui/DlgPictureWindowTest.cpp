@@ -52,6 +52,11 @@ private slots:
             if (!w)
                 return;
             poll.stop();
+            // A failed check closes the dialog, so the test ends rather than waits.
+            auto close = qScopeGuard([w, &checked] {
+                if (!checked)
+                    static_cast<QDialog*>(w)->reject();
+            });
             QVERIFY(IsFixedDialog(*w, "DlgPicture", "Import from picture"));
             for (const char* name :
                  {"OptKind(0)", "OptKind(1)", "LblPicture", "TxtPicture", "CmdBrowse", "LblCells",
@@ -67,8 +72,13 @@ private slots:
             QVERIFY(!ok->isEnabled());
             QCOMPARE(Child<QWidget>(*w, "PicPreview")->size(),
                      QSize(DlgImport::kPreviewWidth, DlgImport::kPreviewHeight));
-            for (QWidget* child : w->findChildren<QWidget*>())
-                QVERIFY2(w->rect().contains(child->geometry()), qPrintable(child->objectName()));
+            // Each control inside what holds it; only the preview's content scrolls.
+            for (QWidget* child : w->findChildren<QWidget*>()) {
+                if (child->isVisibleTo(w) && child->objectName() != "PreviewContent")
+                    QVERIFY2(child->parentWidget()->rect().contains(child->geometry()),
+                             qPrintable(child->objectName()));
+            }
+            QVERIFY(!Child<QWidget>(*w, "PicAssembled")->isVisibleTo(w));
 
             // A sheet has no cells, threshold or inversion to give.
             QTest::mouseClick(Child<QRadioButton>(*w, "OptKind(1)"), Qt::LeftButton);
@@ -88,6 +98,15 @@ private slots:
             QTest::mouseClick(Child<QRadioButton>(*w, "OptBlack(1)"), Qt::LeftButton);
             QVERIFY(!Child<QLineEdit>(*w, "TxtThreshold")->isEnabled());
             QVERIFY(Child<QLabel>(*w, "LblResult")->text().endsWith(", dithered."));
+            // Above the grid, the four cells side by side as printed, and their codes.
+            auto* assembled = Child<QWidget>(*w, "PicAssembled");
+            QVERIFY(assembled->isVisibleTo(w));
+            QCOMPARE(assembled->size(), QSize(4 * 12 * 2 + 2, 24 * 2 + 2));
+            QCOMPARE(Child<QLabel>(*w, "LblRows")->text(), QString("Row 1: A0h to A3h"));
+            QVERIFY(Child<QWidget>(*w, "PicPreview")->y() > assembled->geometry().bottom());
+            const QImage printed = assembled->grab().toImage();
+            QCOMPARE(printed.pixelColor(1 + 3 * 24 + 5, 1 + 4), QColor(0, 0, 0));
+            QCOMPARE(printed.pixelColor(1 + 3 * 24 + 5, 1 + 40), QColor(255, 255, 255));
             // The preview: the bar's dots red, the rest of the cells cyan.
             const QImage shown = Child<QWidget>(*w, "PicPreview")->grab().toImage();
             QCOMPARE(shown.pixelColor(DlgImport::CellX(0x23) + 3, DlgImport::CellY(0x23) + 3),
