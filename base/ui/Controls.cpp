@@ -4,10 +4,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
 namespace quillet::ui {
@@ -88,6 +90,38 @@ QString WithoutAccessKey(const QString& caption) {
         text += caption[i];
     }
     return text;
+}
+
+QString BreakableAnywhere(const QString& text, const QFont& font, int width) {
+    static const QChar kZeroWidthSpace(0x200B);
+    const QFontMetrics metrics(font);
+    QString shown;
+    qsizetype wordStart = 0;
+    auto addWord = [&](qsizetype end) {
+        const QString word = text.mid(wordStart, end - wordStart);
+        if (metrics.horizontalAdvance(word) <= width) {
+            shown += word;
+            return;
+        }
+        // Between characters as the reader sees them, never inside one.
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, word);
+        qsizetype from = 0;
+        for (qsizetype at = characters.toNextBoundary(); at > 0; at = characters.toNextBoundary()) {
+            if (from > 0)
+                shown += kZeroWidthSpace;
+            shown += word.mid(from, at - from);
+            from = at;
+        }
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!text[i].isSpace())
+            continue;
+        addWord(i);
+        shown += text[i];
+        wordStart = i + 1;
+    }
+    addWord(text.size());
+    return shown;
 }
 
 QStringList QtList(const std::vector<std::string>& entries) {
