@@ -5,6 +5,7 @@
 // and in a language with longer words.
 #include "app/ui/Registry.h"
 #include "base/Program.h"
+#include "base/ui/Controls.h"
 #include "ui/EveryWindow.h"
 #include "ui/Languages.h"
 #include "ui/MainFixture.h"
@@ -59,6 +60,21 @@ private slots:
     void initTestCase() {
         UseLookOfTheProgram();
         RegisterWindows();
+    }
+
+    // A line too narrow for a path breaks it after a folder's slash where it
+    // can, inside a folder name only where the name alone is too wide; short
+    // words and blanks stay as they are.
+    void aPathBreaksAfterItsFoldersFirst() {
+        const QFont font("DejaVu Sans", 10);
+        const QString longName(80, 'g');
+        const QString text = "Filename: /home/december/" + longName + "/shop.cgh";
+        const QString shown = BreakableAnywhere(text, font, 200);
+        QCOMPARE(AsRead(shown), text);
+        QVERIFY2(shown.startsWith(QString("Filename: /\u200Bhome/\u200Bdecember/\u200Bg\u200Bg")),
+                 qPrintable(shown));
+        QVERIFY2(shown.endsWith(QString("g\u200Bg\u200B/\u200Bshop.cgh")), qPrintable(shown));
+        QCOMPARE(BreakableAnywhere("Storing font data?", font, 200), QString("Storing font data?"));
     }
 
     void messageAndFileNameShowWhole_data() {
