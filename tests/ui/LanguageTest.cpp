@@ -36,7 +36,6 @@
 #include <QSet>
 #include <QStyle>
 #include <QTextStream>
-#include <QTimer>
 #include <QtTest>
 
 #include <clocale>
