@@ -314,8 +314,11 @@ void MainWindow::FitToScreen() {
     const QSize whole = body->size();
     QSize room = whole;
     if (const QScreen* shown = screen()) {
-        // The frame the window manager adds, known once the window is shown.
-        const QSize frame = frameGeometry().size() - geometry().size();
+        // The frame the window manager adds, known once the window is shown;
+        // till then room for a title bar.
+        QSize frame = frameGeometry().size() - geometry().size();
+        if (frame.isEmpty())
+            frame = QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
         room = shown->availableGeometry().size() - frame - QSize(0, menuBar()->sizeHint().height());
     }
     QSize view = whole.boundedTo(room);

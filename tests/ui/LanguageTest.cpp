@@ -321,7 +321,12 @@ private slots:
         UseLanguage(language);
         QStringList cut;
         {
-            MainFixture f([](Program& p, Host&) { p.Main.Menu("MnuSetModelEdit").visible = true; });
+            MainFixture f([](Program& p, Host&) {
+                p.Main.Menu("MnuSetModelEdit").visible = true;
+                // Saving asks for the comments of the open file.
+                p.Main.Menu("MnuFileSave").enabled = true;
+                p.CurrentFilePath = "/home/shop/fonts/receipt-glyphs.cgh";
+            });
             cut << CutCaptions(*f.window) << KeyClashes(*f.window);
             // The sample line's strip shows only when asked for.
             f.window->Action("MnuViewSample")->trigger();
@@ -334,11 +339,11 @@ private slots:
                 *f.window,
                 {"MnuEditEdit", "MnuSetModelEdit", "MnuSetModel", "MnuSetInterface",
                  "MnuHelpVersion", "MnuFileImport", "MnuFileImportPicture", "MnuFileWrite",
-                 "MnuFileRead", "MnuFileVerify", "MnuFileSaveNew"},
+                 "MnuFileRead", "MnuFileVerify", "MnuFileSaveNew", "MnuFileSave"},
                 [&cut](QDialog& dialog) { cut << CutCaptions(dialog) << KeyClashes(dialog); },
                 seen);
             for (const char* window :
-                 {"DlgEdit", "DlgMkMdl", "DlgModel", "DlgIF", "DlgImport", "DlgPicture"})
+                 {"DlgEdit", "DlgMkMdl", "DlgModel", "DlgIF", "DlgImport", "DlgPicture", "DlgSave"})
                 QVERIFY2(seen.contains(window), window);
         }
         UseLanguage("en");
