@@ -2,12 +2,26 @@
 #include "app/ui/DlgSave.h"
 
 #include "app/DlgSave.h"
+#include "base/ui/Controls.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace quillet::ui {
+
+namespace {
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 262;
+constexpr int kTextWidth = 448;
+constexpr int kMessageHeight = 60;
+
+} // namespace
 
 DlgSaveWindow::DlgSaveWindow(DlgSave& logic, QtHost& host, QWidget* parent)
     : ModalWindow(parent), logic_(logic), host_(host) {
@@ -17,17 +31,19 @@ DlgSaveWindow::DlgSaveWindow(DlgSave& logic, QtHost& host, QWidget* parent)
     setModal(true);
     if (parent)
         setFont(parent->font());
-    setFixedSize(480, 262);
+    setFixedSize(kWidth, kHeight);
 
     message_ = new QLabel(this);
     message_->setObjectName("LblMessage");
-    message_->setGeometry(16, 12, 448, 60);
+    message_->setGeometry(16, 12, kTextWidth, kMessageHeight);
     message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    message_->setTextFormat(Qt::PlainText);
     message_->setWordWrap(true);
 
     fileName_ = new QLabel(this);
     fileName_->setObjectName("LblFileName");
-    fileName_->setGeometry(16, 76, 448, 20);
+    fileName_->setTextFormat(Qt::PlainText);
+    fileName_->setGeometry(16, 76, kTextWidth, 20);
 
     auto* heading = new QLabel(QString::fromStdString(logic.LblComments), this);
     heading->setObjectName("LblComments");
@@ -40,7 +56,7 @@ DlgSaveWindow::DlgSaveWindow(DlgSave& logic, QtHost& host, QWidget* parent)
         auto* box = new QLineEdit(this);
         box->setObjectName(QString("TxtComment(%1)").arg(i));
         box->setMaxLength(DlgSave::kCommentMaxLength);
-        box->setGeometry(16, 128 + 28 * i, 448, 24);
+        box->setGeometry(16, 128 + 28 * i, kTextWidth, 24);
         connect(box, &QLineEdit::textChanged, this, [this, i](const QString& text) {
             logic_.TxtComment[static_cast<size_t>(i)] = text.toStdString();
         });
@@ -58,16 +74,48 @@ DlgSaveWindow::DlgSaveWindow(DlgSave& logic, QtHost& host, QWidget* parent)
     cancel->setGeometry(374, 222, 90, 28);
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, [this] { Finish(&DlgSave::CmdCancel_Click); });
+
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w != message_)
+            below_.push_back({w, w->y()});
 }
 
 void DlgSaveWindow::Render() {
-    message_->setText(QtText(logic_.LblMessage));
-    fileName_->setText(QString::fromStdString(logic_.LblFileName));
+    ShowMessage();
     for (size_t i = 0; i < comments_.size(); ++i) {
         const QString text = QString::fromStdString(logic_.TxtComment[i]);
         if (comments_[i]->text() != text)
             comments_[i]->setText(text);
     }
+}
+
+// The message is shown whole, a path in it broken where it must be, and
+// everything under it moves down by what it needs beyond its usual room; the
+// file name line keeps one line, its path shortened in the middle.
+void DlgSaveWindow::ShowMessage() {
+    const QString text = QtText(logic_.LblMessage);
+    const QString shown = BreakableAnywhere(text, message_->font(), kTextWidth);
+    if (message_->text() != shown) {
+        message_->setText(shown);
+        message_->setAccessibleName(shown != text ? text : QString());
+    }
+    int height = std::max(kMessageHeight, message_->heightForWidth(kTextWidth));
+    if (const QScreen* where = screen()) {
+        const int frame = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 8;
+        const int room = where->availableGeometry().height() - frame - (kHeight - kMessageHeight);
+        height = std::min(height, std::max(kMessageHeight, room));
+    }
+    message_->resize(kTextWidth, height);
+    const int grown = height - kMessageHeight;
+    for (const auto& [w, y] : below_)
+        w->move(w->x(), y + grown);
+    setFixedSize(kWidth, kHeight + grown);
+
+    const QString full = QString::fromStdString(logic_.LblFileName);
+    const QString line = fileName_->fontMetrics().elidedText(full, Qt::ElideMiddle, kTextWidth);
+    fileName_->setText(line);
+    fileName_->setToolTip(line != full ? full : QString());
+    fileName_->setAccessibleDescription(line != full ? full : QString());
 }
 
 void DlgSaveWindow::Finish(void (DlgSave::*click)(Host&)) {

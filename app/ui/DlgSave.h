@@ -3,6 +3,8 @@
 #include "base/ui/QtHost.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -27,12 +29,15 @@ protected:
 
 private:
     void Finish(void (DlgSave::*click)(Host&));
+    void ShowMessage();
 
     DlgSave& logic_;
     QtHost& host_;
     QLabel* message_;
     QLabel* fileName_;
     std::array<QLineEdit*, 3> comments_{};
+    // The controls under the message and their places under a message of usual length.
+    std::vector<std::pair<QWidget*, int>> below_;
 };
 
 } // namespace quillet::ui

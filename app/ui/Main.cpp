@@ -14,10 +14,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace quillet::ui {
@@ -120,7 +124,14 @@ MainWindow::MainWindow(Program& program, MainForm& form, QtHost& host)
     area->setFixedSize(kClientWidth, kClientHeight);
     column->addWidget(area);
     column->addWidget(BuildSample(body));
-    setCentralWidget(body);
+    // On a screen too small for the window (a high scale factor) the body
+    // scrolls; where it fits, the scroll area is exactly the body's size.
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName("MainScroll");
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setWidget(body);
+    setCentralWidget(scroll_);
 
     BuildLabels(area);
     BuildCells(area);
@@ -145,8 +156,7 @@ MainWindow::MainWindow(Program& program, MainForm& form, QtHost& host)
     host_.SetMainWindow(this);
     host_.AddRenderer(this, [this] { Render(); });
     Render();
-    adjustSize();
-    setFixedSize(sizeHint());
+    FitToScreen();
     // The keys reach the glyphs from the start.
     grid_->setFocus();
 }
@@ -286,8 +296,7 @@ void MainWindow::RenderSample() {
     if (sample_->isVisibleTo(this) != shown) {
         const bool hadFocus = sample_->isAncestorOf(QApplication::focusWidget());
         sample_->setVisible(shown);
-        centralWidget()->layout()->activate();
-        setFixedSize(sizeHint());
+        FitToScreen();
         if (hadFocus && !shown)
             grid_->setFocus();
     }
@@ -297,6 +306,41 @@ void MainWindow::RenderSample() {
     if (sampleDot_->value() != p_.SampleDotPixels)
         sampleDot_->setValue(p_.SampleDotPixels);
     sampleCanvas_->Sync();
+}
+
+void MainWindow::FitToScreen() {
+    QWidget* body = scroll_->widget();
+    body->layout()->activate();
+    const QSize whole = body->size();
+    QSize room = whole;
+    if (const QScreen* shown = screen()) {
+        // The frame the window manager adds, known once the window is shown;
+        // till then room for a title bar.
+        QSize frame = frameGeometry().size() - geometry().size();
+        if (frame.isEmpty())
+            frame = QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+        room = shown->availableGeometry().size() - frame - QSize(0, menuBar()->sizeHint().height());
+    }
+    QSize view = whole.boundedTo(room);
+    // A scroll bar for one direction takes room from the other.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+    if (view.height() < whole.height())
+        view.setWidth(std::min(room.width(), whole.width() + bar));
+    if (view.width() < whole.width())
+        view.setHeight(std::min(room.height(), whole.height() + bar));
+    scroll_->setFixedSize(view);
+    layout()->activate();
+    setFixedSize(sizeHint());
+    // Kept on the screen whole, as far as it goes.
+    if (const QScreen* shown = screen(); shown && isVisible()) {
+        const QRect free = shown->availableGeometry();
+        const QRect frame = frameGeometry();
+        QPoint to = frame.topLeft();
+        to.setX(std::max(free.left(), std::min(to.x(), free.right() - frame.width() + 1)));
+        to.setY(std::max(free.top(), std::min(to.y(), free.bottom() - frame.height() + 1)));
+        if (to != frame.topLeft())
+            move(to);
+    }
 }
 
 void MainWindow::BuildMenus() {
@@ -414,6 +458,11 @@ void MainWindow::Forward(const std::function<void()>& event) {
 void MainWindow::CheckClosed() {
     if (form_.Closed())
         QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    FitToScreen();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QMenu;
+class QScrollArea;
 class QTimer;
 
 namespace quillet {
@@ -51,6 +52,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildLabels(QWidget* area);
@@ -59,6 +61,8 @@ private:
     // The sample line under the grid, shown by View > "Sa&mple text".
     QWidget* BuildSample(QWidget* parent);
     void RenderSample();
+    // The window's size: the body whole, or scrolled where the screen is smaller.
+    void FitToScreen();
     void CheckClosed();
 
     Program& p_;
@@ -70,6 +74,7 @@ private:
     QLabel* detail_ = nullptr; // the interface detail: long lines are broken to fit
     std::vector<CanvasWidget*> cells_;
     GlyphGrid* grid_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
     QWidget* sample_ = nullptr;
     QLineEdit* sampleText_ = nullptr;
     QSpinBox* sampleDot_ = nullptr;

@@ -4,10 +4,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
 namespace quillet::ui {
@@ -88,6 +90,53 @@ QString WithoutAccessKey(const QString& caption) {
         text += caption[i];
     }
     return text;
+}
+
+QString BreakableAnywhere(const QString& text, const QFont& font, int width) {
+    static const QChar kZeroWidthSpace(0x200B);
+    const QFontMetrics metrics(font);
+    // Between characters as the reader sees them, never inside one.
+    auto anywhere = [](const QString& piece) {
+        QString broken;
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, piece);
+        qsizetype from = 0;
+        for (qsizetype at = characters.toNextBoundary(); at > 0; at = characters.toNextBoundary()) {
+            if (from > 0)
+                broken += kZeroWidthSpace;
+            broken += piece.mid(from, at - from);
+            from = at;
+        }
+        return broken;
+    };
+    // A path breaks after its folders' slashes first, a folder name too
+    // long for a line anywhere in it.
+    auto breakable = [&](const QString& word) {
+        if (metrics.horizontalAdvance(word) <= width)
+            return word;
+        QString broken;
+        qsizetype from = 0;
+        while (from < word.size()) {
+            qsizetype end = word.indexOf('/', from);
+            end = end < 0 ? word.size() : end + 1;
+            const QString piece = word.mid(from, end - from);
+            if (!broken.isEmpty())
+                broken += kZeroWidthSpace;
+            broken += metrics.horizontalAdvance(piece) <= width ? piece : anywhere(piece);
+            from = end;
+        }
+        return broken;
+    };
+    QString shown;
+    qsizetype wordStart = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !text[i].isSpace())
+            continue;
+        shown += breakable(text.mid(wordStart, i - wordStart));
+        if (i < text.size())
+            shown += text[i];
+        wordStart = i + 1;
+    }
+    return shown;
 }
 
 QStringList QtList(const std::vector<std::string>& entries) {

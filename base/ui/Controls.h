@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QDialog;
+class QFont;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -41,6 +42,10 @@ QComboBox* AddList(QWidget* parent, const QString& name, const QStringList& entr
 void LabelControl(QLabel* label, QWidget* control);
 // A caption as it reads, without the access key's mark.
 QString WithoutAccessKey(const QString& caption);
+
+// The text with a line break allowed anywhere inside a word too wide for
+// `width` pixels (a path without blanks), so that word wrapping shows it whole.
+QString BreakableAnywhere(const QString& text, const QFont& font, int width);
 
 QStringList QtList(const std::vector<std::string>& entries);
 

@@ -7,6 +7,7 @@
 #include "app/ui/Registry.h"
 #include "base/Program.h"
 #include "ui/AccessKeys.h"
+#include "ui/EveryWindow.h"
 #include "ui/MainFixture.h"
 
 #include <QAbstractButton>
@@ -22,8 +23,6 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
-#include <QTimer>
-
 
 using namespace quillet;
 using namespace quillet::ui;
@@ -62,26 +61,20 @@ private slots:
 
         // Every window the main window opens is read while it shows, then closed.
         QMap<QString, int> itemsSeen;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* dialog = qobject_cast<QDialog*>(w);
-                if (!dialog || !w->isVisible() || itemsSeen.contains(w->objectName()))
-                    continue;
-                itemsSeen[w->objectName()] = MenuItemCount(*w);
-                clashes << AccessKeyClashes(*w) << WindowKeyClashes(*w);
-                QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
-            }
-        });
-        watch.start(10);
+        QSet<QString> seen;
         for (const char* command :
              {"MnuEditEdit", "MnuSetModelEdit", "MnuSetModel", "MnuSetInterface", "MnuHelpVersion",
               "MnuFileRead", "MnuFileVerify", "MnuFileImport", "MnuFileImportPicture"}) {
-            const int before = itemsSeen.size();
-            f.window->Action(command)->trigger();
-            QVERIFY2(itemsSeen.size() == before + 1, command);
+            const qsizetype before = seen.size();
+            LookAtWindowsOpenedBy(
+                *f.window, {command},
+                [&](QDialog& w) {
+                    itemsSeen[w.objectName()] = MenuItemCount(w);
+                    clashes << AccessKeyClashes(w) << WindowKeyClashes(w);
+                },
+                seen);
+            QVERIFY2(seen.size() == before + 1, command);
         }
-        watch.stop();
         QVERIFY2(itemsSeen.value("DlgEdit") > 10, "the glyph editor's menu was not read");
         QVERIFY2(itemsSeen.value("DlgMkMdl") > 1, "the registration window's menu was not read");
         QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join("\n")));

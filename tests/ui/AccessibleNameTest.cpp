@@ -6,6 +6,7 @@
 #include "app/ui/Main.h"
 #include "app/ui/Registry.h"
 #include "base/Program.h"
+#include "ui/EveryWindow.h"
 #include "ui/MainFixture.h"
 
 #include <QAccessible>
@@ -13,7 +14,6 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QSet>
-#include <QTimer>
 #include <QtTest>
 
 using namespace quillet;
@@ -76,26 +76,18 @@ private slots:
 
         QSet<QString> seen;
         QMap<QString, QString> said; // "window/control": what a screen reader says
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* dialog = qobject_cast<QDialog*>(w);
-                if (!dialog || !w->isVisible() || seen.contains(w->objectName()))
-                    continue;
-                bad << BadNames(*w, {"PicPreview"});
-                seen << w->objectName();
-                for (QWidget* control : w->findChildren<QWidget*>())
-                    said[w->objectName() + "/" + control->objectName()] = LabelledAs(control);
-                QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
-            }
-        });
-        watch.start(10);
         for (const char* command : {"MnuFileImportPicture", "MnuSetInterface"}) {
-            const int before = seen.size();
-            f.window->Action(command)->trigger();
+            const qsizetype before = seen.size();
+            LookAtWindowsOpenedBy(
+                *f.window, {command},
+                [&](QDialog& w) {
+                    bad << BadNames(w, {"PicPreview"});
+                    for (QWidget* control : w.findChildren<QWidget*>())
+                        said[w.objectName() + "/" + control->objectName()] = LabelledAs(control);
+                },
+                seen);
             QVERIFY2(seen.size() == before + 1, command);
         }
-        watch.stop();
         QCOMPARE(said.value("DlgPicture/TxtPicture"), QString("Picture"));
         QCOMPARE(said.value("DlgPicture/TxtStart"), QString("First code"));
         QCOMPARE(said.value("DlgPicture/TxtThreshold"), QString("Threshold %"));

@@ -10,6 +10,8 @@
 #include "base/Tr.h"
 #include "base/ui/CanvasWidget.h"
 #include "ui/AccessKeys.h"
+#include "ui/EveryWindow.h"
+#include "ui/Languages.h"
 #include "ui/MainFixture.h"
 
 #include <QAbstractButton>
@@ -34,7 +36,6 @@
 #include <QSet>
 #include <QStyle>
 #include <QTextStream>
-#include <QTimer>
 #include <QtTest>
 
 #include <clocale>
@@ -44,29 +45,6 @@ using namespace quillet;
 using namespace quillet::ui;
 
 namespace {
-
-QStringList Languages() {
-    QFile file(QUILLET_SOURCE_DIR "/po/LINGUAS");
-    QStringList found;
-    if (!file.open(QIODevice::ReadOnly))
-        return found;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n'))
-        if (!line.startsWith('#'))
-            found << line.split(' ', Qt::SkipEmptyParts);
-    return found;
-}
-
-void UseLanguage(const QString& language) {
-    if (language == "en") {
-        unsetenv("LANGUAGE");
-        std::setlocale(LC_MESSAGES, "C");
-    } else {
-        setenv("LANGUAGE", language.toUtf8().constData(), 1);
-        std::setlocale(LC_MESSAGES, "en_US.UTF-8");
-    }
-    UseUserLanguage(QUILLET_LOCALE_DIR);
-    UseLanguageInWindows();
-}
 
 // The texts the catalogue translates as they are in English ("OK", "Font-A").
 QSet<QString> SameInEnglish(const QString& language) {
@@ -235,12 +213,6 @@ QStringList KeyClashes(QWidget& window) {
     return clashes;
 }
 
-// The commands that open a window of their own, and the window each opens.
-const char* const kOpeners[] = {"MnuEditEdit",          "MnuSetModelEdit", "MnuSetModel",
-                                "MnuSetInterface",      "MnuHelpVersion",  "MnuFileImport",
-                                "MnuFileImportPicture", "MnuFileWrite",    "MnuFileRead",
-                                "MnuFileVerify",        "MnuFileSaveNew"};
-
 } // namespace
 
 class LanguageTest : public QObject {
@@ -349,7 +321,12 @@ private slots:
         UseLanguage(language);
         QStringList cut;
         {
-            MainFixture f([](Program& p, Host&) { p.Main.Menu("MnuSetModelEdit").visible = true; });
+            MainFixture f([](Program& p, Host&) {
+                p.Main.Menu("MnuSetModelEdit").visible = true;
+                // Saving asks for the comments of the open file.
+                p.Main.Menu("MnuFileSave").enabled = true;
+                p.CurrentFilePath = "/home/shop/fonts/receipt-glyphs.cgh";
+            });
             cut << CutCaptions(*f.window) << KeyClashes(*f.window);
             // The sample line's strip shows only when asked for.
             f.window->Action("MnuViewSample")->trigger();
@@ -358,27 +335,15 @@ private slots:
             f.window->Action("MnuViewSample")->trigger();
             cut.removeDuplicates();
             QSet<QString> seen;
-            QTimer watch;
-            QObject::connect(&watch, &QTimer::timeout, [&] {
-                for (QWidget* w : QApplication::topLevelWidgets()) {
-                    auto* dialog = qobject_cast<QDialog*>(w);
-                    if (!dialog || !w->isVisible() || seen.contains(w->objectName()))
-                        continue;
-                    seen << w->objectName();
-                    cut << CutCaptions(*dialog) << KeyClashes(*dialog);
-                    QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
-                }
-            });
-            watch.start(10);
-            for (const char* command : kOpeners) {
-                QAction* action = f.window->Action(command);
-                QVERIFY2(action, command);
-                action->setEnabled(true);
-                action->trigger();
-            }
-            watch.stop();
+            LookAtWindowsOpenedBy(
+                *f.window,
+                {"MnuEditEdit", "MnuSetModelEdit", "MnuSetModel", "MnuSetInterface",
+                 "MnuHelpVersion", "MnuFileImport", "MnuFileImportPicture", "MnuFileWrite",
+                 "MnuFileRead", "MnuFileVerify", "MnuFileSaveNew", "MnuFileSave"},
+                [&cut](QDialog& dialog) { cut << CutCaptions(dialog) << KeyClashes(dialog); },
+                seen);
             for (const char* window :
-                 {"DlgEdit", "DlgMkMdl", "DlgModel", "DlgIF", "DlgImport", "DlgPicture"})
+                 {"DlgEdit", "DlgMkMdl", "DlgModel", "DlgIF", "DlgImport", "DlgPicture", "DlgSave"})
                 QVERIFY2(seen.contains(window), window);
         }
         UseLanguage("en");
