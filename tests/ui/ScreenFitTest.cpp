@@ -139,12 +139,6 @@ private slots:
             },
             seen);
         QVERIFY2(seen.contains(window), qPrintable(window + " did not open"));
-        // The two imports share the preview and the part under it, which is
-        // being made to fit a small screen apart from this; their rows turn to
-        // unexpected passes once it does.
-        const QSize screen = QGuiApplication::primaryScreen()->availableSize();
-        if ((window == "DlgPicture" || window == "DlgImport") && screen.height() < 768)
-            QEXPECT_FAIL("", "the imports' preview does not fit a screen this small yet", Continue);
         QVERIFY2(off.isEmpty(), qPrintable(off.join('\n')));
     }
 
