@@ -14,7 +14,7 @@ font=/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf
 cmake --build "$build" --target quillet-screenshots
 # The pictures show the program's own look, not a desktop theme's. The X
 # plugin's D-Bus library keeps a buffer to the end: not ours to report.
-ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" xvfb-run -a -s "-screen 0 1280x1024x24" \
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$top/tests/support/with-xvfb.sh" 1280x1024x24 \
   env QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= QT_STYLE_OVERRIDE=Fusion \
   "$build/tools/screenshots/quillet-screenshots" "$top/docs" "$top/docs/liberation-sans.cgh" "$font"
 # The main window and the transfer dialog in a language written right to left
@@ -25,7 +25,7 @@ for lang in ar ja; do
   [ -f "$build/share/locale/$lang/LC_MESSAGES/quillet.mo" ] ||
     { echo "screenshots: no $lang catalogue in $build/share/locale" >&2; exit 1; }
   case $lang in ar) locale=ar_EG.UTF-8 ;; ja) locale=ja_JP.UTF-8 ;; esac
-  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$top/tests/support/with-xvfb.sh" 1280x1024x24 \
     env LANGUAGE= LC_ALL= LC_MESSAGES= LANG="$locale" QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= \
     QT_STYLE_OVERRIDE=Fusion "$build/tools/screenshots/quillet-screenshots" "$shots" \
     "$top/docs/liberation-sans.cgh" "$font" "$build/share/locale" >/dev/null
