@@ -617,9 +617,10 @@ int RunEncode(const std::vector<std::string>& given, std::istream* input, std::o
     const auto count = static_cast<unsigned long>(bytes.size());
     out << *output << ": "
         << (replaced.empty()
-                // TRANSLATORS: %1 is how many bytes, %2 how many characters were replaced
+                // TRANSLATORS: %1 is how many bytes the text became.
                 ? Fmt(TrN("%1 bytes for the printer", "%1 bytes for the printer", count),
                       Num(static_cast<long long>(count)))
+                // TRANSLATORS: %1 is how many bytes, %2 how many characters were replaced.
                 : Fmt(TrN("%1 bytes for the printer (%2 characters replaced)",
                           "%1 bytes for the printer (%2 characters replaced)", count),
                       Num(static_cast<long long>(count)),
