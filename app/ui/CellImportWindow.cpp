@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -79,18 +78,10 @@ void CellImportWindow::AddStart(QRect label, QRect box, QRect target) {
 
 namespace {
 
-// Room kept for a title bar and frame the window system adds; more when the
-// main window's own frame shows it needs more.
-constexpr int kFrameRoom = 32;
 // Below the preview: the result's lines, then OK and Cancel.
 constexpr int kBelowPreview = 112;
 // However small the screen, this much of the preview shows.
 constexpr int kSmallestPreview = 120;
-
-QRect ScreenRoom(const QWidget* window) {
-    const QScreen* screen = window->screen();
-    return screen ? screen->availableGeometry() : QRect();
-}
 
 } // namespace
 
@@ -112,13 +103,8 @@ void CellImportWindow::AddPreviewAndButtons(int left, int right, int previewX, i
 
     const int wanted = previewH + extraHeight;
     int room = wanted;
-    if (const QRect screen = ScreenRoom(parentWidget() ? parentWidget() : this); screen.isValid()) {
-        int frameRoom = kFrameRoom;
-        if (const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
-            main && main->isVisible())
-            frameRoom = std::max(frameRoom, main->frameGeometry().height() - main->height());
-        room = screen.height() - frameRoom - previewY - kBelowPreview;
-    }
+    if (const QSize screen = RoomOnScreen(this); screen.isValid())
+        room = screen.height() - previewY - kBelowPreview;
     const int areaH = std::clamp(room, kSmallestPreview, wanted);
     gridX_ = previewX - left;
     // A scroll bar down takes its width beside the grid, not from it.
@@ -161,17 +147,7 @@ void CellImportWindow::PlaceGrid(int top, int width) {
 
 void CellImportWindow::showEvent(QShowEvent* event) {
     ModalWindow::showEvent(event);
-    const QRect screen = ScreenRoom(this);
-    const QRect frame = frameGeometry();
-    if (!screen.isValid() || screen.contains(frame))
-        return;
-    // Left and top win when the frame is larger than the screen: the title
-    // bar stays where the window can be taken and moved.
-    const int x =
-        std::max(screen.left(), std::min(frame.left(), screen.right() - frame.width() + 1));
-    const int y =
-        std::max(screen.top(), std::min(frame.top(), screen.bottom() - frame.height() + 1));
-    move(x, y);
+    KeepOnScreen(this);
 }
 
 void CellImportWindow::Sync(QLineEdit* box, const std::string& text) {

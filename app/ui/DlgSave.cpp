@@ -7,8 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -100,11 +98,9 @@ void DlgSaveWindow::ShowMessage() {
         message_->setAccessibleName(shown != text ? text : QString());
     }
     int height = std::max(kMessageHeight, message_->heightForWidth(kTextWidth));
-    if (const QScreen* where = screen()) {
-        const int frame = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 8;
-        const int room = where->availableGeometry().height() - frame - (kHeight - kMessageHeight);
-        height = std::min(height, std::max(kMessageHeight, room));
-    }
+    if (const QSize screen = RoomOnScreen(this); screen.isValid())
+        height = std::min(height,
+                          std::max(kMessageHeight, screen.height() - (kHeight - kMessageHeight)));
     message_->resize(kTextWidth, height);
     const int grown = height - kMessageHeight;
     for (const auto& [w, y] : below_)

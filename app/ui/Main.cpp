@@ -4,6 +4,7 @@
 #include "app/MainForm.h"
 #include "app/ui/GlyphGrid.h"
 #include "base/Program.h"
+#include "base/ui/Controls.h"
 #include "base/ui/Language.h"
 #include "base/ui/QtHost.h"
 
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStyle>
@@ -312,15 +312,8 @@ void MainWindow::FitToScreen() {
     QWidget* body = scroll_->widget();
     body->layout()->activate();
     const QSize whole = body->size();
-    QSize room = whole;
-    if (const QScreen* shown = screen()) {
-        // The frame the window manager adds, known once the window is shown;
-        // till then room for a title bar.
-        QSize frame = frameGeometry().size() - geometry().size();
-        if (frame.isEmpty())
-            frame = QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
-        room = shown->availableGeometry().size() - frame - QSize(0, menuBar()->sizeHint().height());
-    }
+    QSize room = RoomOnScreen(this);
+    room = room.isValid() ? room - QSize(0, menuBar()->sizeHint().height()) : whole;
     QSize view = whole.boundedTo(room);
     // A scroll bar for one direction takes room from the other.
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
@@ -331,16 +324,7 @@ void MainWindow::FitToScreen() {
     scroll_->setFixedSize(view);
     layout()->activate();
     setFixedSize(sizeHint());
-    // Kept on the screen whole, as far as it goes.
-    if (const QScreen* shown = screen(); shown && isVisible()) {
-        const QRect free = shown->availableGeometry();
-        const QRect frame = frameGeometry();
-        QPoint to = frame.topLeft();
-        to.setX(std::max(free.left(), std::min(to.x(), free.right() - frame.width() + 1)));
-        to.setY(std::max(free.top(), std::min(to.y(), free.bottom() - frame.height() + 1)));
-        if (to != frame.topLeft())
-            move(to);
-    }
+    KeepOnScreen(this);
 }
 
 void MainWindow::BuildMenus() {

@@ -8,9 +8,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTextBoundaryFinder>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quillet::ui {
 
@@ -137,6 +141,50 @@ QString BreakableAnywhere(const QString& text, const QFont& font, int width) {
         wordStart = i + 1;
     }
     return shown;
+}
+
+namespace {
+
+// A title bar and borders, where the window system has not said yet.
+int FrameGuess(const QWidget* window) {
+    constexpr int kTitleBarRoom = 32;
+    return std::max(kTitleBarRoom,
+                    window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window) + 8);
+}
+
+QSize FrameOf(const QWidget* window) {
+    return window->frameGeometry().size() - window->geometry().size();
+}
+
+} // namespace
+
+QSize RoomOnScreen(const QWidget* window) {
+    const QWidget* over = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    // A window not shown yet opens on the screen of the one it opens over.
+    const QScreen* screen = over && !window->isVisible() ? over->screen() : window->screen();
+    if (!screen)
+        return {};
+    QSize frame;
+    if (window->isVisible())
+        frame = FrameOf(window);
+    if (frame.isEmpty() && over && over->isVisible())
+        frame = FrameOf(over);
+    if (frame.isEmpty())
+        frame = QSize(0, FrameGuess(window));
+    return screen->availableGeometry().size() - frame;
+}
+
+void KeepOnScreen(QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (!screen || !window->isVisible())
+        return;
+    const QRect free = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    if (free.contains(frame))
+        return;
+    const int x = std::max(free.left(), std::min(frame.left(), free.right() - frame.width() + 1));
+    const int y = std::max(free.top(), std::min(frame.top(), free.bottom() - frame.height() + 1));
+    window->move(x, y);
 }
 
 QStringList QtList(const std::vector<std::string>& entries) {

@@ -47,6 +47,16 @@ QString WithoutAccessKey(const QString& caption);
 // `width` pixels (a path without blanks), so that word wrapping shows it whole.
 QString BreakableAnywhere(const QString& text, const QFont& font, int width);
 
+// The room a window's inner part has on the screen it opens on: the screen's
+// free area less the frame the window system adds, known once the window or
+// the window it opens over is shown, till then room for a title bar. Invalid
+// without a screen.
+QSize RoomOnScreen(const QWidget* window);
+
+// Moves a shown window so that its whole frame is on its screen; a frame
+// larger than the screen keeps its top left on it, where it can be taken.
+void KeepOnScreen(QWidget* window);
+
 QStringList QtList(const std::vector<std::string>& entries);
 
 // Sets a control's state from the logic without reporting it back as a user's change.

@@ -5,6 +5,7 @@
 // fails, by window and control name.
 #include "app/ui/Registry.h"
 #include "base/Program.h"
+#include "base/ui/Controls.h"
 #include "ui/EveryWindow.h"
 #include "ui/MainFixture.h"
 
@@ -157,6 +158,43 @@ private slots:
             [&](QDialog& dialog) { off << OffScreen(dialog); }, seen);
         QVERIFY(seen.contains("MessageBox"));
         QVERIFY2(off.isEmpty(), qPrintable(off.join('\n')));
+    }
+
+    // A window the window system placed partly off the screen comes back
+    // whole; one larger than the screen keeps its top left, where its title
+    // bar can be taken.
+    void aWindowIsBroughtBackOnTheScreen() {
+        const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget window;
+        window.setObjectName("Window");
+        window.resize(free.width() / 2, free.height() / 2);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.move(free.right() - free.width() / 4, free.bottom() - free.height() / 4);
+        QTRY_VERIFY(!free.contains(window.frameGeometry()));
+        KeepOnScreen(&window);
+        QTRY_VERIFY2(OffScreen(window).isEmpty(), qPrintable(OffScreen(window).join('\n')));
+
+        window.resize(free.width() + 50, free.height() + 50);
+        window.move(free.left() - 40, free.top() - 40);
+        QTRY_COMPARE(window.frameGeometry().topLeft(), free.topLeft() - QPoint(40, 40));
+        KeepOnScreen(&window);
+        QTRY_COMPARE(window.frameGeometry().topLeft(), free.topLeft());
+    }
+
+    // A window not shown yet keeps room for a title bar; a dialog over a
+    // window shown has its free room less that window's frame.
+    void roomOnTheScreenLeavesTheFrame() {
+        const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget main;
+        const QSize room = RoomOnScreen(&main);
+        QCOMPARE(room.width(), free.width());
+        QVERIFY2(room.height() < free.height() - 24, qPrintable(Place(QRect({}, room))));
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QDialog over(&main);
+        const QSize frame = main.frameGeometry().size() - main.geometry().size();
+        QCOMPARE(RoomOnScreen(&over), frame.isEmpty() ? room : free.size() - frame);
     }
 };
 
